@@ -1,0 +1,105 @@
+#include "common/secure_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string.h>
+#include <utility>
+
+namespace qk {
+
+void SecureWipe(void* p, size_t n) {
+    if (p && n) explicit_bzero(p, n);
+}
+
+SecureBuffer::SecureBuffer(size_t size) { resize(size); }
+
+SecureBuffer::SecureBuffer(const void* data, size_t size) { assign(data, size); }
+
+SecureBuffer::SecureBuffer(const SecureBuffer& other) { assign(other.m_data, other.m_size); }
+
+SecureBuffer::SecureBuffer(SecureBuffer&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
+
+SecureBuffer& SecureBuffer::operator=(const SecureBuffer& other) {
+    if (this != &other) assign(other.m_data, other.m_size);
+    return *this;
+}
+
+SecureBuffer& SecureBuffer::operator=(SecureBuffer&& other) noexcept {
+    if (this != &other) {
+        clear();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+SecureBuffer::~SecureBuffer() { clear(); }
+
+void SecureBuffer::reallocate(size_t capacity) {
+    auto* fresh = new uint8_t[capacity + 1]();
+    if (m_data) {
+        std::memcpy(fresh, m_data, std::min(m_size, capacity));
+        SecureWipe(m_data, m_capacity + 1);
+        delete[] m_data;
+    }
+    m_data = fresh;
+    m_capacity = capacity;
+}
+
+void SecureBuffer::assign(const void* data, size_t size) {
+    if (data && data == m_data) {
+        resize(size);
+        return;
+    }
+    if (size > m_capacity) {
+        clear();
+        reallocate(size);
+    }
+    if (m_data) {
+        if (size) std::memcpy(m_data, data, size);
+        SecureWipe(m_data + size, m_capacity + 1 - size);
+    }
+    m_size = size;
+}
+
+void SecureBuffer::append(const void* data, size_t size) {
+    if (!size) return;
+    size_t old = m_size;
+    if (old + size > m_capacity) reallocate((old + size) * 2);
+    std::memmove(m_data + old, data, size);
+    m_size = old + size;
+    m_data[m_size] = 0;
+}
+
+void SecureBuffer::resize(size_t size) {
+    if (size > m_capacity) reallocate(size);
+    if (m_data) {
+        if (size < m_size) SecureWipe(m_data + size, m_size - size);
+        m_data[size] = 0;
+    }
+    m_size = size;
+}
+
+void SecureBuffer::clear() {
+    if (m_data) {
+        SecureWipe(m_data, m_capacity + 1);
+        delete[] m_data;
+    }
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
+
+bool SecureBuffer::operator==(const SecureBuffer& other) const {
+    if (m_size != other.m_size) return false;
+    uint8_t diff = 0;
+    for (size_t i = 0; i < m_size; ++i) diff |= m_data[i] ^ other.m_data[i];
+    return diff == 0;
+}
+
+}  // namespace qk

@@ -1,0 +1,103 @@
+#include "stream/PwdStream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+CPwdStream::CPwdStream() : m_header(kHeaderWord), m_owner(kOwned) { WriteU32(kHeaderWord); }
+
+CPwdStream::CPwdStream(const uint8_t* buffer, size_t length)
+    : m_buf(const_cast<uint8_t*>(buffer)), m_size(static_cast<uint32_t>(length)), m_owner(kBorrowed) {
+    if (m_size >= 4) m_header = ReadU32();
+}
+
+CPwdStream::~CPwdStream() {
+    if (m_owner == kOwned && m_buf) {
+        // The stream holds passwords in the clear: wipe before giving it back.
+        qk::SecureWipe(m_buf, m_capacity);
+        std::free(m_buf);
+    }
+}
+
+void CPwdStream::Reserve(size_t n) {
+    if (m_pos + n < m_capacity) return;
+    size_t want = m_pos + n + 256;
+    auto* fresh = static_cast<uint8_t*>(std::malloc(want));
+    if (!fresh) throw std::bad_alloc();
+    if (m_buf) {
+        std::memcpy(fresh, m_buf, m_size);
+        qk::SecureWipe(m_buf, m_capacity);
+        std::free(m_buf);
+    }
+    m_buf = fresh;
+    m_capacity = static_cast<uint32_t>(want);
+}
+
+void CPwdStream::WriteBytes(const void* data, size_t n) {
+    if (!n) return;
+    Reserve(n);
+    std::memcpy(m_buf + m_pos, data, n);
+    m_pos += static_cast<uint32_t>(n);
+    if (m_pos > m_size) m_size = m_pos;
+}
+
+void CPwdStream::WriteU8(uint8_t v) { WriteBytes(&v, 1); }
+
+void CPwdStream::WriteU16(uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    WriteBytes(b, 2);
+}
+
+void CPwdStream::WriteU32(uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    WriteBytes(b, 4);
+}
+
+void CPwdStream::WriteText(const char* text) {
+    size_t len = text ? std::strlen(text) : 0;
+    uint16_t n = static_cast<uint16_t>(len);  // modulo 65536, as stored
+    WriteU16(n);
+    WriteBytes(text, n);
+}
+
+void CPwdStream::WriteText(const std::string& text) { WriteText(text.c_str()); }
+
+bool CPwdStream::ReadBytes(void* out, size_t n) {
+    if (n > Remaining()) return false;
+    if (n) std::memcpy(out, m_buf + m_pos, n);
+    m_pos += static_cast<uint32_t>(n);
+    return true;
+}
+
+uint8_t CPwdStream::ReadU8() {
+    uint8_t b = 0;
+    return ReadBytes(&b, 1) ? b : 0;
+}
+
+uint16_t CPwdStream::ReadU16() {
+    uint8_t b[2];
+    if (!ReadBytes(b, 2)) return 0;
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+uint32_t CPwdStream::ReadU32() {
+    uint8_t b[4];
+    if (!ReadBytes(b, 4)) return 0;
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+std::string CPwdStream::ReadText() {
+    uint16_t n = ReadU16();
+    if (n == 0 || n > Remaining()) return {};
+    std::string text(reinterpret_cast<const char*>(m_buf + m_pos), n);
+    m_pos += n;
+    return text;
+}
+
+qk::SecureBuffer CPwdStream::ReadSecretText() {
+    uint16_t n = ReadU16();
+    if (n == 0 || n > Remaining()) return {};
+    qk::SecureBuffer text(m_buf + m_pos, n);
+    m_pos += n;
+    return text;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// CPwdStream: the growable little-endian byte stream that the database and
+// the page descriptions are written to and read from.
+//
+// Reads never run past the readable size: a number read with too few bytes
+// left gives 0 and leaves the position where it was; a text whose count runs
+// past the end reads as empty and consumes only its count.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/secure_buffer.h"
+
+class CPwdStream {
+public:
+    static constexpr uint32_t kHeaderWord = 0x8441;
+    enum Ownership : uint32_t { kBorrowed = 1, kOwned = 2 };
+
+    // For writing: owns an empty buffer and writes the header word at once.
+    CPwdStream();
+    // For reading over a borrowed buffer of `length` bytes.
+    CPwdStream(const uint8_t* buffer, size_t length);
+    ~CPwdStream();
+    CPwdStream(const CPwdStream&) = delete;
+    CPwdStream& operator=(const CPwdStream&) = delete;
+
+    void WriteU8(uint8_t v);
+    void WriteU16(uint16_t v);
+    void WriteU32(uint32_t v);
+    void WriteBytes(const void* data, size_t n);
+    // u16 count (length up to the first zero byte, modulo 65536), then the bytes.
+    void WriteText(const std::string& text);
+    void WriteText(const char* text);
+
+    uint8_t ReadU8();
+    uint16_t ReadU16();
+    uint32_t ReadU32();
+    // Copies n bytes when all of them are there and returns true; else reads nothing.
+    bool ReadBytes(void* out, size_t n);
+    std::string ReadText();
+    // A text read straight into wiping memory (passwords).
+    qk::SecureBuffer ReadSecretText();
+
+    uint32_t HeaderWord() const { return m_header; }
+    // (header >> 5) & 31: 2 for the header word written by this program.
+    uint32_t Version() const { return (m_header >> 5) & 31; }
+    uint32_t Position() const { return m_pos; }
+    uint32_t Size() const { return m_size; }
+    size_t Remaining() const { return m_size - m_pos; }
+    const uint8_t* Buffer() const { return m_buf; }
+    uint32_t Ownership() const { return m_owner; }
+
+private:
+    void Reserve(size_t n);
+
+    uint32_t m_header = 0;
+    uint8_t* m_buf = nullptr;
+    uint32_t m_pos = 0;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 0;
+    uint32_t m_owner = kOwned;
+};

@@ -1,0 +1,48 @@
+# Shared build settings for Quillock's own code.
+
+add_library(qk_warnings INTERFACE)
+target_compile_options(qk_warnings INTERFACE -Wall -Wextra -Werror)
+
+if(QK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, so that a new
+# component folder needs no edit of its parent.
+function(qk_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# qk_add_test(NAME name SOURCES ... LIBS ... LABELS ... [WRAPPER script] [TIMEOUT s])
+# A GoogleTest executable registered as one CTest test. Labels: core (no display),
+# x11 (needs the X session), browser (needs Chromium), ui (Qt widgets under X).
+# Tests labelled x11/browser/ui run inside tests/harness/with-session.sh, which
+# starts and stops a private X server, window manager, session bus and tray host.
+function(qk_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main qk_warnings)
+  set(needs_session OFF)
+  foreach(l IN LISTS T_LABELS)
+    if(l STREQUAL "x11" OR l STREQUAL "browser" OR l STREQUAL "ui")
+      set(needs_session ON)
+    endif()
+  endforeach()
+  if(needs_session)
+    add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/tests/harness/with-session.sh $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
