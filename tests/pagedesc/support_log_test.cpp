@@ -117,7 +117,7 @@ TEST_F(SupportLog, LineFormat) {
 TEST_F(SupportLog, NoFormValueIsEverWritten) {
     IeSetSuppLog(true);
     auto page = std::make_unique<CIePageInfo>();
-    page->SetAddress("http://127.0.0.1/login");
+    page->SetAddress("http://bob:AddressPass7@127.0.0.1/login");
     page->AddElement(TextElement(ie::kElText, "user", "UserValue7"));
     page->AddElement(TextElement(ie::kElPassword, "pass", "PassValue7"));
     page->AddElement(RadioGroup("r", {"RadioValue7"}, 0));
@@ -133,8 +133,20 @@ TEST_F(SupportLog, NoFormValueIsEverWritten) {
 
     const std::string text = LogText();
     ASSERT_FALSE(text.empty());
-    for (const char* value : {"UserValue7", "PassValue7", "RadioValue7", "OptionValue7"})
+    for (const char* value : {"UserValue7", "PassValue7", "RadioValue7", "OptionValue7", "AddressPass7"})
         EXPECT_EQ(text.find(value), std::string::npos) << value;
+}
+
+TEST(SupportLogAddress, CredentialsInAnAddressAreMasked) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080/login?next=a@b", "http://127.0.0.1:8080/login?next=a@b"},
+        {"https://bob:pw@host/x", "https://***@host/x"},
+        {"ftp://a@b:c@host", "ftp://***@host"},
+        {"http://host/mail@x", "http://host/mail@x"},
+        {"about:blank", "about:blank"},
+        {"", ""},
+    };
+    for (const auto& [address, traced] : cases) EXPECT_EQ(IeLogAddress(address), traced);
 }
 
 TEST_F(SupportLog, LineThatCannotBeWrittenIsDropped) {

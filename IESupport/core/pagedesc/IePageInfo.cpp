@@ -19,7 +19,7 @@ CIePageInfo::~CIePageInfo() {
 }
 
 void CIePageInfo::DestroyData() {
-    IE_TRACE("CIePageInfo::DestroyData <%08x, %s>", IeLogPtr(this), m_address.c_str());
+    IE_TRACE("CIePageInfo::DestroyData <%08x, %s>", IeLogPtr(this), IeLogAddress(m_address).c_str());
     m_address.clear();
     m_title.clear();
     m_submit.clear();

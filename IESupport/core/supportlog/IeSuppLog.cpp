@@ -47,6 +47,16 @@ std::string IeSuppLogPath() {
     return g_folder + "/" + kLogFileName;
 }
 
+std::string IeLogAddress(const std::string& address) {
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos) return address;
+    const size_t hostStart = scheme + 3;
+    const size_t hostEnd = address.find_first_of("/?#", hostStart);
+    const size_t at = address.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd - 1);
+    if (at == std::string::npos || at < hostStart) return address;
+    return address.substr(0, hostStart) + "***" + address.substr(at);
+}
+
 void IeSuppLogWrite(const char* source, int line, const char* format, ...) {
     if (!IeSuppLogOn()) return;
 

@@ -27,6 +27,10 @@ std::string IeSuppLogPath();
 void IeSuppLogWrite(const char* source, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A page address as it may be traced: a user name and password written into
+// the address ("scheme://user:pass@host/...") are replaced by "***".
+std::string IeLogAddress(const std::string& address);
+
 // Object numbers in the trace texts are printed with %08x.
 inline unsigned IeLogPtr(const void* p) {
     return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
