@@ -1,0 +1,70 @@
+// COptions::ApplySettings: opening the default database and registering the
+// two global hot keys.
+
+#include "options/Options.h"
+
+#include "keyseq/KeyReader.h"
+
+namespace qk {
+
+namespace {
+
+// Virtual-key codes of the ten quick-login keys of each key set.
+uint32_t SlotVirtualKey(std::string_view keySet, int slot) {
+    if (keySet == kDigitKeySet) return static_cast<uint32_t>("1234567890"[slot]);  // VK_0..VK_9 are ASCII
+    return 0x70u + static_cast<uint32_t>(slot);                                    // VK_F1 + slot
+}
+
+uint32_t ModifierSet(const HotkeyParts& parts) {
+    return (parts.ctrl ? kHotkeyModControl : 0u) | (parts.alt ? kHotkeyModAlt : 0u) |
+           (parts.shift ? kHotkeyModShift : 0u);
+}
+
+}  // namespace
+
+void COptions::ApplySettings(int32_t mask) {
+    if (mask & kApplyOpenDefault) OpenDefaultDatabase(mask);
+    if (mask & kApplyHotkeys) RegisterHotkeys();
+}
+
+void COptions::OpenDefaultDatabase(int32_t mask) {
+    IForegroundWindow* windows = m_services.foreground;
+    uint32_t previous = windows ? windows->Foreground() : 0;
+    bool skipOnCard = (mask & kApplySkipOpenOnCard) && CurrentStorageDev == kStorageSmartCard;
+    if (!skipOnCard && m_services.document) m_services.document->OpenDocumentFile(DefFilePath);
+    if (windows && previous && windows->Exists(previous)) windows->SetForeground(previous);
+}
+
+void COptions::RegisterHotkeys() {
+    IHotkeyRegistrar* hotkeys = m_services.hotkeys;
+    if (!hotkeys) return;
+
+    // The slot keys were registered in order and stopped at the first failure,
+    // so the first refusal marks the end of what is registered; the list key
+    // is released only when all ten slots were.
+    bool allSlotsReleased = true;
+    for (int id = kHotkeyFirstSlot; id <= kHotkeyLastSlot; ++id) {
+        if (!hotkeys->Unregister(id)) {
+            allSlotsReleased = false;
+            break;
+        }
+    }
+    if (allSlotsReleased) hotkeys->Unregister(kHotkeyLoginList);
+
+    // Registration failures are not reported: a key taken by another program
+    // simply does not work in this one.
+    HotkeyParts slots = qk::ParseHotkey(SendSeqHotkey);
+    if (slots.key == kDigitKeySet || slots.key == kFunctionKeySet) {
+        for (int id = kHotkeyFirstSlot; id <= kHotkeyLastSlot; ++id)
+            if (!hotkeys->Register(id, ModifierSet(slots), SlotVirtualKey(slots.key, id - kHotkeyFirstSlot)))
+                break;
+    }
+
+    HotkeyParts list = qk::ParseHotkey(SendListHotkey);
+    // The key part is a key name as key sequences write it: a name of the key
+    // table or a single character of the keyboard layout.
+    uint32_t virtualKey = keyseq::ReadKey(list.key, /*whole=*/true, /*raw=*/false).code;
+    if (virtualKey != 0) hotkeys->Register(kHotkeyLoginList, ModifierSet(list), virtualKey);
+}
+
+}  // namespace qk

@@ -1,0 +1,129 @@
+#pragma once
+// COptions: the program's one options object. It holds every user setting and
+// a few values that live for one run, loads and saves them in the settings
+// store ("Software\Tarnwick\Quillock" with the subkeys "Settings", "Card" and
+// "WinPos"), registers the two global hot keys and manages the entry that
+// starts the program with the session.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/secure_buffer.h"
+#include "generator/PwgPars.h"
+#include "options/HotkeyText.h"
+#include "options/OptionsServices.h"
+
+namespace qk {
+
+struct WindowSize {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// Detailed-column widths of the four entry lists (kinds 256, 512, 1024, 2048).
+using ColumnSizeTable = std::array<std::array<int32_t, 5>, 4>;
+
+enum StorageDevice : uint32_t { kStorageFile = 1, kStorageSmartCard = 2 };
+
+// SaveSettings groups.
+inline constexpr int32_t kSaveGeneral = 0x1;      // every "Settings" and "Card" value but the two blocks
+inline constexpr int32_t kSavePwgPars = 0x2;
+inline constexpr int32_t kSaveColumnSizes = 0x4;
+inline constexpr int32_t kSaveAll = -1;
+
+// ApplySettings bits.
+inline constexpr int32_t kApplyOpenDefault = 0x1;
+inline constexpr int32_t kApplyHotkeys = 0x2;
+inline constexpr int32_t kApplySkipOpenOnCard = 0x4;  // only together with kApplyOpenDefault
+
+// The passphrase files saved without a master password are encrypted under,
+// as shipped; every installation that keeps it can read such files.
+inline constexpr std::string_view kShippedDefaultPassphrase = "Tq7wLx2RbN4kVz9HcJ3mPf6DsY8gKe5A";
+
+// The fields a copy of the options takes over (all but the three that
+// COptions itself holds).
+struct COptionsFields {
+    uint32_t AutoReadAtInsert;
+    uint32_t AutoCloseAtRemove;
+    uint32_t CardPinSame;
+    std::string ReaderName;
+    std::string CardName;
+    uint32_t SendAlwChkPwdField;
+    uint32_t SendSpeed;
+    int32_t WaitInactiveToClose;
+    uint32_t DatabaseOpen = 0;  // set by the document while a database file is loaded
+    uint32_t OpenToDef;
+    WindowSize WinSizeDet{750, 350};  // used while Details is on
+    WindowSize WinSize{365, 350};     // used while Details is off
+    uint32_t Details = 0;
+    uint32_t CurrentStorageDev = kStorageFile;  // the document refuses file operations while it is 2
+    uint32_t StorageDev;                        // written, never read back
+    std::string DefFilePath;
+    uint8_t AutoReadAtStart;
+    uint8_t DestroyAftOp;
+    uint8_t TestPwdDst;
+    uint8_t AutoSave;
+    std::string SendSeqHotkey;
+    std::string SendListHotkey;
+    ColumnSizeTable ColumnSizes{};
+    std::array<uint32_t, 5> SearchFlags{1, 1, 1, 1, 1};  // the search dialog's check boxes
+    uint32_t WebPageTout;
+    std::vector<std::string> SearchHistory;  // most recent first, no duplicates
+    ::PwgPars PwgPars;
+    uint32_t IconSet;
+    SecureBuffer DefaultPassphrase;
+};
+
+class COptions : public COptionsFields {
+public:
+    COptions();
+    // A copy has no root key, an empty docking state and a clear changed flag.
+    COptions(const COptions& other);
+    // The assigned-to object keeps its own docking state and changed flag.
+    COptions& operator=(const COptions& other);
+    virtual ~COptions();
+
+    void AttachServices(const OptionsServices& services) { m_services = services; }
+    const OptionsServices& Services() const { return m_services; }
+
+    // False only when the root key can neither be opened nor created.
+    bool LoadSettings();
+    // mask: kSaveGeneral | kSavePwgPars | kSaveColumnSizes, or kSaveAll. A value
+    // that cannot be written is skipped. Clears the changed flag.
+    bool SaveSettings(int32_t mask);
+    bool LoadWindowPlacement();
+    bool SaveWindowPlacement();
+    // kApplyOpenDefault, kApplyHotkeys, kApplySkipOpenOnCard.
+    void ApplySettings(int32_t mask);
+
+    static HotkeyParts ParseHotkey(std::string_view text) { return qk::ParseHotkey(text); }
+    static std::string FormatHotkey(bool ctrl, bool alt, bool shift, std::string_view key) {
+        return qk::FormatHotkey(ctrl, alt, shift, key);
+    }
+    // The hot key of quick-login slot 0..9 as menus show it; empty otherwise.
+    std::string SlotHotkeyText(uint32_t slot) const;
+
+    bool IsAutostartOn() const;
+    bool SetAutostart(bool on);
+
+    // The docking state as the window toolkit serialised it (opaque bytes).
+    std::vector<uint8_t> DockState;
+    // Set when the column widths were collected; the program saves all options at exit then.
+    uint32_t OptionsChanged = 0;
+
+private:
+    void OpenDefaultDatabase(int32_t mask);
+    void RegisterHotkeys();
+
+    OptionsServices m_services;
+    std::unique_ptr<ISettingsKey> m_rootKey;  // held only during a load or a save
+};
+
+}  // namespace qk
+
+using qk::COptions;
