@@ -23,6 +23,3 @@ std::span<const StringEntry> AllStrings();
 const IResourceStrings& LinkedStrings();
 
 }  // namespace qk::rsc
-
-// The library's export, looked up by name after loading it by full path.
-extern "C" const char* QkoRscFindString(uint32_t id);

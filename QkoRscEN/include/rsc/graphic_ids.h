@@ -1,0 +1,43 @@
+#pragma once
+// Menus, icons, bitmaps and cursors of the resource library, and the kinds
+// under which QkoRscResourcePath finds them.
+
+#include <cstdint>
+
+namespace qk::rsc {
+
+// Resource kinds; a kind's files live under ":/rsc/<folder>/<id>.<ext>".
+enum class ResourceKind : uint32_t {
+    kMenu = 1,
+    kIcon = 2,
+    kBitmap = 3,
+    kCursor = 4,
+};
+
+}  // namespace qk::rsc
+
+namespace qk::menu {
+constexpr uint32_t kMain = 128;                      // main menu of the document template
+constexpr uint32_t kTray = 132;                      // login menu = its first submenu
+}  // namespace qk::menu
+
+namespace qk::icon {
+constexpr uint32_t kMainFrame = 128;
+constexpr uint32_t kTray = 132;
+}  // namespace qk::icon
+
+namespace qk::bitmap {
+constexpr uint32_t kMenuApp = 254;                   // beside logins in the menus, per kind
+constexpr uint32_t kMenuWeb = 255;
+constexpr uint32_t kMenuNote = 256;
+constexpr uint32_t kWizSideLargeUser = 181;          // wizard side pictures: large / small
+constexpr uint32_t kWizSideSmallUser = 221;
+constexpr uint32_t kWizSideLarge = 182;
+constexpr uint32_t kWizSideSmall = 220;
+constexpr uint32_t kWizSideLargeTarget = 183;
+constexpr uint32_t kWizSideSmallTarget = 222;
+}  // namespace qk::bitmap
+
+namespace qk::cursor {
+constexpr uint32_t kPick = 141;
+}  // namespace qk::cursor
