@@ -1,0 +1,36 @@
+// Save and load of the database stream: for each stored kind a u16 folder
+// count and the folder records. The recent list is never written.
+
+#include "database/PwdDatabase.h"
+#include "stream/PwdStream.h"
+
+void CPwdDatabase::Save(CPwdStream& s, int version) const {
+    for (uint32_t kind : qk::kStoredKinds) {
+        const FolderList& list = m_folders[qk::KindIndex(kind)];
+        s.WriteU16(static_cast<uint16_t>(list.size()));
+        for (const auto& folder : list) folder->Save(s, version);
+    }
+}
+
+bool CPwdDatabase::Load(CPwdStream& s, int version) {
+    Reset();
+    for (uint32_t kind : qk::kStoredKinds) {
+        FolderList& list = m_folders[qk::KindIndex(kind)];
+        list.clear();
+        uint16_t count = s.ReadU16();
+        for (uint16_t i = 0; i < count; ++i) {
+            auto folder = std::make_unique<CPwdFolder>(kind);
+            if (!folder->Load(s, version)) {
+                Reset();
+                return false;
+            }
+            list.push_back(std::move(folder));
+        }
+        CPwdFolder* root = RootFolder(kind);
+        if (root)
+            root->SetFlags(root->Flags() | qk::kFolderExpanded);
+        else
+            list.insert(list.begin(), std::make_unique<CPwdFolder>(kind, "", qk::kFolderExpanded | qk::kFolderRoot));
+    }
+    return true;
+}

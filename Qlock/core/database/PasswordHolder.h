@@ -1,0 +1,28 @@
+#pragma once
+// The password of an entry: its own wiping buffer of exactly its length, and
+// the read copy that the holder keeps until the next read or its destruction.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/secure_buffer.h"
+
+class CPasswordHolder {
+public:
+    // Takes the text up to its first zero byte, its length cut to 16 bits;
+    // the previous buffer is wiped first.
+    void Set(const char* text);
+    void Set(const qk::SecureBuffer& text) { Set(text.c_str()); }
+    // A zero-terminated copy, valid until the next Read or destruction; the
+    // previous copy is wiped. Do not hold on to it.
+    const char* Read() const;
+    // The stored bytes, for saving and comparing without a copy.
+    const qk::SecureBuffer& Value() const { return m_value; }
+    uint16_t Length() const { return static_cast<uint16_t>(m_value.size()); }
+    bool Empty() const { return m_value.empty(); }
+    void Clear();
+
+private:
+    qk::SecureBuffer m_value;
+    mutable qk::SecureBuffer m_readCopy;
+};

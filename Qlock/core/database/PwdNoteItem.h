@@ -1,0 +1,9 @@
+#pragma once
+// CPwdNoteItem (kind 1024): a title (the name) and a free text (the comment).
+
+#include "database/PwdItem.h"
+
+class CPwdNoteItem : public CPwdItem {
+public:
+    CPwdNoteItem() : CPwdItem(qk::kKindNote) {}
+};
