@@ -68,7 +68,8 @@ namespace qk::ctl {
 constexpr uint32_t kSidePicture = 1002;              // wizard pages' side picture
 constexpr uint32_t kUserName = 1003;
 constexpr uint32_t kName = 1004;
-constexpr uint32_t kOpenByDefaultOrKeepPassword = 1007;  // open dialog / dialog 169 check box
+constexpr uint32_t kOpenByDefault = 1007;            // check box added to the open dialog
+constexpr uint32_t kKeepCurrentPassword = 1007;      // check box of dialog 169
 constexpr uint32_t kListPlaceholder = 1008;
 constexpr uint32_t kNewPasswordEdit = 1062;
 constexpr uint32_t kConfirmPasswordEdit = 1063;
@@ -91,6 +92,5 @@ constexpr uint32_t kSearchBox = 1146;
 constexpr uint32_t kGenerateButton = 1148;
 constexpr uint32_t kFillVariant1Box = 1151;          // dialog bar check box
 constexpr uint32_t kElementList = 4097;
-constexpr uint32_t kTrayIconId = 1000;               // identifier of the tray icon
 
 }  // namespace qk::ctl

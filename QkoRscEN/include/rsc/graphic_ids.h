@@ -22,8 +22,9 @@ constexpr uint32_t kTray = 132;                      // login menu = its first s
 }  // namespace qk::menu
 
 namespace qk::icon {
-constexpr uint32_t kMainFrame = 128;
+constexpr uint32_t kMainFrame = 128;                 // the document template's icon
 constexpr uint32_t kTray = 132;
+constexpr uint32_t kTrayIconUid = 1000;              // identifier of the tray icon itself
 }  // namespace qk::icon
 
 namespace qk::bitmap {
