@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "X11TestSupport.h"
+#include "loader/WindowPathLibrary.h"
+#include "targets/TargetBlock.h"
+#include "targets/WindowIdentity.h"
+#include "x11/X11WindowSystem.h"
+
+namespace {
+
+using qk::test::CChildProcess;
+
+std::string BinDir()
+{
+    const char* dir = std::getenv("QK_BIN_DIR");
+    return dir ? dir : "";
+}
+
+std::string RealPath(const char* path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path, resolved) ? resolved : "";
+}
+
+std::string WhichXterm()
+{
+    for (const char* p : {"/usr/bin/xterm", "/bin/xterm"})
+        if (::access(p, X_OK) == 0)
+            return RealPath(p);
+    return "";
+}
+
+class WindowIdentity : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(paths.Load(BinDir()), qk::CWindowPathLibrary::LoadResult::Loaded);
+        ASSERT_TRUE(ws.IsConnected());
+        display = ws.NativeDisplay();
+    }
+    qk::CWindowPathLibrary paths;
+    qk::CX11WindowSystem ws{&paths};
+    Display* display = nullptr;
+};
+
+TEST_F(WindowIdentity, TextsOfARealWindow)
+{
+    CChildProcess term(qk::test::XtermCommand("Quillock identity", "QkIdentTerm"));
+    const Window w = qk::test::WaitForClient(display, "Quillock identity");
+    ASSERT_NE(w, None);
+
+    EXPECT_TRUE(ws.IsWindow(w));
+    EXPECT_EQ(ws.TopLevelWindow(w), w);
+    EXPECT_EQ(ws.FrameWindow(w), w);
+    EXPECT_EQ(ws.ProcessId(w), static_cast<uint32_t>(term.Pid()));
+    EXPECT_EQ(qk::WindowProgramPath(ws, w), WhichXterm());
+    EXPECT_EQ(qk::WindowTitle(ws, w), "Quillock identity");
+    EXPECT_EQ(ws.ClassName(w), "QkIdentTerm");
+    EXPECT_FALSE(ws.IsPanelOrDock(w));
+
+    // The window manager's frame around the client stands for the client.
+    qk::WindowHandle wmFrame = w;
+    while (ws.Parent(wmFrame) != 0)
+        wmFrame = ws.Parent(wmFrame);
+    EXPECT_NE(wmFrame, w) << "openbox reparents its clients";
+    EXPECT_EQ(ws.TopLevelWindow(wmFrame), w);
+
+    // xterm offers no accessibility: the input path falls back to class names.
+    ASSERT_TRUE(ws.SetForegroundWindow(w));
+    ASSERT_TRUE(qk::test::WaitFor([&] { return ws.FocusWindow() != 0 && ws.TopLevelWindow(ws.FocusWindow()) == w; }));
+    const qk::WindowHandle focus = ws.FocusWindow();
+    EXPECT_EQ(qk::WindowInputPath(ws, focus), "0000/" + ws.ClassName(focus) + "/QkIdentTerm");
+    EXPECT_EQ(qk::WindowTitle(ws, focus), "Quillock identity");
+}
+
+TEST_F(WindowIdentity, ARealWindowMatchesItsStoredTargetUntilItChanges)
+{
+    CChildProcess term(qk::test::XtermCommand("Quillock match", "QkMatchTerm"));
+    const Window w = qk::test::WaitForClient(display, "Quillock match");
+    ASSERT_NE(w, None);
+
+    const std::string input = qk::WindowInputPath(ws, w);
+    const auto byName = qk::BuildTargetBlock(qk::kMatchAll, "xterm", "Quillock match", input);
+    EXPECT_TRUE(qk::WindowMatchesTarget(ws, w, qk::kMatchAll, byName, 0));
+    const auto byPath = qk::BuildTargetBlock(qk::kMatchAll, WhichXterm(), "Quillock match", input);
+    EXPECT_TRUE(qk::WindowMatchesTarget(ws, w, qk::kMatchAll, byPath, qk::kEntryFullProgramPath));
+    EXPECT_FALSE(qk::WindowMatchesTarget(ws, w, qk::kMatchAll, byName, qk::kEntryFullProgramPath));
+
+    XStoreName(display, w, "Quillock renamed");
+    XDeleteProperty(display, w, XInternAtom(display, "_NET_WM_NAME", False));
+    XSync(display, False);
+    EXPECT_EQ(ws.Title(w), "Quillock renamed");
+    EXPECT_FALSE(qk::WindowMatchesTarget(ws, w, qk::kMatchAll, byName, 0));
+
+    term.Kill();
+    ASSERT_TRUE(qk::test::WaitFor([&] { return !ws.IsWindow(w); }));
+    EXPECT_FALSE(qk::WindowMatchesTarget(ws, w, qk::kMatchWindowTitle, byName, 0));
+    EXPECT_EQ(qk::WindowTitle(ws, w), "");
+    EXPECT_EQ(qk::ControlIdText(ws, w).id, -1);
+}
+
+TEST_F(WindowIdentity, ForegroundAndPointFollowTheWindowManager)
+{
+    CChildProcess a(qk::test::XtermCommand("Quillock first", "QkTermA"));
+    CChildProcess b(qk::test::XtermCommand("Quillock second", "QkTermB"));
+    const Window wa = qk::test::WaitForClient(display, "Quillock first");
+    const Window wb = qk::test::WaitForClient(display, "Quillock second");
+    ASSERT_NE(wa, None);
+    ASSERT_NE(wb, None);
+
+    EXPECT_TRUE(ws.SetForegroundWindow(wa));
+    EXPECT_EQ(ws.ForegroundWindow(), wa);
+    EXPECT_TRUE(ws.SetForegroundWindow(wb));
+    EXPECT_EQ(ws.ForegroundWindow(), wb);
+
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(display, wb, DefaultRootWindow(display), 5, 5, &x, &y, &child);
+    EXPECT_EQ(ws.TopLevelWindow(ws.WindowFromPoint(x, y)), wb);
+    EXPECT_FALSE(ws.SetForegroundWindow(0x7fffffff));
+}
+
+TEST_F(WindowIdentity, ADockIsRecognisedAsAPanel)
+{
+    // The session's tray host is a dock window.
+    Window dock = None;
+    qk::test::WaitFor([&] {
+        dock = qk::test::FindClientByTitle(display, "panel");
+        return dock != None;
+    }, std::chrono::milliseconds(3000));
+    if (dock == None)
+        GTEST_SKIP() << "no tray host in this session";
+    EXPECT_TRUE(ws.IsPanelOrDock(dock));
+}
+
+TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextAndEachCallFreesThePrevious)
+{
+    void* lib = ::dlopen((BinDir() + "/libwinexe.so").c_str(), RTLD_NOW);
+    ASSERT_NE(lib, nullptr);
+    using Fn = char*(uint32_t);
+    auto* fn = reinterpret_cast<Fn*>(::dlsym(lib, "GetWndAppExePath"));
+    ASSERT_NE(fn, nullptr);
+    const char* gone = fn(0x7ffffff0);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_STREQ(gone, "");
+    const char* none = fn(0);
+    ASSERT_NE(none, nullptr);
+    EXPECT_STREQ(none, "");
+    ::dlclose(lib);
+
+    qk::CWindowPathLibrary missing;
+    EXPECT_EQ(missing.Load("/nonexistent"), qk::CWindowPathLibrary::LoadResult::LibraryMissing);
+    EXPECT_EQ(missing.ProgramPath(1), "");
+}
+
+}  // namespace
