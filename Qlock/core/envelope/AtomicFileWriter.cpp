@@ -1,0 +1,108 @@
+#include "envelope/AtomicFileWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class CPosixFileOps final : public IFileOps {
+public:
+    ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+    int Sync(int fd) override { return ::fsync(fd); }
+};
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path itself, or for a symbolic link the file it finally points at.
+std::string ResolveTarget(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+}  // namespace
+
+IFileOps& PosixFileOps() {
+    static CPosixFileOps ops;
+    return ops;
+}
+
+CAtomicFileWriter::CAtomicFileWriter(std::string path, IFileOps* ops)
+    : m_path(std::move(path)), m_ops(ops ? ops : &PosixFileOps()) {}
+
+CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
+
+bool CAtomicFileWriter::Open() {
+    m_target = ResolveTarget(m_path);
+    const std::string folder = FolderOf(m_target);
+    const std::string name = m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
+    std::string pattern = folder + "/." + name + ".saving-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);  // mode 0600
+    if (m_fd < 0) return false;
+    m_temp = buffer.data();
+    struct stat old;
+    if (::stat(m_target.c_str(), &old) == 0) ::fchmod(m_fd, old.st_mode & 07777);
+    return true;
+}
+
+bool CAtomicFileWriter::Write(const void* data, size_t size) {
+    if (m_fd < 0 || m_failed) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = m_ops->Write(m_fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            m_failed = true;
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CAtomicFileWriter::Commit() {
+    if (m_fd < 0 || m_failed) return false;
+    if (m_ops->Sync(m_fd) != 0) {
+        m_failed = true;
+        return false;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 || ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        m_failed = true;
+        return false;
+    }
+    m_temp.clear();
+    // The new name is durable only once the folder itself is flushed.
+    const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        m_ops->Sync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void CAtomicFileWriter::Discard() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}

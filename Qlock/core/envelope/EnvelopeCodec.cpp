@@ -1,0 +1,86 @@
+#include "envelope/EnvelopeCodec.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "common/my_exception.h"
+#include "common/resource_strings.h"
+#include "common/result_codes.h"
+#include "crypto/RandomBytes.h"
+#include "envelope/InternalError.h"
+#include "envelope/StorageIds.h"
+#include "envelope/WordSum.h"
+#include "rsc/string_ids.h"
+
+namespace qk::storage {
+
+namespace {
+
+constexpr int kCompressionLevel = 6;
+
+void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+std::string DatabaseFileHeader() { return LoadString(ids::kDatabaseFileHeader) + '\x1A'; }
+
+CSealedBlock SealStream(CPwdCipher& cipher, IStorageUi& ui, const uint8_t* stream, uint32_t length) {
+    // Room as the format has always offered it; P (at most C + 19) fits behind.
+    const size_t room = size_t(length) / 100 + length + 12;
+    SecureBuffer work(room + 20);
+    uLongf compressed = room;
+    if (compress2(work.data(), &compressed, stream, length, kCompressionLevel) != Z_OK)
+        RaiseInternalError(ui, kLocSaveCompress);
+
+    // P: the largest multiple of 16 not above C + 19, i.e. the smallest one that holds C + 4.
+    const uint32_t padded = static_cast<uint32_t>((compressed + 19) & ~uLongf(15));
+    crypto::FillNonceBytes(work.data() + compressed, padded - 4 - compressed);
+    PlaceCheckWord(work.data(), padded);
+
+    if (cipher.Encrypt(work.data(), padded, CPwdCipher::kAes) != CPwdCipher::kDone)
+        RaiseInternalError(ui, kLocSaveEncrypt);
+
+    CSealedBlock block;
+    block.encrypted.assign(work.data(), work.data() + padded);
+    block.compressedLength = static_cast<uint32_t>(compressed);
+    block.plainLength = length;
+    return block;
+}
+
+uint32_t FileImageSize(const CSealedBlock& block) {
+    return static_cast<uint32_t>(16 + DatabaseFileHeader().size() + block.encrypted.size());
+}
+
+std::vector<uint8_t> FileImage(const CSealedBlock& block) {
+    const std::string header = DatabaseFileHeader();
+    std::vector<uint8_t> image;
+    image.reserve(FileImageSize(block));
+    PutLe32(image, static_cast<uint32_t>(header.size()));
+    image.insert(image.end(), header.begin(), header.end());
+    PutLe32(image, static_cast<uint32_t>(block.encrypted.size()));
+    PutLe32(image, block.compressedLength);
+    PutLe32(image, block.plainLength);
+    image.insert(image.end(), block.encrypted.begin(), block.encrypted.end());
+    return image;
+}
+
+SecureBuffer OpenBlock(CPwdCipher& cipher, IStorageUi& ui, SecureBuffer& block, uint32_t compressedLength,
+                       uint32_t plainLength) {
+    if (cipher.Decrypt(block.data(), block.size(), CPwdCipher::kAes) != CPwdCipher::kDone)
+        RaiseInternalError(ui, kLocLoadDecrypt);
+    // A wrong key and damaged contents look the same here.
+    if (WordSum(block.data(), block.size()) != 0) throw CMyException(kWrongPasswordOrDamaged);
+
+    SecureBuffer plain(plainLength ? plainLength : 1);
+    uLongf inflated = plainLength;
+    if (uncompress(plain.data(), &inflated, block.data(), compressedLength) != Z_OK)
+        RaiseInternalError(ui, kLocLoadInflate);
+    if (inflated != plainLength) throw CMyException(kWrongPasswordOrDamaged);
+    plain.resize(plainLength);
+    return plain;
+}
+
+}  // namespace qk::storage

@@ -1,0 +1,57 @@
+#include "envelope/PwdCipher.h"
+
+#include <cstring>
+#include <string>
+
+#include "crypto/CbcCipher.h"
+#include "crypto/KeyText.h"
+#include "crypto/Md5.h"
+
+using qk::crypto::CipherDirection;
+
+namespace {
+// The IV is always sixteen zero bytes, as a key text.
+const std::string kZeroIvText(qk::crypto::kCipherKeyTextLength, '0');
+}  // namespace
+
+CPwdCipher::CPwdCipher() : m_defaultPassphrase(kShippedDefaultPassphrase) {}
+
+void CPwdCipher::SetDefaultPassphrase(std::string_view passphrase) {
+    m_defaultPassphrase.assign(passphrase.empty() ? kShippedDefaultPassphrase.data() : passphrase.data(),
+                               passphrase.empty() ? kShippedDefaultPassphrase.size() : passphrase.size());
+}
+
+void CPwdCipher::SetKey(std::string_view passphrase) {
+    ClearKey();
+    const std::string_view text = passphrase.empty() ? m_defaultPassphrase.view() : passphrase;
+    const qk::SecureBuffer digest = qk::crypto::Md5Digest(text.data(), text.size());
+    m_keyText = qk::crypto::MakeKeyText(digest);
+}
+
+void CPwdCipher::ClearKey() { m_keyText.clear(); }
+
+int CPwdCipher::Encrypt(uint8_t* buffer, size_t length, int algorithm) { return Run(true, buffer, length, algorithm); }
+
+int CPwdCipher::Decrypt(uint8_t* buffer, size_t length, int algorithm) { return Run(false, buffer, length, algorithm); }
+
+int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm) {
+    if (!HasKey()) return kNoKey;
+    if (algorithm != kTwofish && algorithm != kAes) return kRefused;
+    if (algorithm == kAes && length < qk::crypto::kCipherBlockSize) return kRefused;
+
+    // The cipher writes to a wiping temporary; only the processed blocks go back.
+    qk::SecureBuffer out(length);
+    const auto direction = encrypt ? CipherDirection::kEncrypt : CipherDirection::kDecrypt;
+    const int64_t bits = algorithm == kAes
+                             ? qk::crypto::AesCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, out.data())
+                             : qk::crypto::TwofishCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, out.data());
+    if (bits == qk::crypto::kCipherBadInputLength) return kRefused;
+    if (bits < 0) return kSetupFailed;
+    std::memcpy(buffer, out.data(), static_cast<size_t>(bits / 8));
+    return kDone;
+}
+
+CPwdCipher& ProcessCipher() {
+    static CPwdCipher cipher;
+    return cipher;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// CPwdCipher: the cipher context that holds the key in force between file
+// operations. The key is the MD5 digest of the master password (or of the
+// default passphrase when the password is empty), kept as its 32-character
+// lower-case key text in wiping memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/secure_buffer.h"
+
+class CPwdCipher {
+public:
+    enum Algorithm : int { kTwofish = 1, kAes = 2 };
+    enum Result : int {
+        kDone = 0,
+        kNoKey = 1,         // no key in force
+        kSetupFailed = 2,   // the cipher could not be set up
+        kRefused = 100,     // bad algorithm number, or the cipher refused the length
+    };
+    // Default of the setting "DefaultPassphrase": files saved without a master
+    // password are encrypted under it, so every installation that keeps this
+    // value can open them.
+    static constexpr std::string_view kShippedDefaultPassphrase = "Tq7wLx2RbN4kVz9HcJ3mPf6DsY8gKe5A";
+
+    CPwdCipher();
+    ~CPwdCipher() = default;
+    CPwdCipher(const CPwdCipher&) = delete;
+    CPwdCipher& operator=(const CPwdCipher&) = delete;
+
+    // Configuration hook for the setting "DefaultPassphrase"; an empty value
+    // keeps the shipped one (an empty passphrase is never hashed). Does not
+    // change a key already in force.
+    void SetDefaultPassphrase(std::string_view passphrase);
+
+    // Clears the context, then puts in force the key of `passphrase`, or of the
+    // default passphrase when it is empty.
+    void SetKey(std::string_view passphrase);
+    void SetKey(const qk::SecureBuffer& passphrase) { SetKey(passphrase.view()); }
+    // Wipes and frees the key text.
+    void ClearKey();
+    bool HasKey() const { return !m_keyText.empty(); }
+    // The key text in force ("" when none); for tests and the key-text rule.
+    std::string_view KeyText() const { return m_keyText.view(); }
+
+    // In place, CBC with a zero IV under the key in force. Returns a Result.
+    // AES refuses fewer than 16 bytes and leaves a trailing part shorter than
+    // a block unchanged; Twofish refuses a length that is not a multiple of 16.
+    int Encrypt(uint8_t* buffer, size_t length, int algorithm);
+    int Decrypt(uint8_t* buffer, size_t length, int algorithm);
+
+private:
+    int Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm);
+
+    qk::SecureBuffer m_defaultPassphrase;
+    qk::SecureBuffer m_keyText;
+};
+
+// The one context of the running program (the document, the import and the
+// command-line tool share it).
+CPwdCipher& ProcessCipher();

@@ -1,0 +1,34 @@
+#pragma once
+// Everything a file operation works with: the database behind its lock, the
+// cipher context with the key in force, the user interface, and the hooks the
+// document supplies (old-format conversion, view notification).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "database/DbLock.h"
+#include "envelope/FileOps.h"
+#include "envelope/PwdCipher.h"
+#include "envelope/StorageUi.h"
+
+// Converts an old-format file into the open database (the old-format import
+// implements it); returns a document result code.
+class IOldFormatConverter {
+public:
+    virtual ~IOldFormatConverter() = default;
+    virtual int32_t ConvertOldFile(const std::string& path) = 0;
+};
+
+struct CStorageContext {
+    CDbLock& lock;
+    CPwdCipher& cipher;
+    IStorageUi& ui;
+    // Used when an opened file turns out to be in the old format; without
+    // one such a file gives 1277.
+    IOldFormatConverter* oldFormat = nullptr;
+    // Called at the end of every load, whatever its result.
+    std::function<void()> notifyViews;
+    // The lowest layer of file writing; nullptr = the plain POSIX calls.
+    IFileOps* fileOps = nullptr;
+};

@@ -1,0 +1,141 @@
+// A save that fails half way leaves the previous file readable and unchanged.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "common/result_codes.h"
+#include "envelope/FileEnvelope.h"
+#include "storage_fixture.h"
+
+using namespace qk::storage;
+
+namespace {
+
+// Lets `budget` bytes through, then fails (or kills the process).
+class CFailingFileOps : public IFileOps {
+public:
+    enum class Mode { kWriteError, kSyncError, kKillProcess };
+    CFailingFileOps(Mode mode, size_t budget) : m_mode(mode), m_budget(budget) {}
+
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        if (m_mode == Mode::kSyncError) return PosixFileOps().Write(fd, data, size);
+        if (m_budget == 0) {
+            if (m_mode == Mode::kKillProcess) ::kill(::getpid(), SIGKILL);
+            errno = ENOSPC;
+            return -1;
+        }
+        // Short writes: the writer must go on with the rest.
+        const size_t n = std::min({size, m_budget, size_t(7)});
+        m_budget -= n;
+        return PosixFileOps().Write(fd, data, n);
+    }
+    int Sync(int fd) override {
+        if (m_mode == Mode::kSyncError) {
+            errno = EIO;
+            return -1;
+        }
+        return PosixFileOps().Sync(fd);
+    }
+
+private:
+    Mode m_mode;
+    size_t m_budget;
+};
+
+class AtomicSaveTest : public StorageFixture {
+protected:
+    void SetUp() override {
+        StorageFixture::SetUp();
+        AddLogin("Mail", "ann", "old password");
+        m_cipher.SetKey(std::string_view("master"));
+        m_path = PathIn("db.pwd");
+        ASSERT_EQ(SaveFile(m_context, m_path), qk::kOk);
+        m_before = ReadAll(m_path);
+        m_db.Reset();
+        AddLogin("Mail", "ann", "new password");
+        AddLogin("Bank", "bob", "more");
+    }
+
+    // The previous file is byte for byte the same, still opens, and no
+    // temporary file is left beside it.
+    void ExpectPreviousFileIntact(bool allowLeftover = false) {
+        EXPECT_EQ(ReadAll(m_path), m_before);
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(m_path).parent_path())) {
+            (void)e;
+            ++files;
+        }
+        if (!allowLeftover) {
+            EXPECT_EQ(files, 1u);
+        }
+        m_db.Reset();
+        EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+        EXPECT_EQ(Logins(), std::vector<std::string>{"/Mail/ann/old password"});
+    }
+
+    std::string m_path;
+    std::vector<uint8_t> m_before;
+};
+
+}  // namespace
+
+TEST_F(AtomicSaveTest, WriteErrorHalfWayKeepsThePreviousFile) {
+    for (size_t budget : {size_t(0), size_t(10), m_before.size() / 2}) {
+        CFailingFileOps ops(CFailingFileOps::Mode::kWriteError, budget);
+        m_context.fileOps = &ops;
+        EXPECT_EQ(SaveFile(m_context, m_path), qk::kSaveFailure) << budget;
+        m_context.fileOps = nullptr;
+        ExpectPreviousFileIntact();
+        AddLogin("Bank", "bob", "more");
+    }
+}
+
+TEST_F(AtomicSaveTest, FailedFlushKeepsThePreviousFile) {
+    CFailingFileOps ops(CFailingFileOps::Mode::kSyncError, 0);
+    m_context.fileOps = &ops;
+    EXPECT_EQ(SaveFile(m_context, m_path), qk::kSaveFailure);
+    m_context.fileOps = nullptr;
+    ExpectPreviousFileIntact();
+}
+
+TEST_F(AtomicSaveTest, ProcessKilledDuringTheWriteKeepsThePreviousFile) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CFailingFileOps ops(CFailingFileOps::Mode::kKillProcess, m_before.size() / 2);
+        m_context.fileOps = &ops;
+        SaveFile(m_context, m_path);
+        ::_exit(0);  // not reached: the write kills the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    // The half-written temporary stays behind (nobody could remove it), but
+    // the database file is untouched.
+    ExpectPreviousFileIntact(true);
+}
+
+TEST_F(AtomicSaveTest, SuccessfulSaveReplacesTheFileAndKeepsItsModeAndLinks) {
+    ASSERT_EQ(::chmod(m_path.c_str(), 0640), 0);
+    const std::string link = PathIn("link.pwd");
+    std::filesystem::create_symlink(m_path, link);
+    EXPECT_EQ(SaveFile(m_context, link), qk::kOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(ReadAll(m_path), m_before);
+    struct stat st;
+    ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    const std::string fresh = PathIn("fresh.pwd");
+    EXPECT_EQ(SaveFile(m_context, fresh), qk::kOk);
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a new database file is private to its owner";
+}
