@@ -30,7 +30,7 @@ public:
     virtual ~IHotkeyRegistrar() = default;
     // False when the system refuses, e.g. the combination is taken by another program.
     virtual bool Register(int id, uint32_t modifiers, uint32_t virtualKey) = 0;
-    // False when the system refuses, i.e. id is not registered: the options
-    // object stops unregistering at the first refusal, as RegisterHotKey users do.
+    // False when the system refuses, i.e. id is not registered; the options
+    // object stops unregistering at the first refusal.
     virtual bool Unregister(int id) = 0;
 };
