@@ -1,0 +1,239 @@
+#include "sender/KeyEngine.h"
+
+#include <array>
+#include <string>
+
+#include "common/resource_strings.h"
+#include "keyseq/KeyReader.h"
+#include "keyseq/KeyTable.h"
+#include "keyseq/SequenceToken.h"
+#include "keyseq/Utf8.h"
+#include "keyseq/VirtualKeys.h"
+#include "rsc/string_ids.h"
+#include "sender/SenderFlags.h"
+#include "targets/WindowIdentity.h"
+
+namespace qk::sender {
+
+namespace {
+
+class BusyScope {
+public:
+    explicit BusyScope(uint32_t& busy) : m_busy(busy) { m_busy = 1; }
+    ~BusyScope() { m_busy = 0; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    uint32_t& m_busy;
+};
+
+class TypingScope {
+public:
+    TypingScope(IKeyOutput& keys, std::span<const std::string_view> texts) : m_keys(keys) { m_keys.BeginTyping(texts); }
+    ~TypingScope() { m_keys.EndTyping(); }
+    TypingScope(const TypingScope&) = delete;
+    TypingScope& operator=(const TypingScope&) = delete;
+
+private:
+    IKeyOutput& m_keys;
+};
+
+// The application's title: string 128 up to its first line break.
+std::string AppTitle() {
+    const std::string s = qk::LoadString(qk::ids::kAppTitle);
+    return s.substr(0, s.find('\n'));
+}
+
+}  // namespace
+
+void CKeyEngine::PerKeyDelay() {
+    if (const uint32_t ms = sender::PerKeyDelay(m_s.settings->Current().sendSpeed)) m_s.sleeper->Sleep(ms);
+}
+
+void CKeyEngine::PressKey(uint32_t virtualKey, bool shift, bool alt, bool ctrl) {
+    if (virtualKey == 0) return;
+    PerKeyDelay();
+    m_s.keys->PressKey(virtualKey, shift, alt, ctrl);
+}
+
+void CKeyEngine::TypeCharacter(uint32_t character) {
+    PerKeyDelay();
+    m_s.keys->TypeCharacter(character);
+}
+
+void CKeyEngine::TypeCharOrKey(uint32_t character, bool shift, bool alt, bool ctrl) {
+    if (character >= 0x20 && !shift && !alt && !ctrl) {
+        TypeCharacter(character);
+        return;
+    }
+    const auto key = m_s.keys->Layout().CharToKey(character);
+    if (!key) return;  // the layout cannot produce it
+    // The layout's own Ctrl and Alt needs are dropped: line feed is Ctrl+Enter
+    // in the layout but must arrive as a plain Enter.
+    PressKey(key->virtualKey, shift || key->shift, alt, ctrl);
+}
+
+size_t CKeyEngine::SendKeys(std::string_view text, bool dry) {
+    const keyseq::SequenceKey k = keyseq::ReadSequenceKey(text);
+    if (k.code == 0 || dry) return k.consumed;
+    const keyseq::Modifiers& m = k.modifiers;
+    if (k.code >= 0x20 && !m.forceKey) {
+        // A character with Ctrl, Alt or Shift prefixes is pressed as its key
+        // with them held ("<CTRL><ALT>x" is Ctrl+Alt+X); a bare one is typed.
+        TypeCharOrKey(k.code, m.shift, m.alt, m.ctrl);
+    } else {
+        PressKey(k.code, m.shift, m.alt, m.ctrl);
+    }
+    if (k.code == vk::kReturn) m_s.sleeper->Sleep(kWaitAfterEnter);
+    else if (k.code == vk::kTab) m_s.sleeper->Sleep(kWaitAfterTab);
+    else if (m.ctrl || m.alt) m_s.sleeper->Sleep(kWaitAfterCtrlAlt);
+    return k.consumed;
+}
+
+void CKeyEngine::FocusWindow(WindowHandle w) {
+    IWindowSystem& ws = *m_s.windows;
+    const WindowHandle parent = ws.Parent(w);
+    if (parent) {
+        const WindowHandle grandparent = ws.Parent(parent);
+        if (grandparent) m_s.focus->SetFocus(grandparent);
+        m_s.focus->SetFocus(parent);
+    }
+    m_s.focus->SetFocus(w);
+}
+
+void CKeyEngine::WaitKeysReleased() {
+    // Keys the user still holds (the hot key's Ctrl+Shift, say) would mix with
+    // the synthetic ones; they are waited for, never released for the user.
+    while (!m_s.keys->KeysReleased()) m_s.sleeper->Sleep(kKeysReleasedPoll);
+}
+
+BoxAnswer CKeyEngine::AskAtTarget(uint32_t textId, BoxStyle style) {
+    IWindowSystem& ws = *m_s.windows;
+    const WindowHandle focused = ws.FocusWindow();
+    const BoxAnswer answer = m_s.ui->MessageBox(focused ? ws.FrameWindow(focused) : 0, qk::LoadString(textId),
+                                                AppTitle(), style);
+    if (focused && ws.IsWindow(focused)) {
+        ws.SetForegroundWindow(ws.FrameWindow(focused));
+        FocusWindow(focused);
+    }
+    m_s.sleeper->Sleep(kWaitAfterQuestion);
+    WaitKeysReleased();
+    return answer;
+}
+
+bool CKeyEngine::PasswordFieldAccepted(const LoginRecord& record, uint32_t callFlags, bool confirmed) {
+    const bool alwaysCheck = m_s.settings->Current().alwaysCheckPasswordField;
+    if (record.entryFlags & kEntryNoPasswordFieldCheck) return true;
+    if ((callFlags & kCallCheckFieldIfOption) && !alwaysCheck) return true;
+    // Where the probe cannot tell (no accessibility in the target), the field
+    // counts as not a password field: the user is asked rather than typed at blindly.
+    if (m_s.passwordProbe->Probe(m_s.windows->FocusWindow()) == FieldKind::kPasswordField) return true;
+    if (confirmed && !alwaysCheck) return true;  // the confirmation was the answer
+    return AskAtTarget(qk::ids::kMsgNotPasswordField, BoxStyle::kWarningYesNo) == BoxAnswer::kYes;
+}
+
+CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view userName,
+                                     const qk::SecureBuffer* password, uint32_t callFlags,
+                                     const LoginRecord* record, bool confirmed) {
+    using K = keyseq::SequenceTokenKind;
+    const bool passwordOnly = (callFlags & kCallPasswordOnly) != 0;
+    const bool keysSkipped = (callFlags & (kCallPasswordOnly | kCallUserNameOnly)) != 0;
+    while (!seq.empty()) {
+        const keyseq::SequenceToken t = keyseq::MatchSequenceToken(seq);
+        size_t step = t.consumed;
+        switch (t.kind) {
+            case K::kUserName:
+                if (!passwordOnly)
+                    for (std::string_view rest = userName; !rest.empty();) rest.remove_prefix(SendKeys(rest, false));
+                break;
+            case K::kPause:
+                if (t.pause.ms.value_or(0) > 0 && !keysSkipped) m_s.sleeper->Sleep(*t.pause.ms);
+                break;
+            case K::kTab:
+                if (!keysSkipped) TypeCharOrKey(keyseq::kTabChar);
+                break;
+            case K::kEnter:
+                if (!keysSkipped) TypeCharOrKey(keyseq::kEnterChar);
+                break;
+            case K::kPassword:
+                if (password && !password->empty() && !(callFlags & kCallUserNameOnly)) {
+                    m_s.sleeper->Sleep(kWaitBeforePassword);
+                    if (!PasswordFieldAccepted(*record, callFlags, confirmed)) return WalkEnd::kStopped;
+                    for (std::string_view rest = password->view(); !rest.empty();) {
+                        const keyseq::Utf8Char c = keyseq::DecodeUtf8Char(rest);
+                        TypeCharOrKey(c.code);
+                        rest.remove_prefix(c.length);
+                    }
+                }
+                break;
+            case K::kKey:
+                step = SendKeys(seq, keysSkipped);
+                break;
+        }
+        seq.remove_prefix(step);
+    }
+    return WalkEnd::kDone;
+}
+
+void CKeyEngine::PlaySequence(std::string_view sequence) {
+    const std::array<std::string_view, 1> texts{sequence};
+    TypingScope typing(*m_s.keys, texts);
+    Walk(sequence, {}, nullptr, 0, nullptr, false);
+}
+
+bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint32_t callFlags, uint32_t kind,
+                           uint32_t& entryId) {
+    IWindowSystem& ws = *m_s.windows;
+    const uint32_t preselected = entryId;
+    entryId = 0;
+    if (!target) return false;
+    BusyScope busy(m_busy);
+
+    const WindowHandle foreground = ws.ForegroundWindow();
+    if (foreground && ws.TopLevelWindow(target) == ws.TopLevelWindow(foreground)) callFlags |= kCallTargetInFront;
+
+    // X11 has one input focus and one layout state per seat: attaching to the
+    // target's input and switching to its layout have nothing to do here. A
+    // vanished window is the failed attachment; this process's own windows are refused.
+    if (!ws.IsWindow(target)) return false;
+    if (m_s.ownProcessId && ws.ProcessId(target) == m_s.ownProcessId) return false;
+
+    ws.SetForegroundWindow(ws.FrameWindow(target));
+    FocusWindow(target);
+    WaitKeysReleased();
+
+    bool confirmed = false;
+    if ((record.entryFlags & kEntryConfirm) && !(callFlags & (kCallNoConfirmation | kCallUserNameOnly))) {
+        if (!(callFlags & kCallTargetInFront)) m_s.sleeper->Sleep(kWaitBeforeConfirmation);
+        const LoginChoice choice = m_s.ui->ChooseLogin(ws.FrameWindow(target), kind, preselected);
+        if (!choice.ok) return false;
+        if (choice.entryId != preselected) {
+            WaitKeysReleased();
+            entryId = choice.entryId;
+            return false;
+        }
+        confirmed = true;
+    }
+
+    if (!WindowMatchesTarget(ws, target, record.matchFlags, record.targetBlock, record.entryFlags)) {
+        if (record.entryFlags & kEntryMismatchIsError) {
+            AskAtTarget(qk::ids::kMsgWrongTargetWindow, BoxStyle::kErrorOk);
+            return false;
+        }
+        if (AskAtTarget(qk::ids::kMsgTargetMismatchContinue, BoxStyle::kQuestionYesNo) != BoxAnswer::kYes) return false;
+    }
+
+    const std::string userName = record.userName;
+    const std::string sequence = record.keySequence;
+    const qk::SecureBuffer password = record.password;
+    FocusWindow(target);
+    m_s.sleeper->Sleep(kWaitBeforeFirstKey);
+
+    const std::array<std::string_view, 3> texts{userName, sequence, password.view()};
+    TypingScope typing(*m_s.keys, texts);
+    Walk(sequence, userName, &password, callFlags, &record, confirmed);
+    return true;
+}
+
+}  // namespace qk::sender

@@ -1,0 +1,63 @@
+#pragma once
+// CKeyEngine: types a login into another program's window. One instance for
+// the whole run; its only state is the busy flag, set while a login is sent.
+
+#include <cstdint>
+#include <string_view>
+
+#include "sender/LoginRecord.h"
+#include "sender/SenderServices.h"
+
+namespace qk::sender {
+
+struct KeyEngineServices {
+    IWindowSystem* windows = nullptr;
+    IKeyOutput* keys = nullptr;
+    IFocusControl* focus = nullptr;
+    IPasswordFieldProbe* passwordProbe = nullptr;
+    ISenderUi* ui = nullptr;
+    ISleeper* sleeper = nullptr;
+    const ISenderSettings* settings = nullptr;
+    uint32_t ownProcessId = 0;  // windows of this process are never typed into
+};
+
+class CKeyEngine {
+public:
+    explicit CKeyEngine(const KeyEngineServices& services) : m_s(services) {}
+
+    // Types `record` into `target`. entryId: in, the login (with `kind`) to
+    // preselect in the confirmation dialog; out, 0 or the other login the user
+    // chose there. True when the sequence was played to its end or the user
+    // declined at the password-field question; false when nothing was typed.
+    bool SendLogin(WindowHandle target, const LoginRecord& record, uint32_t callFlags, uint32_t kind,
+                   uint32_t& entryId);
+
+    // Plays a sequence without user name and password (a note's text, the
+    // keys after a web form) into the focused window.
+    void PlaySequence(std::string_view sequence);
+
+    // Reads one key (prefixes, then the key) at the start of `text` and presses
+    // or types it unless `dry`; returns the bytes consumed (at least 1 for a
+    // non-empty text).
+    size_t SendKeys(std::string_view text, bool dry);
+    void PressKey(uint32_t virtualKey, bool shift, bool alt, bool ctrl);
+    void TypeCharacter(uint32_t character);
+    void TypeCharOrKey(uint32_t character, bool shift = false, bool alt = false, bool ctrl = false);
+    void FocusWindow(WindowHandle w);
+    void WaitKeysReleased();
+    BoxAnswer AskAtTarget(uint32_t textId, BoxStyle style);
+
+    bool Busy() const { return m_busy != 0; }
+
+private:
+    enum class WalkEnd { kDone, kStopped };
+    WalkEnd Walk(std::string_view sequence, std::string_view userName, const qk::SecureBuffer* password,
+                 uint32_t callFlags, const LoginRecord* record, bool confirmed);
+    bool PasswordFieldAccepted(const LoginRecord& record, uint32_t callFlags, bool confirmed);
+    void PerKeyDelay();
+
+    KeyEngineServices m_s;
+    uint32_t m_busy = 0;
+};
+
+}  // namespace qk::sender
