@@ -1,0 +1,133 @@
+#include "hotkeys/X11HotkeyRegistrar.h"
+
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <X11/keysym.h>
+
+#include "x11/VirtualKeyKeysyms.h"
+
+namespace qk {
+
+namespace {
+
+// The modifier bit that carries NumLock differs between keymaps.
+unsigned NumLockMask(Display* d)
+{
+    unsigned mask = 0;
+    const KeyCode numLock = XKeysymToKeycode(d, XK_Num_Lock);
+    XModifierKeymap* map = XGetModifierMapping(d);
+    if (!map)
+        return 0;
+    for (int mod = 0; mod < 8 && numLock != 0; ++mod)
+        for (int k = 0; k < map->max_keypermod; ++k)
+            if (map->modifiermap[mod * map->max_keypermod + k] == numLock)
+                mask = 1u << mod;
+    XFreeModifiermap(map);
+    return mask;
+}
+
+unsigned XModifiers(uint32_t modifiers)
+{
+    return ((modifiers & kHotkeyModControl) ? ControlMask : 0u) |
+           ((modifiers & kHotkeyModAlt) ? Mod1Mask : 0u) | ((modifiers & kHotkeyModShift) ? ShiftMask : 0u);
+}
+
+}  // namespace
+
+CX11HotkeyRegistrar::CX11HotkeyRegistrar(QObject* parent) : QObject(parent), m_display(XOpenDisplay(nullptr))
+{
+    if (!m_display)
+        return;
+    m_root = DefaultRootWindow(m_display.get());
+    m_numLockMask = NumLockMask(m_display.get());
+    m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display.get()), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &CX11HotkeyRegistrar::ProcessEvents);
+}
+
+CX11HotkeyRegistrar::~CX11HotkeyRegistrar()
+{
+    m_notifier.reset();
+    if (m_display)
+        for (const auto& [id, grab] : m_grabs)
+            GrabAllLocks(grab, false);
+}
+
+void CX11HotkeyRegistrar::GrabAllLocks(const Grab& grab, bool grabIt)
+{
+    for (unsigned locks : {0u, unsigned(LockMask), m_numLockMask, m_numLockMask | unsigned(LockMask)}) {
+        if (grabIt)
+            XGrabKey(m_display.get(), int(grab.keycode), grab.modifiers | locks, m_root, False, GrabModeAsync,
+                     GrabModeAsync);
+        else
+            XUngrabKey(m_display.get(), int(grab.keycode), grab.modifiers | locks, m_root);
+    }
+}
+
+bool CX11HotkeyRegistrar::Register(int id, uint32_t modifiers, uint32_t virtualKey)
+{
+    if (!m_display)
+        return false;
+    const KeySym keysym = x11::VirtualKeyToKeysym(virtualKey);
+    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(m_display.get(), keysym);
+    if (keycode == 0)
+        return false;
+    const Grab grab{keycode, XModifiers(modifiers)};
+    for (const auto& [otherId, other] : m_grabs)
+        if (otherId != id && other.keycode == grab.keycode && other.modifiers == grab.modifiers)
+            return false;  // one combination, one hot key
+    Unregister(id);
+
+    bool taken = false;
+    {
+        // Another client's grab of the same combination answers BadAccess.
+        x11::CXErrorTrap trap(m_display.get());
+        GrabAllLocks(grab, true);
+        taken = trap.Failed();
+        if (taken)
+            GrabAllLocks(grab, false);
+    }
+    ScheduleQueuedEvents();
+    if (taken)
+        return false;
+    m_grabs[id] = grab;
+    return true;
+}
+
+bool CX11HotkeyRegistrar::Unregister(int id)
+{
+    const auto it = m_grabs.find(id);
+    if (it == m_grabs.end())
+        return false;
+    GrabAllLocks(it->second, false);
+    XFlush(m_display.get());
+    m_grabs.erase(it);
+    return true;
+}
+
+void CX11HotkeyRegistrar::ScheduleQueuedEvents()
+{
+    // Replies read by XSync can leave events in Xlib's queue with nothing
+    // left on the socket to wake the notifier.
+    if (m_display && QLength(m_display.get()) > 0)
+        QMetaObject::invokeMethod(this, &CX11HotkeyRegistrar::ProcessEvents, Qt::QueuedConnection);
+}
+
+void CX11HotkeyRegistrar::ProcessEvents()
+{
+    const unsigned relevant = ControlMask | Mod1Mask | ShiftMask;
+    while (m_display && XPending(m_display.get()) > 0) {
+        XEvent event;
+        XNextEvent(m_display.get(), &event);
+        if (event.type != KeyPress)
+            continue;
+        for (const auto& [id, grab] : m_grabs) {
+            if (grab.keycode == event.xkey.keycode && grab.modifiers == (event.xkey.state & relevant)) {
+                emit HotkeyPressed(id);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace qk
