@@ -198,6 +198,26 @@ TEST(OptionsPersistence, DefaultPassphraseIsWrittenOnlyWhenChanged) {
     EXPECT_EQ(f.options.DefaultPassphrase.view(), "site-wide passphrase");
 }
 
+TEST(OptionsPersistence, LoadingHandsTheDefaultPassphraseToTheCipher) {
+    auto keyTextOfEmptyPassword = [](std::string_view defaultPassphrase) {
+        CPwdCipher reference;
+        reference.SetDefaultPassphrase(defaultPassphrase);
+        reference.SetKey(std::string_view());
+        return std::string(reference.KeyText());
+    };
+    OptionsFixture f;
+    f.store.PutText(kSettings, "DefaultPassphrase", "company passphrase");
+    ASSERT_TRUE(f.options.LoadSettings());
+    ProcessCipher().SetKey(std::string_view());
+    EXPECT_EQ(ProcessCipher().KeyText(), keyTextOfEmptyPassword("company passphrase"));
+
+    OptionsFixture fresh;
+    ASSERT_TRUE(fresh.options.LoadSettings());
+    ProcessCipher().SetKey(std::string_view());
+    EXPECT_EQ(ProcessCipher().KeyText(), keyTextOfEmptyPassword(qk::kShippedDefaultPassphrase));
+    ProcessCipher().ClearKey();
+}
+
 TEST(OptionsPersistence, NumbersAreReadAsFourBytesWhateverTheirType) {
     const struct {
         const char* name;

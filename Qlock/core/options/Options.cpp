@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/program_folder.h"
+#include "envelope/PwdCipher.h"
 #include "options/SettingsTable.h"
 #include "options/SettingsValues.h"
 
@@ -152,6 +153,8 @@ bool COptions::LoadSettings() {
     if (!m_rootKey) return false;
     for (const SettingDef& def : SettingsTable()) LoadSetting(*this, *m_rootKey, def);
     m_rootKey.reset();
+    // Files saved without a master password are encrypted under this passphrase.
+    ProcessCipher().SetDefaultPassphrase(DefaultPassphrase.view());
     CurrentStorageDev = StorageDev;
     OptionsChanged = 0;
     return true;

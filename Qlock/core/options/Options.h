@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/secure_buffer.h"
+#include "envelope/PwdCipher.h"
 #include "generator/PwgPars.h"
 #include "options/HotkeyText.h"
 #include "options/OptionsServices.h"
@@ -43,7 +44,7 @@ inline constexpr int32_t kApplySkipOpenOnCard = 0x4;  // only together with kApp
 
 // The passphrase files saved without a master password are encrypted under,
 // as shipped; every installation that keeps it can read such files.
-inline constexpr std::string_view kShippedDefaultPassphrase = "Tq7wLx2RbN4kVz9HcJ3mPf6DsY8gKe5A";
+inline constexpr std::string_view kShippedDefaultPassphrase = CPwdCipher::kShippedDefaultPassphrase;
 
 // The fields a copy of the options takes over (all but the three that
 // COptions itself holds).
@@ -91,7 +92,8 @@ public:
     void AttachServices(const OptionsServices& services) { m_services = services; }
     const OptionsServices& Services() const { return m_services; }
 
-    // False only when the root key can neither be opened nor created.
+    // False only when the root key can neither be opened nor created. Also
+    // hands "DefaultPassphrase" to the program's cipher context.
     bool LoadSettings();
     // mask: kSaveGeneral | kSavePwgPars | kSaveColumnSizes, or kSaveAll. A value
     // that cannot be written is skipped. Clears the changed flag.
