@@ -1,0 +1,71 @@
+// Writes the seeds of fuzz_old_format (the mode byte first, see the fuzzer):
+// whole old files under the fuzz key, and plain blocks.
+//   make_old_format_seeds fuzz/seeds/old_format
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/resource_strings.h"
+#include "old_file_writer.h"
+#include "rsc/string_table.h"
+
+namespace {
+
+bool WriteSeed(const std::string& path, uint8_t mode, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fputc(mode, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    return std::fclose(f) == 0;
+}
+
+// The plain block of a file: decrypting is the fuzzer's job, so rebuild it here.
+std::vector<uint8_t> PlainBlock(const COldFile& spec) {
+    CArchiveWriter block;
+    block.String(qk::LoadString(1005) + '\x1A');
+    block.U32(spec.version);
+    block.U32(static_cast<uint32_t>(spec.records.size()));
+    for (const COldRecord& r : spec.records) {
+        block.U8(r.present);
+        if (!r.present) continue;
+        block.U32(0);
+        block.U32(r.flags);
+        for (const std::string* text : {&r.name, &r.userName, &r.password, &r.keySequence}) block.String(*text);
+        block.U32(r.matchFlags);
+        block.U32(static_cast<uint32_t>(r.target.size()));
+        block.Bytes(r.target.data(), r.target.size());
+    }
+    return block.Data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    qk::SetResourceStrings(&qk::rsc::LinkedStrings());
+    COldFile spec;
+    COldRecord app;
+    app.flags = 0x10003;
+    app.name = "Mail";
+    app.userName = "ann";
+    app.password = "pw";
+    app.keySequence = "<USERNAME><_TAB><PASSWORD><_ENTER>";
+    app.matchFlags = 3;
+    app.target = TextTarget("/usr/bin/mail", "Inbox", "edit");
+    COldRecord empty;
+    empty.present = false;
+    COldRecord pair;
+    pair.name = "Pair";
+    pair.target = PairTarget(1, 2);
+    spec.records = {app, empty, pair};
+
+    bool ok = WriteSeed(folder + "/file.bin", 0, BuildOldFile(spec, "fuzz key"));
+    ok &= WriteSeed(folder + "/block.bin", 1, PlainBlock(spec));
+    ok &= WriteSeed(folder + "/empty_block.bin", 1, PlainBlock(COldFile{}));
+    return ok ? 0 : 1;
+}
