@@ -147,10 +147,13 @@ COptions& COptions::operator=(const COptions& other) {
 
 COptions::~COptions() = default;
 
+bool COptions::OpenRootKey() {
+    m_rootKey = m_services.store ? m_services.store->OpenKey(kOptionsRootKey, true) : nullptr;
+    return m_rootKey != nullptr;
+}
+
 bool COptions::LoadSettings() {
-    if (!m_services.store) return false;
-    m_rootKey = m_services.store->OpenKey(kOptionsRootKey, true);
-    if (!m_rootKey) return false;
+    if (!OpenRootKey()) return false;
     for (const SettingDef& def : SettingsTable()) LoadSetting(*this, *m_rootKey, def);
     m_rootKey.reset();
     // Files saved without a master password are encrypted under this passphrase.
@@ -161,9 +164,7 @@ bool COptions::LoadSettings() {
 }
 
 bool COptions::SaveSettings(int32_t mask) {
-    if (!m_services.store) return false;
-    m_rootKey = m_services.store->OpenKey(kOptionsRootKey, true);
-    if (!m_rootKey) return false;
+    if (!OpenRootKey()) return false;
     // Groups go out in this order: the plain values, the column widths, the generator block.
     for (int32_t group : {kSaveGeneral, kSaveColumnSizes, kSavePwgPars}) {
         if (!(mask & group)) continue;
@@ -176,9 +177,7 @@ bool COptions::SaveSettings(int32_t mask) {
 }
 
 bool COptions::LoadWindowPlacement() {
-    if (!m_services.store) return false;
-    m_rootKey = m_services.store->OpenKey(kOptionsRootKey, true);
-    if (!m_rootKey) return false;
+    if (!OpenRootKey()) return false;
     ISettingsKey& root = *m_rootKey;
     auto readSize = [&](std::string_view name, int32_t current, int32_t minimum) {
         uint32_t fallback = static_cast<uint32_t>(std::max(current, minimum));
@@ -195,9 +194,7 @@ bool COptions::LoadWindowPlacement() {
 }
 
 bool COptions::SaveWindowPlacement() {
-    if (!m_services.store) return false;
-    m_rootKey = m_services.store->OpenKey(kOptionsRootKey, true);
-    if (!m_rootKey) return false;
+    if (!OpenRootKey()) return false;
     ISettingsKey& root = *m_rootKey;
     WriteNumber(root, kWinPosKey, kDetailsValue, Details);
     // Only the size of the mode in force is written.

@@ -119,6 +119,8 @@ public:
     uint32_t OptionsChanged = 0;
 
 private:
+    // Opens, creating it when missing, the root key for one load or save.
+    bool OpenRootKey();
     void OpenDefaultDatabase(int32_t mask);
     void RegisterHotkeys();
 
