@@ -8,6 +8,13 @@ if(QK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A fuzzing build instruments all of the project's code for coverage, so that
+# libFuzzer is guided by the paths inside the libraries, not only the harness.
+if(QK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Adds every immediate subfolder that has a CMakeLists.txt, so that a new
 # component folder needs no edit of its parent.
 function(qk_add_subfolders)

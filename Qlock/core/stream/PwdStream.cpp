@@ -1,5 +1,6 @@
 #include "stream/PwdStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -21,7 +22,9 @@ CPwdStream::~CPwdStream() {
 
 void CPwdStream::Reserve(size_t n) {
     if (m_pos + n < m_capacity) return;
-    size_t want = m_pos + n + 256;
+    // Doubling keeps writing linear; a fixed 256-byte step would copy the
+    // whole buffer every few entries. The bytes written are the same.
+    size_t want = std::max<size_t>(m_pos + n + 256, size_t(m_capacity) * 2);
     auto* fresh = static_cast<uint8_t*>(std::malloc(want));
     if (!fresh) throw std::bad_alloc();
     if (m_buf) {

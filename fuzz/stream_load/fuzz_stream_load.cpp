@@ -1,0 +1,40 @@
+// Loads fuzz bytes as a database stream. Besides memory errors it checks that
+// a loaded database saves to a stream that loads back to the same bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "database/PwdDatabase.h"
+#include "stream/PwdStream.h"
+
+namespace {
+
+std::vector<uint8_t> Saved(const CPwdDatabase& db) {
+    CPwdStream out;
+    db.Save(out, qk::kDbFormatVersion);
+    return {out.Buffer(), out.Buffer() + out.Size()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CPwdStream in(data, size);
+    CPwdDatabase db;
+    if (!db.Load(in, qk::kDbFormatVersion)) return 0;
+
+    CDbSearchState search;
+    search.options = 0x0FFE;
+    search.text = "a";
+    db.FindText(search);
+
+    std::vector<uint8_t> first = Saved(db);
+    CPwdStream again(first.data(), first.size());
+    CPwdDatabase reloaded;
+    if (!reloaded.Load(again, qk::kDbFormatVersion)) std::abort();
+    std::vector<uint8_t> second = Saved(reloaded);
+    if (first != second) std::abort();
+    return 0;
+}
