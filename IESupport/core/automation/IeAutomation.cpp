@@ -1,0 +1,12 @@
+#include "automation/IeAutomation.h"
+
+namespace ie {
+
+namespace {
+IBrowserAutomation* g_automation = nullptr;
+}
+
+void IeSetAutomation(IBrowserAutomation* automation) { g_automation = automation; }
+IBrowserAutomation* IeAutomation() { return g_automation; }
+
+}  // namespace ie

@@ -1,0 +1,185 @@
+#include <strings.h>
+
+#include <cstdio>
+
+#include "iesupport/ElPosInfo.h"
+#include "iesupport/IeSupport.h"
+#include "iesupport/IeTraceCatch.h"
+
+using namespace ie;
+
+namespace {
+
+bool IEquals(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// INPUT types and the element type each becomes.
+struct InputKind {
+    const char* type;
+    int elemType;
+};
+constexpr InputKind kInputKinds[] = {
+    {"TEXT", kElText},   {"PASSWORD", kElPassword}, {"CHECKBOX", kElCheckBox}, {"RADIO", kElRadio},
+    {"SUBMIT", kElSubmit}, {"RESET", kElReset},     {"BUTTON", kElButton},     {"IMAGE", kElImage},
+};
+
+}  // namespace
+
+std::string IeImageButtonName(const std::string& src, int sourceIndex) {
+    std::string shortName = src;
+    if (src.size() > 10) {
+        const size_t slash = src.rfind('/');
+        const size_t back = src.rfind('\\');
+        const bool useSlash = slash != std::string::npos && (back == std::string::npos || slash > back);
+        const size_t p = useSlash ? slash : back;
+        if (p != std::string::npos && p > 0 && src.size() - p > 5)
+            shortName = src.substr(p + 1);
+        else
+            shortName = src.substr(src.size() - 10);
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%d:", sourceIndex);
+    return number + shortName;
+}
+
+std::unique_ptr<CIeElementDesc> IEGetElementInfo(IHtmlElement& element) {
+    try {
+        const std::string tag = element.TagName();
+        IE_TRACE("::IEGetElementInfo <%08x>, TagName = %s", IeObjId(&element), tag.c_str());
+        const std::string type = element.GetAttribute("TYPE").value_or(std::string());
+        IE_TRACE("::IEGetElementInfo - Element ID: %s", element.Id().c_str());
+        std::unique_ptr<CIeElementDesc> desc;
+        if (IEquals(tag, "INPUT")) {
+            int elemType = 0;
+            for (const auto& k : kInputKinds)
+                if (IEquals(type, k.type)) elemType = k.elemType;
+            switch (elemType) {
+            case kElText:
+            case kElPassword: {
+                IE_TRACE("::IEGetElementInfo - IHTMLInputTextElement_ dispatch %08x", IeObjId(&element));
+                desc = std::make_unique<CIeElementDesc>(elemType, element.Name());
+                const std::string value = element.Value();
+                desc->SetText(value);
+                break;
+            }
+            case kElCheckBox:
+            case kElRadio: {
+                IE_TRACE("::IEGetElementInfo - IHTMLOptionButtonElement_ dispatch %08x", IeObjId(&element));
+                desc = std::make_unique<CIeElementDesc>(elemType, element.Name());
+                if (elemType == kElCheckBox) {
+                    desc->SetChecked(element.Checked() ? 1 : 0);
+                } else {
+                    auto radio = std::make_unique<CIeElemRadioDesc>();
+                    radio->SetValue(element.Value());
+                    radio->SetChecked(element.Checked() ? 1 : 0);
+                    desc->SetRadio(std::move(radio));
+                }
+                break;
+            }
+            case kElSubmit:
+            case kElReset:
+            case kElButton: {
+                IE_TRACE("::IEGetElementInfo - IHTMLInputButtonElement_ dispatch %08x", IeObjId(&element));
+                std::string caption = element.Value();
+                desc = std::make_unique<CIeElementDesc>(elemType, caption.empty() ? element.Name() : caption);
+                break;
+            }
+            case kElImage: {
+                IE_TRACE("::IEGetElementInfo - IHTMLInputImage_ dispatch %08x", IeObjId(&element));
+                const std::string name = IeImageButtonName(element.Src(), element.SourceIndex());
+                IE_TRACE("%s", name.c_str());
+                desc = std::make_unique<CIeElementDesc>(kElImage, name);
+                break;
+            }
+            default:
+                return nullptr;
+            }
+        } else if (IEquals(tag, "SELECT")) {
+            IE_TRACE("::IEGetElementInfo - IHTMLSelectElement_ dispatch %08x", IeObjId(&element));
+            desc = std::make_unique<CIeElementDesc>(kElSelect, element.Name());
+            auto sel = std::make_unique<CIeElemSelDesc>();
+            sel->SetSelIndex(element.SelectedIndex());
+            const int length = element.Length();
+            sel->SetPageOptCount(length);
+            auto options = element.Options();
+            IE_TRACE("::IEGetElementInfo - IHTMLElementCollection_ dispatch %08x", IeObjId(options.get()));
+            if (!options) throw IeAutomationError(kIeStatusNoObject, "selection list without options");
+            for (int i = 0; i < length; ++i) {
+                auto option = options->Item(i);
+                IE_TRACE("::IEGetElementInfo - IHTMLOptionElement_ dispatch %08x", IeObjId(option.get()));
+                if (!option) throw IeAutomationError(kIeStatusNoObject, "option missing");
+                auto item = std::make_unique<CIeSelOptItem>();
+                item->text = option->Text();
+                item->value = option->Value();
+                item->index = option->Index();
+                sel->AddItem(std::move(item));
+            }
+            desc->SetSel(std::move(sel));
+        } else {
+            return nullptr;
+        }
+        desc->MakeElementId();
+        IE_TRACE("::IEGetElementInfo - Return");
+        return desc;
+    } catch (...) {
+        IE_TRACE_FAILURE("::IEGetElementInfo", " - COleException %08x", " - COleException %08x (%s)",
+                         " - OtherException");
+    }
+    return nullptr;
+}
+
+void IEPackRadioButtonItems(CIePageInfo& page) {
+    IE_TRACE("::IEPackRadioButtonItems - Entry");
+    const int count = page.ElementCount();
+    for (int i = 0; i < count; ++i) {
+        CIeElementDesc* group = page.GetElement(i);
+        if (group->Type() != kElRadio) continue;
+        if (!group->Radio()) group->SetRadio(std::make_unique<CIeElemRadioDesc>());
+        CIeElemRadioDesc& radio = *group->Radio();
+        radio.NewGroup();
+        for (int j = i; j < count; ++j) {
+            CIeElementDesc* button = page.GetElement(j);
+            if (button->Type() != kElRadio || button->Name() != group->Name()) continue;
+            const CIeElemRadioDesc* own = button->Radio();
+            const int index = radio.AddGroupValue(own ? own->Value() : std::string());
+            if (own && own->Checked()) radio.SetSelIndex(index);
+            if (j != i) button->SetType(kElRadioAbsorbed);
+        }
+    }
+    page.RemoveTypes(kElRadioAbsorbed);
+}
+
+bool IEGetPageInfo(WndHandle window, CIePageInfo* page, bool simplex) {
+    IE_TRACE("::IEGetPageInfo <Hwnd: %04x, Simplex: %d>", window, simplex ? 1 : 0);
+    if (!page) return false;
+    auto browser = IEConnectBrowser(window);
+    if (!browser) return false;
+    bool ok = false;
+    try {
+        page->SetPageComplete(browser->ReadyState() == kReadyStateComplete ? 1 : 0);
+        if (page->PageComplete()) {
+            IE_TRACE("::IEGetPageInfo - Ready state");
+            auto doc = browser->Document();
+            IE_TRACE("::IEGetPageInfo - GetDocument disp.: %08x", IeObjId(doc.get()));
+            if (!doc) throw IeAutomationError(kIeStatusNoObject, "no document");
+            page->SetTitle(doc->Title());
+            page->SetAddress(doc->Url());
+            IE_TRACE("::IEGetPageInfo - URL: %s", page->Address().c_str());
+            if (!simplex) {
+                CElPosInfo walker;
+                walker.Init(*doc);
+                while (auto element = walker.GetNext()) {
+                    auto desc = IEGetElementInfo(*element);
+                    if (desc) page->AddElement(std::move(desc));
+                }
+                IEPackRadioButtonItems(*page);
+                walker.DestroyData(false);
+            }
+            ok = true;
+        }
+    } catch (...) {
+        IE_TRACE_FAILURE("::IEGetPageInfo", " - COleException: %08x", " - COleDispatchException: %08x, %s",
+                         " - COleException: other");
+    }
+    IEReleaseBrowser(browser);
+    return ok;
+}

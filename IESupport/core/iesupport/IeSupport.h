@@ -1,0 +1,58 @@
+#pragma once
+// The web module's browser functions: connecting to a browser window, opening
+// a page, reading what a window shows, and filling a page. They never let a
+// failure escape: it goes to the support log and the answer is none, 0 or false.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "automation/IeAutomation.h"
+#include "pagedesc/IePageInfo.h"
+
+// What lies under a screen point or in a window (filled by IEGetWndInfo and IEGetPointInfo).
+struct IePointInfo {
+    ie::WndHandle topWindow = 0;
+    ie::WndHandle frameWindow = 0;
+    ie::WndHandle viewWindow = 0;
+    std::string address;
+    std::string title;
+    std::string windowTitle;
+    std::unique_ptr<CIeElementDesc> element;
+};
+
+// The browser object of a top-level browser window, or nullptr.
+std::unique_ptr<ie::IWebBrowser> IEConnectBrowser(ie::WndHandle window);
+void IEReleaseBrowser(std::unique_ptr<ie::IWebBrowser>& browser);
+// Opens the address (empty = the home page) in a new browser window and waits
+// up to `attempts` seconds for it; the window, or 0. The second argument is unused.
+ie::WndHandle IEOpenExplorer(const std::string& address, int unused, int attempts);
+
+bool IEGetWndInfo(ie::WndHandle window, IePointInfo& info);
+bool IEGetPointInfo(int x, int y, IePointInfo& info);
+// Reads address and title (simplex) or also all elements of the page.
+bool IEGetPageInfo(ie::WndHandle window, CIePageInfo* page, bool simplex);
+// The description of a live element, or nullptr when it is not fillable.
+std::unique_ptr<CIeElementDesc> IEGetElementInfo(ie::IHtmlElement& element);
+void IEPackRadioButtonItems(CIePageInfo& page);
+// The name of an image button: "<sourceIndex>:<short source name>".
+std::string IeImageButtonName(const std::string& src, int sourceIndex);
+
+// The state of one fill, handed to IeSetElementValue for each live element.
+struct IeFillContext {
+    CIePageInfo* page = nullptr;
+    ie::IHtmlElement* live = nullptr;
+    uint32_t options = 0;
+    int lastTextIndex = -1;
+    int lastPasswordIndex = -1;
+    int matchedCount = 0;
+    int orderCounter = 0;
+    int lastFilledPos = -1;
+    int valueWritten = 0;
+};
+
+// Fills (or with kFillMatchOnly only matches) the page of a browser window;
+// true when everything asked for passed. `address` receives the live address.
+bool IeSetPageContent(ie::WndHandle window, CIePageInfo& page, uint32_t& options, std::string* address);
+bool IeSetElementValue(IeFillContext& context);
+bool IeSetElMatch(const CIeElementDesc& stored, const CIeElementDesc& live);

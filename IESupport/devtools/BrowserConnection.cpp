@@ -1,0 +1,194 @@
+#include "BrowserConnection.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+#include "automation/IeAutomation.h"
+#include "supportlog/IeSuppLog.h"
+
+namespace ie {
+
+BrowserConnection& BrowserConnection::Instance() {
+    static BrowserConnection connection;
+    return connection;
+}
+
+BrowserConnection::~BrowserConnection() { Shutdown(); }
+
+bool BrowserConnection::IsRunning() {
+    return m_process && m_pipe && m_pipe->IsOpen() && m_process->IsRunning();
+}
+
+void BrowserConnection::Shutdown() {
+    if (m_pipe && m_pipe->IsOpen()) {
+        try {
+            m_pipe->Post("Browser.close");
+        } catch (const IeAutomationError&) {
+        }
+    }
+    m_pipe.reset();
+    m_process.reset();
+    m_sessionOfTarget.clear();
+    m_targetOfSession.clear();
+    m_expectedLoader.clear();
+    m_committedLoader.clear();
+    m_initialWindowTaken = false;
+}
+
+bool BrowserConnection::EnsureRunning() {
+    if (IsRunning()) return true;
+    Shutdown();
+    auto process = std::make_unique<ChromiumProcess>();
+    std::string error;
+    if (!process->Start(m_options, error)) {
+        IE_TRACE("BrowserConnection - start failed: %s", error.c_str());
+        return false;
+    }
+    m_pipe = std::make_unique<DevToolsPipe>(process->ReadFd(), process->WriteFd());
+    process->ReleaseFds();
+    m_process = std::move(process);
+    m_runningHeadless = m_options.headless;
+    m_pipe->SetEventHandler([this](const QJsonObject& m) { OnEvent(m); });
+    try {
+        m_pipe->Call("Browser.getVersion", {}, {}, 30000);
+        // Page targets that appear later (windows the pages open) are announced.
+        m_pipe->Call("Target.setDiscoverTargets", QJsonObject{{"discover", true}});
+    } catch (const IeAutomationError& e) {
+        IE_TRACE("BrowserConnection - no answer from the browser: %s", e.what());
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+QJsonObject BrowserConnection::Call(const QString& method, const QJsonObject& params, const QString& sessionId,
+                                    int timeoutMs) {
+    if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
+    return m_pipe->Call(method, params, sessionId, timeoutMs);
+}
+
+QJsonObject BrowserConnection::CallRaw(const QString& method, const qk::SecureBuffer& params,
+                                       const QString& sessionId) {
+    if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
+    return m_pipe->CallRaw(method, params, sessionId);
+}
+
+void BrowserConnection::Pump(int milliseconds) {
+    if (m_pipe && m_pipe->IsOpen()) {
+        try {
+            m_pipe->Pump(milliseconds);
+            return;
+        } catch (const IeAutomationError&) {
+        }
+    }
+    QDateTime end = QDateTime::currentDateTime().addMSecs(milliseconds);
+    while (QDateTime::currentDateTime() < end) usleep(10000);
+}
+
+void BrowserConnection::AutoAttach(const QString& sessionId) {
+    QJsonObject params{{"autoAttach", true}, {"waitForDebuggerOnStart", false}, {"flatten", true}};
+    m_pipe->Post("Target.setAutoAttach", params, sessionId);
+}
+
+void BrowserConnection::OnEvent(const QJsonObject& message) {
+    const QString method = message.value("method").toString();
+    const QJsonObject params = message.value("params").toObject();
+    if (method == "Target.attachedToTarget") {
+        const QString sid = params.value("sessionId").toString();
+        const QJsonObject info = params.value("targetInfo").toObject();
+        const QString tid = info.value("targetId").toString();
+        const QString type = info.value("type").toString();
+        m_sessionOfTarget[tid] = sid;
+        m_targetOfSession[sid] = tid;
+        if (type == "iframe" || type == "page") {
+            AutoAttach(sid);
+            m_pipe->Post("Page.enable", {}, sid);
+        }
+    } else if (method == "Target.detachedFromTarget") {
+        const QString sid = params.value("sessionId").toString();
+        auto it = m_targetOfSession.find(sid);
+        if (it != m_targetOfSession.end()) {
+            m_sessionOfTarget.erase(it->second);
+            m_targetOfSession.erase(it);
+        }
+        m_pipe->SessionGone(sid);
+    } else if (method == "Page.frameNavigated") {
+        const QJsonObject frame = params.value("frame").toObject();
+        if (!frame.contains("parentId")) {
+            auto it = m_targetOfSession.find(message.value("sessionId").toString());
+            if (it != m_targetOfSession.end()) m_committedLoader[it->second] = frame.value("loaderId").toString();
+        }
+    }
+}
+
+bool BrowserConnection::NavigationPending(const QString& targetId) {
+    auto e = m_expectedLoader.find(targetId);
+    if (e == m_expectedLoader.end()) return false;
+    auto c = m_committedLoader.find(targetId);
+    if (c != m_committedLoader.end() && c->second == e->second) {
+        m_expectedLoader.erase(e);
+        return false;
+    }
+    return true;
+}
+
+std::vector<PageTarget> BrowserConnection::PageTargets() {
+    std::vector<PageTarget> pages;
+    QJsonObject r = Call("Target.getTargets");
+    for (const auto& v : r.value("targetInfos").toArray()) {
+        QJsonObject t = v.toObject();
+        if (t.value("type").toString() != "page") continue;
+        pages.push_back({t.value("targetId").toString(), t.value("url").toString(), t.value("title").toString()});
+    }
+    return pages;
+}
+
+QString BrowserConnection::CreateWindow() {
+    if (!m_initialWindowTaken) {
+        m_initialWindowTaken = true;
+        auto pages = PageTargets();
+        if (pages.size() == 1 && pages[0].url == "about:blank") return pages[0].targetId;
+    }
+    QJsonObject r = Call("Target.createTarget", QJsonObject{{"url", "about:blank"}, {"newWindow", true}});
+    return r.value("targetId").toString();
+}
+
+QString BrowserConnection::SessionFor(const QString& targetId) {
+    auto it = m_sessionOfTarget.find(targetId);
+    if (it != m_sessionOfTarget.end()) return it->second;
+    QJsonObject r = Call("Target.attachToTarget", QJsonObject{{"targetId", targetId}, {"flatten", true}});
+    const QString sid = r.value("sessionId").toString();
+    m_sessionOfTarget[targetId] = sid;
+    m_targetOfSession[sid] = targetId;
+    // Before answering, make sure the frames that are already there are
+    // attached: Chromium announces them before it answers setAutoAttach.
+    Call("Page.enable", {}, sid);
+    Call("Target.setAutoAttach", QJsonObject{{"autoAttach", true}, {"waitForDebuggerOnStart", false}, {"flatten", true}},
+         sid);
+    return sid;
+}
+
+QString BrowserConnection::SessionForFrame(const QString& frameId, int waitMs) {
+    qint64 end = QDateTime::currentMSecsSinceEpoch() + waitMs;
+    for (;;) {
+        auto it = m_sessionOfTarget.find(frameId);
+        if (it != m_sessionOfTarget.end()) return it->second;
+        qint64 left = end - QDateTime::currentMSecsSinceEpoch();
+        if (left <= 0 || !m_pipe || !m_pipe->IsOpen()) return {};
+        m_pipe->Pump(static_cast<int>(std::min<qint64>(left, 50)));
+    }
+}
+
+std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QString& targetId) {
+    QJsonObject r = Call("Browser.getWindowForTarget", QJsonObject{{"targetId", targetId}});
+    QJsonObject b = r.value("bounds").toObject();
+    BrowserWindowBounds w;
+    w.windowId = r.value("windowId").toInt();
+    w.left = b.value("left").toInt();
+    w.top = b.value("top").toInt();
+    w.width = b.value("width").toInt();
+    w.height = b.value("height").toInt();
+    return w;
+}
+
+}  // namespace ie

@@ -1,0 +1,89 @@
+#pragma once
+// The one connection of the run to our Chromium: it starts the browser once,
+// with its own profile and the pipe transport, attaches to page targets on
+// demand, and auto-attaches (flattened) to every cross-site frame of every
+// attached session, recursively, so that all frames of a page can be reached.
+
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ChromiumProcess.h"
+#include "DevToolsPipe.h"
+
+namespace ie {
+
+struct PageTarget {
+    QString targetId;
+    QString url;
+    QString title;
+};
+
+struct BrowserWindowBounds {
+    int windowId = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+class BrowserConnection {
+public:
+    // The connection of this process.
+    static BrowserConnection& Instance();
+    ~BrowserConnection();
+
+    // Used by the next start; a running browser keeps its options.
+    void SetLaunchOptions(const BrowserLaunchOptions& options) { m_options = options; }
+    const BrowserLaunchOptions& LaunchOptions() const { return m_options; }
+    // Starts the browser when it does not run; false when it cannot be started.
+    bool EnsureRunning();
+    bool IsRunning();
+    // Closes the browser (tests; the program leaves it to the user).
+    void Shutdown();
+    pid_t BrowserPid() const { return m_process ? m_process->Pid() : -1; }
+    bool Headless() const { return m_runningHeadless; }
+
+    // A call on the browser session (empty session id) or a target's session.
+    QJsonObject Call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
+                     int timeoutMs = DevToolsPipe::kDefaultTimeoutMs);
+    QJsonObject CallRaw(const QString& method, const qk::SecureBuffer& params, const QString& sessionId);
+    // Handles events for the given time (the wait between two polls of a page).
+    void Pump(int milliseconds);
+
+    std::vector<PageTarget> PageTargets();
+    // A new browser window showing about:blank; answers its page target. The
+    // blank window the browser opens at its start is handed out first.
+    QString CreateWindow();
+    // The session of a page target, attaching to it on first use.
+    QString SessionFor(const QString& targetId);
+    // The session of a cross-site frame (its target id is the frame id); waits
+    // for the auto-attachment when needed. Empty when there is none.
+    QString SessionForFrame(const QString& frameId, int waitMs = 3000);
+    std::optional<BrowserWindowBounds> WindowForTarget(const QString& targetId);
+
+    // Navigation bookkeeping, so that ReadyState never reports the previous
+    // document after a Navigate: the loader the last Navigate started, and the
+    // one the page's main frame committed last.
+    void ExpectLoader(const QString& targetId, const QString& loaderId) { m_expectedLoader[targetId] = loaderId; }
+    bool NavigationPending(const QString& targetId);
+
+private:
+    BrowserConnection() = default;
+    void OnEvent(const QJsonObject& message);
+    void AutoAttach(const QString& sessionId);
+
+    BrowserLaunchOptions m_options = BrowserOptionsFromEnvironment();
+    std::unique_ptr<ChromiumProcess> m_process;
+    std::unique_ptr<DevToolsPipe> m_pipe;
+    bool m_runningHeadless = false;
+    bool m_initialWindowTaken = false;
+    std::map<QString, QString> m_sessionOfTarget;  // target id -> session id
+    std::map<QString, QString> m_targetOfSession;
+    std::map<QString, QString> m_expectedLoader;
+    std::map<QString, QString> m_committedLoader;
+};
+
+}  // namespace ie

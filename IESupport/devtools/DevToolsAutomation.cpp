@@ -1,0 +1,152 @@
+#include "DevToolsAutomation.h"
+
+#include "DevToolsDocument.h"
+
+namespace ie {
+
+namespace {
+
+// One page target (a tab), standing for a browser application object.
+class DtBrowser final : public IWebBrowser {
+public:
+    DtBrowser(DevToolsAutomation& automation, QString targetId)
+        : m_auto(automation), m_conn(automation.Connection()), m_target(std::move(targetId)) {}
+
+    void SetVisible(bool visible) override {
+        if (visible) m_conn.Call("Target.activateTarget", QJsonObject{{"targetId", m_target}});
+    }
+    // Our profile's home page is the blank page.
+    void GoHome() override { Navigate("about:blank"); }
+    void Navigate(const std::string& address) override {
+        QJsonObject r = m_conn.Call("Page.navigate", QJsonObject{{"url", QString::fromStdString(address)}}, Session());
+        // A failed load still shows an error page; a loader id names the new document.
+        if (r.contains("loaderId")) m_conn.ExpectLoader(m_target, r.value("loaderId").toString());
+    }
+    int ReadyState() override {
+        if (m_conn.NavigationPending(m_target)) return 1;
+        DocTree tree(m_conn);
+        return tree.Top(Session(), m_target).ReadyState();
+    }
+    std::unique_ptr<IHtmlDocument> Document() override {
+        auto tree = std::make_shared<DocTree>(m_conn);
+        FrameDoc& top = tree->Top(Session(), m_target);
+        return MakeDocument(tree, top);
+    }
+    WndHandle Hwnd() override { return m_auto.WindowOfTarget(m_target); }
+
+private:
+    QString Session() { return m_conn.SessionFor(m_target); }
+    DevToolsAutomation& m_auto;
+    BrowserConnection& m_conn;
+    QString m_target;
+};
+
+class DtShellWindows final : public IShellWindows {
+public:
+    DtShellWindows(DevToolsAutomation& automation, std::vector<PageTarget> pages)
+        : m_auto(automation), m_pages(std::move(pages)) {}
+    int Count() override { return static_cast<int>(m_pages.size()); }
+    std::unique_ptr<IWebBrowser> Item(int index) override {
+        if (index < 0 || index >= Count()) return nullptr;
+        return std::make_unique<DtBrowser>(m_auto, m_pages[static_cast<size_t>(index)].targetId);
+    }
+
+private:
+    DevToolsAutomation& m_auto;
+    std::vector<PageTarget> m_pages;
+};
+
+}  // namespace
+
+DevToolsAutomation& DevToolsAutomation::Instance() {
+    static DevToolsAutomation automation(BrowserConnection::Instance());
+    return automation;
+}
+
+std::unique_ptr<IShellWindows> DevToolsAutomation::CreateShellWindows() {
+    // Without our browser there are no browser windows to list.
+    if (!m_conn.IsRunning()) return std::make_unique<DtShellWindows>(*this, std::vector<PageTarget>{});
+    return std::make_unique<DtShellWindows>(*this, m_conn.PageTargets());
+}
+
+std::unique_ptr<IWebBrowser> DevToolsAutomation::CreateBrowser() {
+    if (!m_conn.EnsureRunning()) return nullptr;
+    return std::make_unique<DtBrowser>(*this, m_conn.CreateWindow());
+}
+
+IBrowserWindowMap& DevToolsAutomation::Map() {
+    if (!m_map || m_mapPid != m_conn.BrowserPid()) {
+        m_map.reset();
+        if (!m_conn.Headless()) m_map = MakeX11WindowMap(m_conn.BrowserPid());
+        if (!m_map) m_map = MakeHeadlessWindowMap();
+        m_mapPid = m_conn.BrowserPid();
+    }
+    return *m_map;
+}
+
+WndHandle DevToolsAutomation::WindowOfTarget(const QString& targetId) {
+    auto bounds = m_conn.WindowForTarget(targetId);
+    if (!bounds) return 0;
+    std::string title;
+    for (const auto& p : m_conn.PageTargets())
+        if (p.targetId == targetId) title = p.title.toStdString();
+    return Map().WindowFor(*bounds, title);
+}
+
+QString DevToolsAutomation::TargetOfWindow(WndHandle window) {
+    if (!window || !m_conn.IsRunning()) return {};
+    try {
+        for (const auto& p : m_conn.PageTargets())
+            if (WindowOfTarget(p.targetId) == window) return p.targetId;
+    } catch (const IeAutomationError&) {
+    }
+    return {};
+}
+
+bool DevToolsAutomation::IsWindow(WndHandle w) {
+    if (w & kHeadlessWindowBit) return !TargetOfWindow(w).isEmpty();
+    if (m_conn.IsRunning() && !m_conn.Headless()) return Map().IsWindow(w);
+    auto x11 = MakeX11WindowMap(-1);
+    return x11 && x11->IsWindow(w);
+}
+
+WndHandle DevToolsAutomation::TopLevelWindow(WndHandle w) {
+    if ((w & kHeadlessWindowBit) || !m_conn.IsRunning() || m_conn.Headless()) return w;
+    return Map().TopLevel(w);
+}
+
+std::string DevToolsAutomation::WindowText(WndHandle w) {
+    if (!(w & kHeadlessWindowBit) && m_conn.IsRunning() && !m_conn.Headless()) return Map().Title(w);
+    QString target = TargetOfWindow(w);
+    for (const auto& p : m_conn.PageTargets())
+        if (p.targetId == target) return p.title.toStdString();
+    return {};
+}
+
+bool DevToolsAutomation::IsBrowserView(WndHandle top) { return !TargetOfWindow(top).isEmpty(); }
+
+WndHandle DevToolsAutomation::WindowFromPoint(IePoint screen) {
+    if (!m_conn.IsRunning() || m_conn.Headless()) return 0;
+    return Map().WindowFromPoint(screen);
+}
+
+bool DevToolsAutomation::ClientRect(WndHandle view, IeRect& rect) {
+    QString target = TargetOfWindow(view);
+    if (target.isEmpty()) return false;
+    DocTree tree(m_conn);
+    QJsonObject v = tree.Top(m_conn.SessionFor(target), target).View();
+    rect = IeRect{0, 0, v.value("w").toInt(), v.value("h").toInt()};
+    return true;
+}
+
+bool DevToolsAutomation::ScreenToClient(WndHandle view, IePoint& point) {
+    QString target = TargetOfWindow(view);
+    if (target.isEmpty()) return false;
+    DocTree tree(m_conn);
+    QJsonObject v = tree.Top(m_conn.SessionFor(target), target).View();
+    point.x -= v.value("sx").toInt() + v.value("ox").toInt();
+    point.y -= v.value("sy").toInt() + v.value("oy").toInt();
+    return true;
+}
+
+}  // namespace ie

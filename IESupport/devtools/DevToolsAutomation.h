@@ -1,0 +1,45 @@
+#pragma once
+// The browser automation interface over our Chromium connection. Install it
+// with ie::IeSetAutomation(&DevToolsAutomation::Instance()) at program start.
+
+#include <memory>
+
+#include "BrowserConnection.h"
+#include "BrowserWindowMap.h"
+#include "automation/IeAutomation.h"
+
+namespace ie {
+
+class DevToolsAutomation final : public IBrowserAutomation, private IWindowOps {
+public:
+    explicit DevToolsAutomation(BrowserConnection& connection) : m_conn(connection) {}
+    static DevToolsAutomation& Instance();
+
+    std::unique_ptr<IShellWindows> CreateShellWindows() override;
+    std::unique_ptr<IWebBrowser> CreateBrowser() override;
+    IWindowOps& WindowOps() override { return *this; }
+
+    BrowserConnection& Connection() { return m_conn; }
+    // The window of a page target (0 when it has none).
+    WndHandle WindowOfTarget(const QString& targetId);
+    // The page target shown in a window (the first page of that window); empty when none.
+    QString TargetOfWindow(WndHandle window);
+
+private:
+    bool IsWindow(WndHandle w) override;
+    WndHandle TopLevelWindow(WndHandle w) override;
+    std::string WindowText(WndHandle w) override;
+    bool IsBrowserView(WndHandle top) override;
+    WndHandle WindowFromPoint(IePoint screen) override;
+    bool ClientRect(WndHandle view, IeRect& rect) override;
+    bool ScreenToClient(WndHandle view, IePoint& point) override;
+    void Sleep(int milliseconds) override { m_conn.Pump(milliseconds); }
+
+    IBrowserWindowMap& Map();
+
+    BrowserConnection& m_conn;
+    std::unique_ptr<IBrowserWindowMap> m_map;
+    pid_t m_mapPid = -1;
+};
+
+}  // namespace ie

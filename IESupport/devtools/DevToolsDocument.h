@@ -1,0 +1,139 @@
+#pragma once
+// The document object model over DevTools. Each document is read whole in one
+// round trip (a snapshot taken in an isolated world) and its elements answer
+// from that snapshot; writes are queued per document and applied in one round
+// trip on Commit (and before any click or focus). The isolated world belongs to
+// one document: when the frame navigates away the world is gone, and every
+// later call fails cleanly instead of touching the new page.
+
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/IeAutomation.h"
+#include "common/secure_buffer.h"
+
+namespace ie {
+
+class BrowserConnection;
+
+struct OptionRec {
+    std::string text;
+    std::string value;
+    int index = 0;
+};
+
+// One element as the snapshot saw it.
+struct ElementRec {
+    std::string tag;
+    std::string type;
+    bool hasType = false;
+    std::string id;
+    std::string name;
+    std::string value;
+    std::string src;
+    int checked = 0;
+    int sourceIndex = -1;
+    int selectedIndex = -1;
+    int length = 0;
+    std::vector<OptionRec> options;
+};
+
+class DocTree;
+
+// One frame's document as seen from our isolated world in it.
+class FrameDoc {
+public:
+    FrameDoc(DocTree& tree, QString sessionId, QString frameId, int contextId)
+        : m_tree(tree), m_session(std::move(sessionId)), m_frame(std::move(frameId)), m_context(contextId) {}
+
+    void EnsureSnapshot();
+    std::string Url();
+    std::string Title();
+    int ReadyState();
+
+    const std::vector<std::vector<int>>& Forms() { EnsureSnapshot(); return m_forms; }
+    const std::vector<int>& Inputs() { EnsureSnapshot(); return m_inputs; }
+    int FrameCount() { EnsureSnapshot(); return m_frameCount; }
+    int BodyIndex() { EnsureSnapshot(); return m_body; }
+    int BodyWidth() const { return m_bodyW; }
+    int BodyHeight() const { return m_bodyH; }
+    ElementRec& Rec(int index) { return m_recs.at(static_cast<size_t>(index)); }
+    // The frame id of the document in child frame k (empty when it has none).
+    QString ChildFrameId(int k);
+
+    void QueueText(int element, const char* data, size_t size);
+    void QueueChecked(int element, bool checked);
+    void QueueSelectedIndex(int element, int index);
+    bool HasPending() const { return !m_pending.empty(); }
+    void ApplyPending();
+    void Act(int element, const char* what);
+    // The element at a point of this document's view, frames included: the
+    // document that holds it and its index there.
+    std::pair<FrameDoc*, int> ElementAt(int x, int y, int depth = 0);
+    // Viewport size and its offset in the window (w, h, ox, oy, sx, sy).
+    QJsonObject View();
+
+    const QString& Session() const { return m_session; }
+    DocTree& Tree() { return m_tree; }
+
+private:
+    struct PendingOp {
+        int element;
+        char kind;  // 'v' text, 'c' checked, 's' selected index
+        qk::SecureBuffer text;
+        int number = 0;
+    };
+    QJsonValue Run(const char* op, const qk::SecureBuffer& argJson, bool byValue = true);
+    QJsonValue Run(const char* op, const QJsonObject& arg = {});
+    static ElementRec ParseRec(const QJsonObject& o);
+
+    DocTree& m_tree;
+    QString m_session;
+    QString m_frame;
+    int m_context;
+    bool m_loaded = false;
+    int m_gen = 0;
+    std::string m_url, m_title;
+    std::vector<std::vector<int>> m_forms;
+    std::vector<int> m_inputs;
+    int m_frameCount = 0;
+    int m_body = -1;
+    int m_bodyW = 0, m_bodyH = 0;
+    std::vector<ElementRec> m_recs;
+    bool m_childrenResolved = false;
+    std::vector<QString> m_childFrames;
+    std::vector<PendingOp> m_pending;
+};
+
+// The documents reached from one top document during one operation; frames
+// visited twice (a walk and its restart) answer from the same snapshot.
+class DocTree {
+public:
+    explicit DocTree(BrowserConnection& connection) : m_conn(connection) {}
+    BrowserConnection& Connection() { return m_conn; }
+    // Creates our isolated world in the frame; throws when it cannot.
+    FrameDoc& Top(const QString& sessionId, const QString& frameId);
+    // The document of a child frame of parent.
+    FrameDoc& Child(FrameDoc& parent, const QString& frameId);
+    void CommitAll();
+
+private:
+    FrameDoc& Make(const QString& sessionId, const QString& frameId);
+    BrowserConnection& m_conn;
+    std::map<QString, std::unique_ptr<FrameDoc>> m_docs;
+    std::vector<FrameDoc*> m_order;
+};
+
+// The document interface over a FrameDoc.
+std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, FrameDoc& doc);
+
+// Turns a protocol error about a vanished context or target into the
+// page-changed status.
+[[noreturn]] void RethrowPageError(const IeAutomationError& e);
+
+}  // namespace ie

@@ -1,0 +1,67 @@
+#pragma once
+// The DevTools protocol over Chromium's pipe: JSON messages, each ended by a
+// NUL byte. Calls are synchronous (the web module's operations block until the
+// browser answers, as its automation calls always did); events that arrive
+// meanwhile go to the event handler in order.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <set>
+
+#include "common/secure_buffer.h"
+
+namespace ie {
+
+class DevToolsPipe {
+public:
+    // Takes ownership of both descriptors.
+    DevToolsPipe(int readFd, int writeFd);
+    ~DevToolsPipe();
+    DevToolsPipe(const DevToolsPipe&) = delete;
+    DevToolsPipe& operator=(const DevToolsPipe&) = delete;
+
+    using EventHandler = std::function<void(const QJsonObject& message)>;
+    void SetEventHandler(EventHandler handler) { m_onEvent = std::move(handler); }
+
+    // Sends a command and waits for its answer's "result". Throws
+    // IeAutomationError for an error answer, a closed pipe or a timeout.
+    QJsonObject Call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
+                     int timeoutMs = kDefaultTimeoutMs);
+    // The same with the params object given as JSON text; the message is wiped
+    // after sending (it may carry a password).
+    QJsonObject CallRaw(const QString& method, const qk::SecureBuffer& paramsJson, const QString& sessionId,
+                        int timeoutMs = kDefaultTimeoutMs);
+    // Sends without waiting; the answer is dropped when it arrives.
+    int Post(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {});
+    // Reads and handles events for up to the given time.
+    void Pump(int milliseconds);
+    // Calls waiting on a session that detaches fail at once.
+    void SessionGone(const QString& sessionId);
+    bool IsOpen() const { return m_readFd >= 0 && m_writeFd >= 0; }
+    int PendingPosts() const { return static_cast<int>(m_posted.size()); }
+
+    static constexpr int kDefaultTimeoutMs = 15000;
+
+private:
+    void Write(const char* data, size_t size);
+    // One complete message, waiting at most until the deadline (ms since epoch); false on timeout.
+    bool ReadMessage(qint64 deadline, QJsonObject& message);
+    void Close();
+    QJsonObject Wait(int id, const QString& sessionId, const QString& method, int timeoutMs);
+
+    int m_readFd;
+    int m_writeFd;
+    int m_nextId = 1;
+    QByteArray m_in;
+    std::set<int> m_posted;
+    std::set<QString> m_goneSessions;
+    EventHandler m_onEvent;
+};
+
+// Appends `text` to a JSON document as a quoted string.
+void AppendJsonString(qk::SecureBuffer& out, std::string_view text);
+
+}  // namespace ie

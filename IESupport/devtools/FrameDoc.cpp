@@ -1,0 +1,252 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "BrowserConnection.h"
+#include "DevToolsDocument.h"
+#include "PageScript.h"
+
+namespace ie {
+
+namespace {
+
+// The script as a JSON string, made once.
+const qk::SecureBuffer& ScriptJson() {
+    static const qk::SecureBuffer json = [] {
+        qk::SecureBuffer b;
+        AppendJsonString(b, kPageScript);
+        return b;
+    }();
+    return json;
+}
+
+void Append(qk::SecureBuffer& b, const std::string& s) { b.append(s.data(), s.size()); }
+
+std::string Str(const QJsonObject& o, const char* key) { return o.value(key).toString().toStdString(); }
+
+}  // namespace
+
+void RethrowPageError(const IeAutomationError& e) {
+    std::string what = e.what();
+    if (what.find("Cannot find context") != std::string::npos || what.find("No frame") != std::string::npos ||
+        what.find("the page changed") != std::string::npos || what.find("target closed") != std::string::npos ||
+        what.find("Session with given id not found") != std::string::npos)
+        throw IeAutomationError(kIeStatusPageChanged, "the page changed: " + what, true);
+    throw e;
+}
+
+QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
+    qk::SecureBuffer params;
+    Append(params, "{\"functionDeclaration\":");
+    params.append(ScriptJson().data(), ScriptJson().size());
+    Append(params, ",\"executionContextId\":" + std::to_string(m_context));
+    Append(params, std::string(",\"returnByValue\":") + (byValue ? "true" : "false"));
+    Append(params, ",\"objectGroup\":\"qk\",\"arguments\":[{\"value\":\"" + std::string(op) + "\"},{\"value\":");
+    params.append(argJson.data(), argJson.size());
+    Append(params, "}]}");
+    QJsonObject r;
+    try {
+        r = m_tree.Connection().CallRaw("Runtime.callFunctionOn", params, m_session);
+    } catch (const IeAutomationError& e) {
+        RethrowPageError(e);
+    }
+    if (r.contains("exceptionDetails")) {
+        QJsonObject d = r.value("exceptionDetails").toObject();
+        std::string text = d.value("exception").toObject().value("description").toString().toStdString();
+        if (text.empty()) text = Str(d, "text");
+        RethrowPageError(IeAutomationError(kIeStatusFailed, text, true));
+    }
+    QJsonObject result = r.value("result").toObject();
+    return byValue ? result.value("value") : result.value("objectId");
+}
+
+QJsonValue FrameDoc::Run(const char* op, const QJsonObject& arg) {
+    QJsonObject a = arg;
+    a["gen"] = m_gen;
+    QByteArray json = QJsonDocument(a).toJson(QJsonDocument::Compact);
+    return Run(op, qk::SecureBuffer(json.constData(), static_cast<size_t>(json.size())));
+}
+
+ElementRec FrameDoc::ParseRec(const QJsonObject& o) {
+    ElementRec r;
+    r.tag = Str(o, "t");
+    r.hasType = o.contains("y");
+    r.type = Str(o, "y");
+    r.id = Str(o, "id");
+    r.name = Str(o, "n");
+    r.value = Str(o, "v");
+    r.src = Str(o, "s");
+    r.checked = o.value("c").toInt();
+    r.sourceIndex = o.value("si").toInt(-1);
+    r.selectedIndex = o.value("x").toInt(-1);
+    r.length = o.value("l").toInt();
+    for (const auto& v : o.value("o").toArray()) {
+        QJsonArray a = v.toArray();
+        r.options.push_back({a.at(0).toString().toStdString(), a.at(1).toString().toStdString(), a.at(2).toInt()});
+    }
+    return r;
+}
+
+void FrameDoc::EnsureSnapshot() {
+    if (m_loaded) return;
+    QJsonObject s = Run("snap", qk::SecureBuffer(std::string_view("{}"))).toObject();
+    m_gen = s.value("gen").toInt();
+    m_url = Str(s, "url");
+    m_title = Str(s, "title");
+    for (const auto& f : s.value("forms").toArray()) {
+        std::vector<int> items;
+        for (const auto& i : f.toArray()) items.push_back(i.toInt());
+        m_forms.push_back(std::move(items));
+    }
+    for (const auto& i : s.value("inputs").toArray()) m_inputs.push_back(i.toInt());
+    m_frameCount = s.value("frames").toInt();
+    m_body = s.value("body").toInt(-1);
+    m_bodyW = s.value("w").toInt();
+    m_bodyH = s.value("h").toInt();
+    const QJsonArray els = s.value("els").toArray();
+    m_recs.reserve(static_cast<size_t>(els.size()));
+    for (const auto& e : els) m_recs.push_back(ParseRec(e.toObject()));
+    m_loaded = true;
+}
+
+std::string FrameDoc::Url() {
+    if (!m_loaded) return Str(Run("info").toObject(), "url");
+    return m_url;
+}
+
+std::string FrameDoc::Title() {
+    if (!m_loaded) return Str(Run("info").toObject(), "title");
+    return m_title;
+}
+
+int FrameDoc::ReadyState() { return Run("info").toObject().value("ready").toInt(); }
+
+QJsonObject FrameDoc::View() { return Run("view").toObject(); }
+
+QString FrameDoc::ChildFrameId(int k) {
+    EnsureSnapshot();
+    if (!m_childrenResolved) {
+        BrowserConnection& c = m_tree.Connection();
+        try {
+            QJsonObject r = c.Call("Runtime.callFunctionOn",
+                                   QJsonObject{{"functionDeclaration", "function () { return globalThis.__qk.owners; }"},
+                                               {"executionContextId", m_context},
+                                               {"objectGroup", "qk"}},
+                                   m_session);
+            QString list = r.value("result").toObject().value("objectId").toString();
+            QJsonObject props =
+                c.Call("Runtime.getProperties", QJsonObject{{"objectId", list}, {"ownProperties", true}}, m_session);
+            m_childFrames.assign(static_cast<size_t>(m_frameCount), QString());
+            for (const auto& p : props.value("result").toArray()) {
+                QJsonObject prop = p.toObject();
+                bool numeric = false;
+                int index = prop.value("name").toString().toInt(&numeric);
+                if (!numeric || index < 0 || index >= m_frameCount) continue;
+                QString owner = prop.value("value").toObject().value("objectId").toString();
+                QJsonObject node = c.Call("DOM.describeNode", QJsonObject{{"objectId", owner}}, m_session);
+                m_childFrames[static_cast<size_t>(index)] = node.value("node").toObject().value("frameId").toString();
+            }
+            c.Call("Runtime.releaseObjectGroup", QJsonObject{{"objectGroup", "qk"}}, m_session);
+        } catch (const IeAutomationError& e) {
+            RethrowPageError(e);
+        }
+        m_childrenResolved = true;
+    }
+    if (k < 0 || k >= static_cast<int>(m_childFrames.size())) return {};
+    return m_childFrames[static_cast<size_t>(k)];
+}
+
+void FrameDoc::QueueText(int element, const char* data, size_t size) {
+    PendingOp op{element, 'v', qk::SecureBuffer(data, size)};
+    m_pending.push_back(std::move(op));
+}
+
+void FrameDoc::QueueChecked(int element, bool checked) {
+    m_pending.push_back(PendingOp{element, 'c', {}, checked ? 1 : 0});
+    Rec(element).checked = checked ? 1 : 0;
+}
+
+void FrameDoc::QueueSelectedIndex(int element, int index) {
+    m_pending.push_back(PendingOp{element, 's', {}, index});
+    Rec(element).selectedIndex = index;
+}
+
+void FrameDoc::ApplyPending() {
+    if (m_pending.empty()) return;
+    qk::SecureBuffer arg;
+    Append(arg, "{\"gen\":" + std::to_string(m_gen) + ",\"ops\":[");
+    bool first = true;
+    for (const auto& op : m_pending) {
+        Append(arg, std::string(first ? "" : ",") + "[" + std::to_string(op.element) + ",\"" + op.kind + "\",");
+        if (op.kind == 'v')
+            AppendJsonString(arg, op.text.view());
+        else
+            Append(arg, std::to_string(op.number));
+        Append(arg, "]");
+        first = false;
+    }
+    Append(arg, "]}");
+    m_pending.clear();
+    Run("apply", arg);
+}
+
+void FrameDoc::Act(int element, const char* what) {
+    Run("act", QJsonObject{{"i", element}, {"what", what}});
+}
+
+std::pair<FrameDoc*, int> FrameDoc::ElementAt(int x, int y, int depth) {
+    EnsureSnapshot();
+    QJsonValue v = Run("at", QJsonObject{{"x", x}, {"y", y}});
+    if (!v.isObject()) return {nullptr, -1};
+    QJsonObject o = v.toObject();
+    if (o.contains("frame")) {
+        QString child = ChildFrameId(o.value("frame").toInt());
+        // Frames nested deeper than a walk goes are not entered either.
+        if (child.isEmpty() || depth >= 4) return {nullptr, -1};
+        return m_tree.Child(*this, child).ElementAt(o.value("x").toInt(), o.value("y").toInt(), depth + 1);
+    }
+    m_recs.push_back(ParseRec(o.value("rec").toObject()));
+    return {this, o.value("i").toInt()};
+}
+
+FrameDoc& DocTree::Make(const QString& sessionId, const QString& frameId) {
+    QJsonObject r = m_conn.Call("Page.createIsolatedWorld",
+                                QJsonObject{{"frameId", frameId}, {"worldName", "Quillock"}, {"grantUniveralAccess", false}},
+                                sessionId);
+    auto doc = std::make_unique<FrameDoc>(*this, sessionId, frameId, r.value("executionContextId").toInt());
+    FrameDoc& ref = *doc;
+    m_docs[frameId] = std::move(doc);
+    m_order.push_back(&ref);
+    return ref;
+}
+
+FrameDoc& DocTree::Top(const QString& sessionId, const QString& frameId) {
+    try {
+        return Make(sessionId, frameId);
+    } catch (const IeAutomationError& e) {
+        RethrowPageError(e);
+    }
+}
+
+FrameDoc& DocTree::Child(FrameDoc& parent, const QString& frameId) {
+    auto it = m_docs.find(frameId);
+    if (it != m_docs.end()) return *it->second;
+    try {
+        return Make(parent.Session(), frameId);
+    } catch (const IeAutomationError&) {
+        // Not in the parent's process: a cross-site frame with a session of its own.
+    }
+    QString session = m_conn.SessionForFrame(frameId);
+    if (session.isEmpty()) throw IeAutomationError(kIeStatusNoObject, "frame not reachable");
+    try {
+        return Make(session, frameId);
+    } catch (const IeAutomationError& e) {
+        RethrowPageError(e);
+    }
+}
+
+void DocTree::CommitAll() {
+    for (FrameDoc* d : m_order)
+        if (d->HasPending()) d->ApplyPending();
+}
+
+}  // namespace ie

@@ -1,0 +1,14 @@
+#pragma once
+// The code that runs inside a page, in an isolated world of our own: page
+// scripts can neither see it nor change the DOM methods it calls. One function
+// with an operation name; every operation of a document is one round trip.
+
+namespace ie {
+
+// function(op, arg): "info" {url, title, ready}; "snap" the whole document
+// (forms with their elements, INPUT elements, frame owners, element records);
+// "apply" queued writes; "act" click or focus; "at" the element at a point;
+// "view" the viewport's size and its offset inside the browser window.
+extern const char* const kPageScript;
+
+}  // namespace ie

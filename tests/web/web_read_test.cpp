@@ -1,0 +1,122 @@
+// Reading pages of a real Chromium: the walk order over forms, frames and
+// image buttons, and the element descriptions.
+
+#include <QJsonObject>
+
+#include "WebTestEnv.h"
+#include "iesupport/ElPosInfo.h"
+
+namespace webtest {
+namespace {
+
+class WebReadTest : public WebTest {};
+
+std::vector<std::string> Ids(const CIePageInfo& page) {
+    std::vector<std::string> ids;
+    for (const auto& e : page.Elements()) ids.push_back(e->Id());
+    return ids;
+}
+
+TEST_F(WebReadTest, ReadsPlainLoginForm) {
+    ie::WndHandle w = Open("/login");
+    ASSERT_NE(w, 0u);
+    CIePageInfo simplex;
+    ASSERT_TRUE(IEGetPageInfo(w, &simplex, true));
+    EXPECT_EQ(simplex.Title(), "Login");
+    EXPECT_EQ(simplex.Address(), Url("/login"));
+    EXPECT_EQ(simplex.PageComplete(), 1);
+    EXPECT_EQ(simplex.ElementCount(), 0);
+
+    Eval(w, "document.forms[0].user.value = 'typed'; document.forms[0].keep.checked = true");
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    EXPECT_EQ(Ids(page), (std::vector<std::string>{"Itxt_user", "Ipwd_pass", "Ichk_keep", "Isub_Sign in"}));
+    EXPECT_EQ(page.GetElement(0)->Text().view(), "typed");
+    EXPECT_EQ(page.GetElement(2)->Checked(), 1);
+}
+
+TEST_F(WebReadTest, WalksFormsThenFramesThenImagesUpToFiveLevels) {
+    ie::WndHandle w = Open("/order");
+    ASSERT_NE(w, 0u);
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    // Frames five levels deep (d5 and below) are skipped; the form without
+    // elements and the frame without forms give nothing; the image button in
+    // the form comes twice with the same identifier.
+    auto ids = Ids(page);
+    ASSERT_EQ(ids.size(), 11u) << testing::PrintToString(ids);
+    EXPECT_EQ(ids[0], "Itxt_a1");
+    EXPECT_EQ(ids[1].rfind("Iimg_", 0), 0u);
+    EXPECT_EQ(ids[1].substr(ids[1].find(':')), ":go.gif");
+    EXPECT_EQ((std::vector<std::string>(ids.begin() + 2, ids.begin() + 9)),
+              (std::vector<std::string>{"Itxt_a2", "Itxt_c1", "Itxt_b1", "Itxt_d4", "Itxt_d3", "Itxt_d2", "Itxt_d1"}));
+    EXPECT_EQ(ids[9], ids[1]);
+    EXPECT_EQ(ids[10].substr(ids[10].find(':')), ":outside.png");
+}
+
+TEST_F(WebReadTest, DescribesRadioGroupsSelectionsAndButtons) {
+    ie::WndHandle w = Open("/kinds");
+    ASSERT_NE(w, 0u);
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    // Hidden, file and textarea elements are not described; an input without
+    // a type (or of a type the classic model did not know) is a text input.
+    EXPECT_EQ(Ids(page), (std::vector<std::string>{"Irad_sex", "Irad_color", "Ise_lang", "Ise_empty", "Ise_none",
+                                                   "Itxt_notype", "Itxt_mail", "Isub_go", "Isub_", "Ibut_Press",
+                                                   "Ires_Clear"}));
+    const CIeElemRadioDesc* sex = page.GetElement(0)->Radio();
+    ASSERT_NE(sex, nullptr);
+    EXPECT_EQ(sex->GroupValues(), (std::vector<std::string>{"m", "f", "x"}));
+    EXPECT_EQ(sex->SelIndex(), 1);
+    EXPECT_EQ(page.GetElement(1)->Radio()->SelIndex(), 0) << "no button checked keeps index 0";
+
+    const CIeElemSelDesc* lang = page.GetElement(2)->Sel();
+    ASSERT_NE(lang, nullptr);
+    EXPECT_EQ(lang->SelIndex(), 1);
+    EXPECT_EQ(lang->PageOptCount(), 2);
+    ASSERT_EQ(lang->ItemCount(), 2);
+    EXPECT_EQ(lang->GetItem(1)->text, "Deutsch");
+    EXPECT_EQ(lang->GetItem(1)->value, "de");
+    EXPECT_EQ(lang->GetItem(1)->index, 1);
+    EXPECT_EQ(page.GetElement(3)->Sel()->PageOptCount(), 0);
+    EXPECT_EQ(page.GetElement(3)->Sel()->ItemCount(), 0);
+    EXPECT_EQ(page.GetElement(4)->Sel()->SelIndex(), -1);
+    EXPECT_EQ(page.GetElement(5)->Text().view(), "v");
+}
+
+TEST_F(WebReadTest, ReadsCrossSiteFramesAndHidesItselfFromThePage) {
+    ie::WndHandle w = Open("/twoframes");
+    ASSERT_NE(w, 0u);
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    EXPECT_EQ(Ids(page),
+              (std::vector<std::string>{"Itxt_top", "Itxt_fuser", "Ipwd_fpass", "Itxt_fuser", "Ipwd_fpass"}));
+    // Our code ran in a world of its own: the page's globals know nothing of it.
+    EXPECT_EQ(Eval(w, "typeof globalThis.__qk").toString(), "undefined");
+}
+
+TEST_F(WebReadTest, PageScriptsCannotForgeWhatWeRead) {
+    ie::WndHandle w = Open("/controlled");
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(Eval(w, "document.title").toString(), "forged");
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, true));
+    EXPECT_EQ(page.Title(), "App");
+}
+
+TEST_F(WebReadTest, WindowsThatAreNotOursAreNotBrowsers) {
+    CIePageInfo page;
+    EXPECT_FALSE(IEGetPageInfo(0, &page, true));
+    EXPECT_FALSE(IEGetPageInfo(ie::kHeadlessWindowBit | 0x7fff, &page, true));
+    EXPECT_EQ(IEConnectBrowser(0), nullptr);
+    IePointInfo info;
+    EXPECT_FALSE(IEGetWndInfo(0, info));
+    ie::WndHandle w = Open("/login");
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(IEGetWndInfo(w, info));
+    EXPECT_EQ(info.topWindow, w);
+    EXPECT_EQ(info.windowTitle, "Login");
+}
+
+}  // namespace
+}  // namespace webtest
