@@ -42,10 +42,13 @@ TEST(ApplyHotkeys, DigitKeySetRegistersOneToNineThenZero) {
 }
 
 TEST(ApplyHotkeys, OtherKeyPartsRegisterNoSlotKeys) {
+    // The list keys: a name outside the key table, and "no hot key".
+    const char* listKeys[] = {"Alt+NOSUCHKEY", ""};
+    int i = 0;
     for (const char* setting : {"Ctrl+Q", "", "Ctrl+F1..F9", "Alt+1..9,0"}) {
         OptionsFixture f;
         f.options.SendSeqHotkey = setting;
-        f.options.SendListHotkey = "Alt+NOSUCHKEY";
+        f.options.SendListHotkey = listKeys[i++ % 2];
         f.options.ApplySettings(qk::kApplyHotkeys);
         EXPECT_EQ(f.hotkeys.calls, (std::vector<Call>{{'U', 1, false}})) << setting;
     }
