@@ -1,0 +1,220 @@
+// Opening and saving a database file whose stream is about 1 MiB, beside the
+// bare cost of its parts on the same bytes: libgcrypt AES-128-CBC decryption
+// and zlib inflation. Goal: opening costs at most 1.5 times decrypt + inflate.
+//   bench_envelope --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <gcrypt.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/resource_strings.h"
+#include "crypto/GcryptRuntime.h"
+#include "database/PwdAppItem.h"
+#include "database/PwdDatabase.h"
+#include "envelope/EnvelopeCodec.h"
+#include "envelope/FileEnvelope.h"
+#include "rsc/string_table.h"
+#include "stream/PwdStream.h"
+
+namespace {
+
+class CQuietUi final : public IStorageUi {
+public:
+    bool PromptPassword(qk::SecureBuffer&) override { return false; }
+    bool AskYesNo(uint32_t) override { return false; }
+    void ShowMessage(uint32_t, MessageIcon, const std::string&) override {}
+};
+
+// One database file on disk, and its decrypted parts for the bare measurements.
+struct CFixture {
+    CFixture() {
+        qk::SetResourceStrings(&qk::rsc::LinkedStrings());
+        folder = std::filesystem::temp_directory_path() / ("qk-bench-envelope-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        path = (folder / "large.pwd").string();
+        cipher.SetKey(std::string_view("benchmark master password"));
+        Fill();
+        if (qk::storage::SaveFile(context, path) != 0) std::abort();
+
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t h = qk::storage::DatabaseFileHeader().size();
+        auto u32 = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24; };
+        padded = u32(4 + h);
+        compressed = u32(8 + h);
+        plain = u32(12 + h);
+        encrypted.assign(file.begin() + long(16 + h), file.end());
+        key.assign(cipher.KeyText().begin(), cipher.KeyText().end());
+        deflated = encrypted;
+        Decrypt(deflated.data(), encrypted.data(), padded);
+    }
+    ~CFixture() { std::filesystem::remove_all(folder); }
+
+    // Logins with varied text, about as compressible as a real vault.
+    void Fill() {
+        uint32_t root = 0;
+        db.RootFolder(qk::kKindApp, &root);
+        uint32_t x = 2463534242u;
+        auto next = [&x] { return x ^= x << 13, x ^= x >> 17, x ^= x << 5; };
+        auto word = [&](size_t n) {
+            std::string w;
+            for (size_t i = 0; i < n; ++i) w += static_cast<char>('a' + next() % 26);
+            return w;
+        };
+        for (int i = 0; StreamSize() < 1024 * 1024 - 2048; ++i) {
+            auto item = std::make_unique<CPwdAppItem>();
+            item->SetName("Login " + std::to_string(i) + " " + word(8));
+            item->SetComment("Account for " + word(6) + " at " + word(10) + ".example");
+            item->SetUserName(word(7) + "@" + word(5) + ".example");
+            item->SetPassword(word(16).c_str(), true);
+            item->SetKeySequence("<USERNAME><_TAB><PASSWORD><_ENTER>");
+            item->SetMatchFlags(CPwdAppItem::kMatchProgramPath | CPwdAppItem::kMatchWindowTitle);
+            item->SetProgramPath("/usr/bin/" + word(6));
+            item->SetWindowTitle(word(9) + " - Sign in");
+            std::unique_ptr<CPwdItem> entry = std::move(item);
+            db.AddEntry(root, std::move(entry));
+            if (i % 64 == 0) streamSize = 0;  // re-measure now and then
+        }
+    }
+    size_t StreamSize() {
+        if (streamSize == 0) {
+            CPwdStream s;
+            db.Save(s);
+            streamSize = s.Size();
+        }
+        streamSize += 150;  // an estimate per entry between measurements
+        return streamSize;
+    }
+
+    void Decrypt(uint8_t* out, const uint8_t* in, size_t n) const {
+        gcry_cipher_hd_t hd;
+        uint8_t keyBytes[16];
+        for (int i = 0; i < 16; ++i) keyBytes[i] = static_cast<uint8_t>(std::stoi(key.substr(size_t(2 * i), 2), nullptr, 16));
+        const uint8_t iv[16] = {};
+        gcry_cipher_open(&hd, GCRY_CIPHER_AES128, GCRY_CIPHER_MODE_CBC, 0);
+        gcry_cipher_setkey(hd, keyBytes, 16);
+        gcry_cipher_setiv(hd, iv, 16);
+        gcry_cipher_decrypt(hd, out, n, in, n);
+        gcry_cipher_close(hd);
+    }
+
+    std::filesystem::path folder;
+    std::string path;
+    CPwdDatabase db;
+    CDbLock lock{&db};
+    CPwdCipher cipher;
+    CQuietUi ui;
+    CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
+    size_t streamSize = 0;
+    std::string key;
+    std::vector<uint8_t> encrypted, deflated;
+    uint32_t padded = 0, compressed = 0, plain = 0;
+};
+
+CFixture& Fixture() {
+    static CFixture fixture;
+    return fixture;
+}
+
+void SetCounters(benchmark::State& state) {
+    state.counters["stream_bytes"] = Fixture().plain;
+    state.counters["file_block_bytes"] = Fixture().padded;
+}
+
+void BM_OpenFile(benchmark::State& state) {
+    CFixture& f = Fixture();
+    for (auto _ : state) {
+        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+    }
+    SetCounters(state);
+}
+
+// The envelope's share of opening: read the file, decrypt, check, inflate.
+void BM_OpenEnvelopeOnly(benchmark::State& state) {
+    CFixture& f = Fixture();
+    const size_t h = qk::storage::DatabaseFileHeader().size();
+    for (auto _ : state) {
+        std::ifstream in(f.path, std::ios::binary);
+        in.seekg(long(16 + h));
+        qk::SecureBuffer block(f.padded);
+        in.read(reinterpret_cast<char*>(block.data()), f.padded);
+        qk::SecureBuffer stream = qk::storage::OpenBlock(f.cipher, f.ui, block, f.compressed, f.plain);
+        benchmark::DoNotOptimize(stream.data());
+    }
+    SetCounters(state);
+}
+
+// The database's share: replacing its contents from the plain stream.
+void BM_LoadStreamIntoDatabase(benchmark::State& state) {
+    CFixture& f = Fixture();
+    std::vector<uint8_t> plain(f.plain);
+    uLongf n = f.plain;
+    uncompress(plain.data(), &n, f.deflated.data(), f.compressed);
+    for (auto _ : state) {
+        CPwdStream reader(plain.data(), plain.size());
+        if (!f.db.Load(reader)) state.SkipWithError("stream damaged");
+    }
+    SetCounters(state);
+}
+
+void BM_SaveFile(benchmark::State& state) {
+    CFixture& f = Fixture();
+    for (auto _ : state) {
+        if (qk::storage::SaveFile(f.context, f.path) != 0) state.SkipWithError("save failed");
+    }
+    SetCounters(state);
+}
+
+void BM_BareDecrypt(benchmark::State& state) {
+    CFixture& f = Fixture();
+    std::vector<uint8_t> out(f.padded);
+    for (auto _ : state) {
+        f.Decrypt(out.data(), f.encrypted.data(), f.padded);
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetCounters(state);
+}
+
+void BM_BareInflate(benchmark::State& state) {
+    CFixture& f = Fixture();
+    std::vector<uint8_t> out(f.plain);
+    for (auto _ : state) {
+        uLongf n = f.plain;
+        if (uncompress(out.data(), &n, f.deflated.data(), f.compressed) != Z_OK) state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetCounters(state);
+}
+
+void BM_BareDecryptAndInflate(benchmark::State& state) {
+    CFixture& f = Fixture();
+    std::vector<uint8_t> block(f.padded), out(f.plain);
+    for (auto _ : state) {
+        f.Decrypt(block.data(), f.encrypted.data(), f.padded);
+        uLongf n = f.plain;
+        if (uncompress(out.data(), &n, block.data(), f.compressed) != Z_OK) state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetCounters(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDecryptAndInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEnvelopeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStreamIntoDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
