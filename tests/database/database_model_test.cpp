@@ -25,7 +25,7 @@ TEST(DatabaseModel, NewDatabaseHasOneRootFolderPerKind) {
         EXPECT_EQ(root->Name(), "");
         EXPECT_EQ(root->Kind(), kind);
     }
-    EXPECT_EQ(db.FolderListOf(0x0300), nullptr);
+    EXPECT_EQ(db.FolderList(0x0300), nullptr);
     EXPECT_EQ(db.FolderAt(qk::kKindApp, 1), nullptr);
 }
 
@@ -335,7 +335,7 @@ TEST(DatabaseModel, SortingIgnoresCaseAndKeepsRootFirst) {
     db.InsertFolder(qk::kKindWeb, std::move(root), 2);
     db.SortFolders(qk::kKindWeb);
     std::vector<std::string> names;
-    for (const auto& f : *db.FolderListOf(qk::kKindWeb)) names.push_back(f->Name());
+    for (const auto& f : *db.FolderList(qk::kKindWeb)) names.push_back(f->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"", "Alpha", "ALPHB", "beta", "gamma"}));
 
     CPwdFolder* notes = db.RootFolder(qk::kKindNote);

@@ -251,6 +251,19 @@ TEST(DatabaseStream, ShortReadsFollowTheStreamRules) {
     EXPECT_EQ(s.ReadU16(), 0x8441);
 }
 
+TEST(DatabaseStream, FolderCutBeforeItsKindIsShortDataNotDamage) {
+    // Two folders announced; the second ends after its name.
+    const Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00}, {0x02, 0x00}, Text(""), {0x00, 0x01, 0x03, 0x00}, Text(""),
+                             {0x00, 0x00}, Text("Cut"), {0x00}});
+    CPwdDatabase db;
+    ASSERT_TRUE(LoadBytes(db, bytes));
+    ASSERT_EQ(db.FolderCount(qk::kKindApp), 2);
+    EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->Name(), "Cut");
+    EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->Kind(), qk::kKindApp);
+    EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->Flags(), 0);
+    EXPECT_EQ(db.FolderCount(qk::kKindWeb), 1);
+}
+
 TEST(DatabaseStream, MissingRootFoldersAreAdded) {
     const Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00},
                              {0x01, 0x00}, Text("Work"), {0x00, 0x01, 0x01, 0x00}, Text(""), {0x00, 0x00},

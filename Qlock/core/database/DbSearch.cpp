@@ -14,7 +14,7 @@ CPwdItem* CPwdDatabase::Iterate(CDbIterState& st) const {
     while (st.kindIndex < int(qk::kStoredKinds.size())) {
         uint32_t kind = qk::kStoredKinds[size_t(st.kindIndex)];
         if (kind & st.kindMask) {
-            const FolderList& folders = m_folders[qk::KindIndex(kind)];
+            const Folders& folders = m_folders[qk::KindIndex(kind)];
             while (st.folderIndex < int(folders.size())) {
                 CPwdFolder* folder = folders[size_t(st.folderIndex)].get();
                 // First pass: the named folders; second pass: the root folder.

@@ -10,7 +10,7 @@
 #include "database/TextRules.h"
 
 void CPwdDatabase::SortFolders(uint32_t kind) {
-    FolderList* list = FolderListOf(kind);
+    Folders* list = FolderList(kind);
     if (!list) {
         m_lastError = qk::kDbErrInvalidKind;
         return;

@@ -6,7 +6,7 @@
 
 void CPwdDatabase::Save(CPwdStream& s, int version) const {
     for (uint32_t kind : qk::kStoredKinds) {
-        const FolderList& list = m_folders[qk::KindIndex(kind)];
+        const Folders& list = m_folders[qk::KindIndex(kind)];
         s.WriteU16(static_cast<uint16_t>(list.size()));
         for (const auto& folder : list) folder->Save(s, version);
     }
@@ -15,7 +15,7 @@ void CPwdDatabase::Save(CPwdStream& s, int version) const {
 bool CPwdDatabase::Load(CPwdStream& s, int version) {
     Reset();
     for (uint32_t kind : qk::kStoredKinds) {
-        FolderList& list = m_folders[qk::KindIndex(kind)];
+        Folders& list = m_folders[qk::KindIndex(kind)];
         list.clear();
         uint16_t count = s.ReadU16();
         for (uint16_t i = 0; i < count; ++i) {

@@ -12,25 +12,25 @@ CPwdDatabase::~CPwdDatabase() = default;
 
 void CPwdDatabase::Reset() {
     for (uint32_t kind : qk::kAllKinds) {
-        FolderList& list = m_folders[qk::KindIndex(kind)];
+        Folders& list = m_folders[qk::KindIndex(kind)];
         list.clear();
         list.insert(list.begin(), std::make_unique<CPwdFolder>(kind, "", qk::kFolderExpanded | qk::kFolderRoot));
     }
 }
 
-CPwdDatabase::FolderList* CPwdDatabase::FolderListOf(uint32_t kind) {
+CPwdDatabase::Folders* CPwdDatabase::FolderList(uint32_t kind) {
     int i = qk::KindIndex(kind);
     return i < 0 ? nullptr : &m_folders[i];
 }
 
-const CPwdDatabase::FolderList* CPwdDatabase::FolderListOf(uint32_t kind) const {
+const CPwdDatabase::Folders* CPwdDatabase::FolderList(uint32_t kind) const {
     int i = qk::KindIndex(kind);
     return i < 0 ? nullptr : &m_folders[i];
 }
 
 CPwdFolder* CPwdDatabase::RootFolder(uint32_t kind, uint32_t* id) const {
     if (id) *id = 0;
-    const FolderList* list = FolderListOf(kind);
+    const Folders* list = FolderList(kind);
     if (!list) return nullptr;
     for (const auto& folder : *list) {
         if (folder->IsRoot()) {
@@ -42,18 +42,18 @@ CPwdFolder* CPwdDatabase::RootFolder(uint32_t kind, uint32_t* id) const {
 }
 
 CPwdFolder* CPwdDatabase::FolderAt(uint32_t kind, int index) const {
-    const FolderList* list = FolderListOf(kind);
+    const Folders* list = FolderList(kind);
     if (!list || index < 0 || index >= int(list->size())) return nullptr;
     return (*list)[size_t(index)].get();
 }
 
 int CPwdDatabase::FolderCount(uint32_t kind) const {
-    const FolderList* list = FolderListOf(kind);
+    const Folders* list = FolderList(kind);
     return list ? int(list->size()) : 0;
 }
 
 bool CPwdDatabase::InsertFolder(uint32_t kind, std::unique_ptr<CPwdFolder> folder, int position) {
-    FolderList* list = FolderListOf(kind);
+    Folders* list = FolderList(kind);
     if (!list) {
         m_lastError = qk::kDbErrInvalidKind;
         return false;
@@ -64,7 +64,7 @@ bool CPwdDatabase::InsertFolder(uint32_t kind, std::unique_ptr<CPwdFolder> folde
 }
 
 std::unique_ptr<CPwdFolder> CPwdDatabase::RemoveFolderAt(uint32_t kind, int index) {
-    FolderList* list = FolderListOf(kind);
+    Folders* list = FolderList(kind);
     if (!list) {
         m_lastError = qk::kDbErrInvalidKind;
         return nullptr;
@@ -76,7 +76,7 @@ std::unique_ptr<CPwdFolder> CPwdDatabase::RemoveFolderAt(uint32_t kind, int inde
 }
 
 CPwdFolder* CPwdDatabase::CreateFolder(uint32_t kind, const std::string& name, bool checkUnique, int position) {
-    if (!FolderListOf(kind)) {
+    if (!FolderList(kind)) {
         m_lastError = qk::kDbErrInvalidKind;
         return nullptr;
     }
@@ -91,7 +91,7 @@ CPwdFolder* CPwdDatabase::FindFolder(uint32_t id, uint32_t& kindMask, int* index
     if (id == qk::kNoObjectId) return nullptr;
     for (uint32_t kind : qk::kAllKinds) {
         if (!(kind & kindMask)) continue;
-        const FolderList& list = m_folders[qk::KindIndex(kind)];
+        const Folders& list = m_folders[qk::KindIndex(kind)];
         for (size_t i = 0; i < list.size(); ++i) {
             if (list[i]->Id() != id) continue;
             kindMask = kind;
@@ -143,7 +143,7 @@ bool CPwdDatabase::IsNameUnique(const std::string& name, uint32_t kind, const CP
             if (entry->Id() != ignoreId && entry->Name() == name) return false;
         return true;
     }
-    const FolderList* list = FolderListOf(kind);
+    const Folders* list = FolderList(kind);
     if (!list) return true;
     for (const auto& f : *list)
         if (f->Id() != ignoreId && f->Name() == name) return false;

@@ -32,7 +32,7 @@ struct CDbRefresh {
 
 class CPwdDatabase {
 public:
-    using FolderList = std::vector<std::unique_ptr<CPwdFolder>>;
+    using Folders = std::vector<std::unique_ptr<CPwdFolder>>;
 
     // A new empty database (Reset).
     CPwdDatabase();
@@ -45,8 +45,11 @@ public:
 
     // --- Folders ---------------------------------------------------------
     // nullptr for a code that is not one of the four kinds.
-    FolderList* FolderListOf(uint32_t kind);
-    const FolderList* FolderListOf(uint32_t kind) const;
+    Folders* FolderList(uint32_t kind);
+    const Folders* FolderList(uint32_t kind) const;
+    // Earlier name of FolderList, kept for existing callers.
+    Folders* FolderListOf(uint32_t kind) { return FolderList(kind); }
+    const Folders* FolderListOf(uint32_t kind) const { return FolderList(kind); }
     CPwdFolder* RootFolder(uint32_t kind, uint32_t* id = nullptr) const;
     CPwdFolder* FolderAt(uint32_t kind, int index) const;
     int FolderCount(uint32_t kind) const;
@@ -137,7 +140,7 @@ public:
     bool Load(CPwdStream& s, int version = qk::kDbFormatVersion);
 
 private:
-    FolderList m_folders[4];
+    Folders m_folders[4];
     std::vector<CDbRefresh> m_refresh;
     uint32_t m_lastError = 0;
     bool m_appChanged = false;
