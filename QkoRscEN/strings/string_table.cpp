@@ -76,6 +76,7 @@ constexpr StringEntry kStrings[] = {
     {kDestroyDeleting, "Deleting the file..."},
     {kDestroyDone, "The database file has been destroyed."},
     {kDestroyStarting, "Destroying the database file..."},
+    {kMsgDestroyFailed, "The database file could not be destroyed completely."},
     {kMakerHomeAddress, "https://www.tarnwick.example/"},
     {kProductAddress, "https://www.tarnwick.example/quillock/"},
     {kMakerContactAddress, "https://www.tarnwick.example/contact/"},

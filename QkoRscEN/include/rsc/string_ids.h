@@ -56,6 +56,7 @@ constexpr uint32_t kDestroyClosing = 1822;
 constexpr uint32_t kDestroyDeleting = 1823;
 constexpr uint32_t kDestroyDone = 1824;
 constexpr uint32_t kDestroyStarting = 1825;
+constexpr uint32_t kMsgDestroyFailed = 1826;       // the file could not be overwritten or deleted
 constexpr uint32_t kMsgInternalError = 3010;         // %s module name, %d location number
 constexpr uint32_t kUnnamedDatabase = 3419;
 constexpr uint32_t kMsgConvertOldFormat = 3420;      // Yes / No

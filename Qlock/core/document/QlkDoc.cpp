@@ -1,0 +1,192 @@
+#include "document/QlkDoc.h"
+
+#include <algorithm>
+
+#include "common/program_folder.h"
+#include "common/resource_strings.h"
+#include "common/result_codes.h"
+#include "envelope/FileEnvelope.h"
+#include "oldformat/ImportOldFile.h"
+#include "rsc/string_ids.h"
+
+namespace {
+
+// LoadFile's result for an old-format file whose conversion was declined.
+constexpr int32_t kConversionDeclined = -1;
+// Wrong-password retries that ask the user (message 1276 between them).
+constexpr int kPasswordPrompts = 3;
+
+std::string FileNamePart(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+CQlkDoc::CQlkDoc(CDbLock& lock, CPwdCipher& cipher, qk::COptions& options, IDocumentUi& ui)
+    : m_lock(lock), m_cipher(cipher), m_options(options), m_ui(ui), m_programFolder(qk::ProgramFolder()) {}
+
+CQlkDoc::~CQlkDoc() = default;
+
+void CQlkDoc::AddObserver(IDocumentObserver* observer) {
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void CQlkDoc::RemoveObserver(IDocumentObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+void CQlkDoc::NotifyViews() {
+    for (IDocumentObserver* observer : m_observers) observer->OnUpdateAllViews();
+}
+
+void CQlkDoc::NotifyToolBar() {
+    for (IDocumentObserver* observer : m_observers) observer->OnUpdateToolBar();
+}
+
+bool CQlkDoc::IsCardStorage() const {
+    return m_options.CurrentStorageDev == qk::kStorageSmartCard;
+}
+
+bool CQlkDoc::IsModified() const {
+    CDbAccess access(m_lock);
+    // A database that a load or save holds counts as modified, so that no
+    // caller throws it away unasked.
+    return !access || access->IsModified();
+}
+
+void CQlkDoc::SetModifiedFlag(bool modified) {
+    CDbAccess access(m_lock);
+    if (access) access->SetModified(modified ? 1 : 0);
+}
+
+// --- New, open, save ---------------------------------------------------------
+
+bool CQlkDoc::NewDocument() {
+    m_cipher.ClearKey();
+    m_currentPath.clear();
+    {
+        CDbAccess access(m_lock);
+        if (!access) return false;
+        access->Reset();
+        access->SetPath(qk::LoadString(qk::ids::kUnnamedDatabase));
+        access->SetModified(0, true);
+    }
+    m_options.DatabaseOpen = 0;
+    m_title = qk::LoadString(qk::ids::kUnnamedDatabase);
+    for (IDocumentObserver* observer : m_observers) observer->OnTitleChanged(m_title);
+    NotifyToolBar();
+    NotifyViews();
+    return true;
+}
+
+int32_t CQlkDoc::Load(const std::string& path) {
+    qk::oldformat::COldFormatConverter converter(m_lock, m_cipher, m_ui);
+    CStorageContext context{m_lock, m_cipher, m_ui, &converter, [this] { NotifyViews(); }, m_fileOps};
+    return qk::storage::LoadFile(context, path);
+}
+
+int32_t CQlkDoc::Save(const std::string& path) {
+    CStorageContext context{m_lock, m_cipher, m_ui, nullptr, nullptr, m_fileOps};
+    return qk::storage::SaveFile(context, path);
+}
+
+// First the default passphrase, then three prompts with message 1276 before
+// the second and the third. Stops at the first other result.
+int32_t CQlkDoc::RetryWrongPassword(const std::string& path) {
+    m_cipher.SetKey(std::string_view());
+    int32_t result = Load(path);
+    for (int prompt = 0; prompt < kPasswordPrompts && result == qk::kWrongPasswordOrDamaged; ++prompt) {
+        if (prompt > 0)
+            m_ui.ShowMessage(qk::ids::kMsgWrongPasswordOrDamaged, MessageIcon::kExclamation,
+                             qk::LoadString(qk::ids::kMsgWrongPasswordOrDamaged));
+        m_cipher.ClearKey();
+        result = Load(path);
+    }
+    return result;
+}
+
+void CQlkDoc::ReportFailure(int32_t result) {
+    // A cancelled prompt needs no message, and an internal error was
+    // reported (with its location) where it happened.
+    if (result == qk::kOpenPromptCancelled || result == qk::kInternalErrorReported) return;
+    m_ui.ShowMessage(uint32_t(result), MessageIcon::kStop, qk::LoadString(uint32_t(result)));
+}
+
+void CQlkDoc::BecomeFile(const std::string& path) {
+    SetModifiedFlag(false);
+    for (IDocumentObserver* observer : m_observers) observer->OnAddToRecentFiles(path);
+    m_currentPath = path;
+    m_title = FileNamePart(path);
+    for (IDocumentObserver* observer : m_observers) observer->OnTitleChanged(m_title);
+    m_options.DatabaseOpen = 1;
+}
+
+bool CQlkDoc::OpenDocument(const std::string& path) {
+    if (path == qk::doc::kCardPath) return true;
+    if (!m_cipher.HasKey()) m_cipher.SetKey(std::string_view());
+
+    int32_t result = Load(path);
+    if (result == qk::kWrongPasswordOrDamaged) result = RetryWrongPassword(path);
+    m_lastResult = result;
+
+    if (result == kConversionDeclined) {
+        NewDocument();
+        m_cipher.ClearKey();
+        SetModifiedFlag(false);
+        return false;
+    }
+    if (result != qk::kOk) {
+        NewDocument();
+        m_cipher.ClearKey();
+        ReportFailure(result);
+        SetModifiedFlag(false);
+        return false;
+    }
+    BecomeFile(path);
+    NotifyToolBar();
+    return true;
+}
+
+bool CQlkDoc::SaveDocument(const std::string& path) {
+    if (path == qk::doc::kCardPath) return true;
+    const int32_t result = Save(path);
+    m_lastResult = result;
+    if (result != qk::kOk) {
+        m_cipher.ClearKey();
+        ReportFailure(result);
+        return false;
+    }
+    BecomeFile(path);
+    return true;
+}
+
+int CQlkDoc::SaveModifiedPrompt(uint32_t flags) {
+    const bool thenNew = (flags & qk::doc::kPromptThenNew) != 0;
+    if (!IsModified()) {
+        if (thenNew) NewDocument();
+        return 1;
+    }
+    if (m_options.AutoSave && !(flags & qk::doc::kPromptAlways)) {
+        OnFileSave();
+        if (!IsModified()) {
+            if (thenNew) NewDocument();
+            return 1;
+        }
+    }
+    switch (m_ui.AskYesNoCancel(qk::ids::kMsgSaveChanges)) {
+    case YesNoCancel::kNo:
+        if (flags & qk::doc::kPromptClearOnNo) SetModifiedFlag(false);
+        if (thenNew) NewDocument();
+        return 1;
+    case YesNoCancel::kYes:
+        OnFileSave();
+        if (IsModified()) return 0;
+        if (thenNew) NewDocument();
+        return 1;
+    case YesNoCancel::kCancel:
+        break;
+    }
+    return 0;
+}

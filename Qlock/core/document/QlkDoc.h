@@ -1,0 +1,136 @@
+#pragma once
+// CQlkDoc: the one document. It binds the in-memory database to one database
+// file at a time and owns the file commands: new, open, save, save as, close,
+// change master password, destroy the file, import an old-format file and the
+// two debug storage commands. It decides when the master password is asked
+// for and how often an open is retried; LoadFile and SaveFile do the work.
+//
+// All prompting goes through IDocumentUi; the views hear of changes through
+// IDocumentObserver. Everything runs on the user-interface thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/DbLock.h"
+#include "document/DocumentObserver.h"
+#include "document/DocumentUi.h"
+#include "envelope/FileOps.h"
+#include "envelope/PwdCipher.h"
+#include "options/Options.h"
+
+// SaveModifiedPrompt flags.
+namespace qk::doc {
+inline constexpr uint32_t kPromptAlways = 0x1;       // ask even when "AutoSave" is on
+inline constexpr uint32_t kPromptClearOnNo = 0x2;   // on No, clear the modified flag
+inline constexpr uint32_t kPromptThenNew = 0x4;      // start a new document afterwards
+
+// The path the document uses while the smart card is the storage device:
+// opening and saving it succeed without reading or writing anything.
+inline constexpr char kCardPath[] = "DEV_CARD";
+// Database path after a debug storage command.
+inline constexpr char kDebugDirectPath[] = "DebugDirect";
+inline constexpr char kTestStorageFile[] = "TestStorage.pwd";
+inline constexpr char kTestStoragePackedFile[] = "TestStoragePk.pwd";
+}  // namespace qk::doc
+
+struct CCommandState {
+    bool enabled = false;
+    bool checked = false;
+};
+
+class CQlkDoc {
+public:
+    // All borrowed; they outlive the document.
+    CQlkDoc(CDbLock& lock, CPwdCipher& cipher, qk::COptions& options, IDocumentUi& ui);
+    ~CQlkDoc();
+    CQlkDoc(const CQlkDoc&) = delete;
+    CQlkDoc& operator=(const CQlkDoc&) = delete;
+
+    void AddObserver(IDocumentObserver* observer);
+    void RemoveObserver(IDocumentObserver* observer);
+    // Where the debug storage files live (default: the program's folder).
+    void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
+    // The lowest layer of file writing for saves; nullptr = the plain calls.
+    void SetFileOps(IFileOps* ops) { m_fileOps = ops; }
+    // Runs the automatic login for command 1500.
+    void SetAutoLoginHandler(std::function<void()> handler) { m_autoLogin = std::move(handler); }
+
+    // --- Framework entry points (also the recent-file list and start-up) --
+    bool NewDocument();
+    bool OpenDocument(const std::string& path);
+    bool SaveDocument(const std::string& path);
+    // The framework's own save question always answers continue: all
+    // prompting is done by SaveModifiedPrompt.
+    bool SaveModified() { return true; }
+    // flags: qk::doc::kPrompt*. 1 = continue, 0 = the caller cancels its action.
+    int SaveModifiedPrompt(uint32_t flags);
+    bool IsModified() const;
+    void SetModifiedFlag(bool modified);
+
+    // --- Commands ------------------------------------------------------
+    // False for a command the document does not handle or that is disabled.
+    bool OnCommand(uint32_t command);
+    // The enabled and checked state; disabled for commands it does not handle.
+    CCommandState QueryCommand(uint32_t command) const;
+    bool HandlesCommand(uint32_t command) const;
+
+    // Each answers whether it did its work (false also on Cancel).
+    bool OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    bool OnCloseDatabase();
+    bool OnChangeMasterPassword();
+    bool OnDestroyDatabaseFile();
+    void OnToggleAutoLoginPaused() { m_autoLoginPaused = m_autoLoginPaused ? 0 : 1; }
+    bool OnImportOldFile();
+    bool OnDebugWriteTestStorage();
+    bool OnDebugReadTestStorage();
+
+    // --- State -----------------------------------------------------------
+    // The path of the file last opened or saved; "" for a new database.
+    const std::string& CurrentPath() const { return m_currentPath; }
+    const std::string& Title() const { return m_title; }
+    // The result code of the last open, save or import (0 = success).
+    int32_t LastResult() const { return m_lastResult; }
+    bool IsCardStorage() const;
+
+    bool AutoLoginPaused() const { return m_autoLoginPaused != 0; }
+    // Raised around modal dialogs opened for entries and by posters of
+    // certain login requests; while above zero the automatic login waits.
+    uint32_t BusyCount() const { return m_busy; }
+    void RaiseBusy() { ++m_busy; }
+    void LowerBusy() {
+        if (m_busy) --m_busy;
+    }
+    // The automatic login's working list.
+    std::vector<uint32_t>& MatchingList() { return m_matchingList; }
+
+private:
+    int32_t Load(const std::string& path);
+    int32_t Save(const std::string& path);
+    int32_t RetryWrongPassword(const std::string& path);
+    void ReportFailure(int32_t result);
+    void BecomeFile(const std::string& path);
+    bool RunNewPasswordDialog(bool keepBoxEnabled, bool& keepCurrent, qk::SecureBuffer& password);
+    std::string TestStoragePath(const char* name) const;
+    void NotifyViews();
+    void NotifyToolBar();
+
+    CDbLock& m_lock;
+    CPwdCipher& m_cipher;
+    qk::COptions& m_options;
+    IDocumentUi& m_ui;
+    std::vector<IDocumentObserver*> m_observers;
+    std::string m_programFolder;
+    IFileOps* m_fileOps = nullptr;
+    std::function<void()> m_autoLogin;
+
+    uint32_t m_autoLoginPaused = 0;
+    uint32_t m_busy = 0;
+    std::vector<uint32_t> m_matchingList;
+    std::string m_currentPath;
+    std::string m_title;
+    int32_t m_lastResult = 0;
+};

@@ -1,0 +1,231 @@
+// The document's file commands and their enabling rules.
+
+#include <memory>
+
+#include "common/resource_strings.h"
+#include "common/result_codes.h"
+#include "document/DebugStorage.h"
+#include "document/DestroyFile.h"
+#include "document/NewPasswordDialog.h"
+#include "document/QlkDoc.h"
+#include "oldformat/ImportOldFile.h"
+#include "rsc/command_ids.h"
+#include "rsc/string_ids.h"
+
+namespace {
+
+// The longest initial name a file dialog takes (MAX_PATH less the zero).
+constexpr size_t kMaxInitialName = 259;
+
+CFileDialogRequest DatabaseFileDialog(CFileDialogRequest::Mode mode, uint32_t titleId, const std::string& initial) {
+    CFileDialogRequest request;
+    request.mode = mode;
+    request.titleId = titleId;
+    request.initialName = initial.substr(0, kMaxInitialName);
+    request.defaultExtension = "*.PWD";
+    request.filters = {{qk::ids::kFilterDatabaseFiles, "*.Pwd"}, {qk::ids::kFilterAllFiles, "*.*"}};
+    if (mode == CFileDialogRequest::Mode::kSave) {
+        request.hideReadOnly = true;
+        request.overwritePrompt = true;
+    }
+    return request;
+}
+
+void ShowFileNameEmpty(IDocumentUi& ui) {
+    ui.ShowMessage(qk::ids::kMsgFileNameEmpty, MessageIcon::kExclamation, qk::LoadString(qk::ids::kMsgFileNameEmpty));
+}
+
+}  // namespace
+
+bool CQlkDoc::HandlesCommand(uint32_t command) const {
+    using namespace qk::cmd;
+    switch (command) {
+    case kOpenDatabase: case kOpenDatabaseToolbar: case kSave: case kSaveToolbar: case kSaveAs:
+    case kCloseDatabase: case kCloseDatabaseAlways: case kCloseDatabaseAlways2: case kChangeMasterPassword:
+    case kDestroyDatabaseFile: case kPauseAutoLogin: case kImportOldFormat: case kDebugWriteTestStorage:
+    case kDebugReadTestStorage: case kAutoLoginCheck:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CCommandState CQlkDoc::QueryCommand(uint32_t command) const {
+    using namespace qk::cmd;
+    const bool fileOpen = m_options.DatabaseOpen != 0;
+    const bool fileWithPath = !IsCardStorage() && !m_currentPath.empty();
+    switch (command) {
+    case kOpenDatabase: case kOpenDatabaseToolbar:
+        return {!fileOpen, false};
+    case kSaveToolbar: case kCloseDatabase:
+        return {fileOpen, false};
+    case kChangeMasterPassword: case kDestroyDatabaseFile:
+        return {fileWithPath, false};
+    case kPauseAutoLogin:
+        return {true, AutoLoginPaused()};
+    default:
+        return {HandlesCommand(command), false};
+    }
+}
+
+bool CQlkDoc::OnCommand(uint32_t command) {
+    using namespace qk::cmd;
+    if (!QueryCommand(command).enabled) return false;
+    switch (command) {
+    case kOpenDatabase: case kOpenDatabaseToolbar:
+        return OnFileOpen();
+    case kSave: case kSaveToolbar:
+        return OnFileSave();
+    case kSaveAs:
+        return OnFileSaveAs();
+    case kCloseDatabase: case kCloseDatabaseAlways: case kCloseDatabaseAlways2:
+        return OnCloseDatabase();
+    case kChangeMasterPassword:
+        return OnChangeMasterPassword();
+    case kDestroyDatabaseFile:
+        return OnDestroyDatabaseFile();
+    case kPauseAutoLogin:
+        OnToggleAutoLoginPaused();
+        return true;
+    case kImportOldFormat:
+        return OnImportOldFile();
+    case kDebugWriteTestStorage:
+        return OnDebugWriteTestStorage();
+    case kDebugReadTestStorage:
+        return OnDebugReadTestStorage();
+    case kAutoLoginCheck:
+        if (m_autoLogin) m_autoLogin();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQlkDoc::OnFileOpen() {
+    if (IsCardStorage()) return false;
+    if (!SaveModifiedPrompt(qk::doc::kPromptAlways)) return false;
+    for (;;) {
+        CFileDialogRequest request = DatabaseFileDialog(CFileDialogRequest::Mode::kOpen, qk::ids::kTitleOpenDatabase,
+                                                        m_currentPath.empty() ? m_options.DefFilePath : m_currentPath);
+        request.showOpenByDefault = true;
+        request.openByDefaultChecked = true;
+        CFileDialogAnswer answer;
+        if (!m_ui.RunFileDialog(request, answer)) return false;
+        if (answer.path.empty()) {
+            ShowFileNameEmpty(m_ui);
+            continue;
+        }
+        if (OpenDocument(answer.path)) {
+            m_options.OpenToDef = answer.openByDefault ? 1 : 0;
+            if (answer.openByDefault) m_options.DefFilePath = answer.path;
+            m_options.SaveSettings(qk::kSaveAll);
+            return true;
+        }
+        NewDocument();
+    }
+}
+
+bool CQlkDoc::OnFileSave() {
+    if (IsCardStorage()) return false;
+    if (m_currentPath.empty()) return OnFileSaveAs();
+    return SaveDocument(m_currentPath);
+}
+
+bool CQlkDoc::RunNewPasswordDialog(bool keepBoxEnabled, bool& keepCurrent, qk::SecureBuffer& password) {
+    CNewPasswordDialog dialog(m_ui, keepBoxEnabled);
+    if (!m_ui.RunNewPasswordDialog(dialog)) return false;
+    keepCurrent = dialog.KeepCurrent();
+    password = dialog.NewPassword();
+    return true;
+}
+
+bool CQlkDoc::OnFileSaveAs() {
+    const CFileDialogRequest request =
+        DatabaseFileDialog(CFileDialogRequest::Mode::kSave, qk::ids::kTitleSaveDatabaseAs, m_currentPath);
+    CFileDialogAnswer answer;
+    if (!m_ui.RunFileDialog(request, answer)) return false;
+    if (answer.path.empty()) {
+        ShowFileNameEmpty(m_ui);
+        return false;
+    }
+    bool keepCurrent = false;
+    qk::SecureBuffer password;
+    if (!RunNewPasswordDialog(m_cipher.HasKey(), keepCurrent, password)) return false;
+    if (!keepCurrent) m_cipher.SetKey(password);
+    return SaveDocument(answer.path);
+}
+
+bool CQlkDoc::OnCloseDatabase() {
+    return SaveModifiedPrompt(qk::doc::kPromptThenNew) != 0;
+}
+
+bool CQlkDoc::OnChangeMasterPassword() {
+    if (IsCardStorage() || m_currentPath.empty()) return false;
+    bool keepCurrent = false;
+    qk::SecureBuffer password;
+    if (!RunNewPasswordDialog(false, keepCurrent, password)) return false;
+    m_cipher.SetKey(password);
+    return SaveDocument(m_currentPath);
+}
+
+bool CQlkDoc::OnDestroyDatabaseFile() {
+    if (IsCardStorage() || m_currentPath.empty()) return false;
+    if (!m_ui.ConfirmDestroy()) return false;
+    const std::string path = m_currentPath;
+    NewDocument();
+    const std::unique_ptr<IProgressWindow> progress = m_ui.OpenProgressWindow();
+    const bool destroyed = qk::doc::DestroyFile(path, *progress);
+    progress->CloseAfter(qk::doc::kDestroyWindowCloseMs);
+    if (!destroyed)
+        m_ui.ShowMessage(qk::ids::kMsgDestroyFailed, MessageIcon::kStop, qk::LoadString(qk::ids::kMsgDestroyFailed));
+    return destroyed;
+}
+
+bool CQlkDoc::OnImportOldFile() {
+    CFileDialogRequest request =
+        DatabaseFileDialog(CFileDialogRequest::Mode::kOpen, qk::ids::kTitleOpenDatabase, m_options.DefFilePath);
+    CFileDialogAnswer answer;
+    if (!m_ui.RunFileDialog(request, answer)) return false;
+    if (answer.path.empty()) {
+        ShowFileNameEmpty(m_ui);
+        return false;
+    }
+    m_lastResult = qk::oldformat::ConvertOldFile(m_lock, m_cipher, m_ui, answer.path);
+    if (m_lastResult != qk::kOk)
+        m_ui.ShowMessage(uint32_t(m_lastResult), MessageIcon::kStop, qk::LoadString(uint32_t(m_lastResult)));
+    NotifyViews();
+    return m_lastResult == qk::kOk;
+}
+
+std::string CQlkDoc::TestStoragePath(const char* name) const {
+    return m_programFolder + "/" + name;
+}
+
+bool CQlkDoc::OnDebugWriteTestStorage() {
+    CDbAccess access(m_lock);
+    if (!access) return false;
+    const bool written = qk::doc::WriteTestStorage(*access.Db(), TestStoragePath(qk::doc::kTestStorageFile),
+                                                   TestStoragePath(qk::doc::kTestStoragePackedFile));
+    access->SetPath(qk::doc::kDebugDirectPath);
+    access->SetModified(0, true);
+    if (!written)
+        m_ui.ShowMessage(qk::ids::kMsgSaveFailed, MessageIcon::kStop, qk::LoadString(qk::ids::kMsgSaveFailed));
+    return written;
+}
+
+bool CQlkDoc::OnDebugReadTestStorage() {
+    bool loaded = false;
+    {
+        CDbAccess access(m_lock);
+        if (!access) return false;
+        loaded = qk::doc::ReadTestStorage(*access.Db(), TestStoragePath(qk::doc::kTestStorageFile));
+        if (loaded) {
+            access->SetPath(qk::doc::kDebugDirectPath);
+            access->SetModified(0, true);
+        }
+    }
+    if (!loaded)
+        m_ui.ShowMessage(qk::ids::kMsgLoadFailed, MessageIcon::kStop, qk::LoadString(qk::ids::kMsgLoadFailed));
+    NotifyViews();
+    return loaded;
+}
