@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <string>

@@ -1,0 +1,58 @@
+// Opening pages in new windows of our browser (IEOpenExplorer): the attempts,
+// the mismatch counter and an address the browser rewrites.
+
+#include "WebTestEnv.h"
+
+namespace webtest {
+namespace {
+
+class WebOpenTest : public WebTest {};
+
+TEST_F(WebOpenTest, ZeroAttemptsAnswerAtOnceAndLeaveTheWindowOpen) {
+    const QString url = QString::fromStdString(Url("/login"));
+    EXPECT_EQ(IEOpenExplorer(Url("/login"), 0, 0), 0u);
+    // The window was opened and goes on loading the page.
+    QString shown;
+    for (int i = 0; i < 100 && shown.isEmpty(); ++i) {
+        for (const auto& p : Conn().PageTargets())
+            if (p.url == url) shown = p.targetId;
+        Conn().Pump(20);
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    Conn().Call("Target.closeTarget", QJsonObject{{"targetId", shown}});
+}
+
+TEST_F(WebOpenTest, NewWindowsAreWindowsOfTheOneBrowser) {
+    const pid_t pid = Conn().BrowserPid();
+    ie::WndHandle a = Open("/login");
+    ie::WndHandle b = Open("/kinds");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Conn().BrowserPid(), pid);
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(b, &page, true));
+    EXPECT_EQ(page.Title(), "Kinds");
+}
+
+TEST_F(WebOpenTest, RewrittenAddressIsAcceptedAtTheEleventhMismatch) {
+    // The browser adds the trailing slash, so the address never equals the
+    // requested one: the window is answered after eleven complete readings.
+    const std::string bare = "http://127.0.0.1:" + std::to_string(s_server->Port());
+    ie::WndHandle w = IEOpenExplorer(bare, 0, 30);
+    ASSERT_NE(w, 0u);
+    m_opened.push_back(w);
+    CIePageInfo page;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, true));
+    EXPECT_EQ(page.Address(), bare + "/");
+    // With too few attempts for eleven mismatches the call gives up.
+    EXPECT_EQ(IEOpenExplorer(bare, 0, 4), 0u);
+}
+
+TEST_F(WebOpenTest, UnreachableAddressGivesUpAfterTheAttempts) {
+    // Nothing listens on port 9 of the loopback: the browser shows its error page.
+    EXPECT_EQ(IEOpenExplorer("http://127.0.0.1:9/", 0, 3), 0u);
+}
+
+}  // namespace
+}  // namespace webtest
