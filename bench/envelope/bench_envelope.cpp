@@ -21,18 +21,12 @@
 #include "database/PwdAppItem.h"
 #include "database/PwdDatabase.h"
 #include "envelope/EnvelopeCodec.h"
+#include "envelope/SilentStorageUi.h"
 #include "envelope/FileEnvelope.h"
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
 namespace {
-
-class CQuietUi final : public IStorageUi {
-public:
-    bool PromptPassword(qk::SecureBuffer&) override { return false; }
-    bool AskYesNo(uint32_t) override { return false; }
-    void ShowMessage(uint32_t, MessageIcon, const std::string&) override {}
-};
 
 // One database file on disk, and its decrypted parts for the bare measurements.
 struct CFixture {
@@ -112,7 +106,7 @@ struct CFixture {
     CPwdDatabase db;
     CDbLock lock{&db};
     CPwdCipher cipher;
-    CQuietUi ui;
+    CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
     size_t streamSize = 0;
     std::string key;

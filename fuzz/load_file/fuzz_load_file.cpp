@@ -13,17 +13,11 @@
 #include "common/result_codes.h"
 #include "database/PwdDatabase.h"
 #include "envelope/FileEnvelope.h"
+#include "envelope/SilentStorageUi.h"
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
 namespace {
-
-class CQuietUi final : public IStorageUi {
-public:
-    bool PromptPassword(qk::SecureBuffer&) override { return false; }
-    bool AskYesNo(uint32_t) override { return false; }
-    void ShowMessage(uint32_t, MessageIcon, const std::string&) override {}
-};
 
 struct CHarness {
     CHarness() {
@@ -43,7 +37,7 @@ struct CHarness {
     CPwdDatabase db;
     CDbLock lock{&db};
     CPwdCipher cipher;
-    CQuietUi ui;
+    CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
 };
 

@@ -11,18 +11,8 @@
 #include "database/PwdDatabase.h"
 #include "database/PwdNoteItem.h"
 #include "envelope/FileEnvelope.h"
+#include "envelope/SilentStorageUi.h"
 #include "rsc/string_table.h"
-
-namespace {
-
-class CQuietUi final : public IStorageUi {
-public:
-    bool PromptPassword(qk::SecureBuffer&) override { return false; }
-    bool AskYesNo(uint32_t) override { return false; }
-    void ShowMessage(uint32_t, MessageIcon, const std::string&) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -34,7 +24,7 @@ int main(int argc, char** argv) {
     CPwdDatabase db;
     CDbLock lock(&db);
     CPwdCipher cipher;
-    CQuietUi ui;
+    CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
     cipher.SetKey(std::string_view());
 

@@ -14,21 +14,15 @@
 #include "common/resource_strings.h"
 #include "database/PwdDatabase.h"
 #include "envelope/PwdCipher.h"
+#include "envelope/SilentStorageUi.h"
 #include "envelope/WordSum.h"
 #include "oldformat/ImportOldFile.h"
 #include "rsc/string_ids.h"
 #include "rsc/string_table.h"
 
 namespace {
-
 constexpr std::string_view kFuzzKey = "fuzz key";
 
-class CQuietUi final : public IStorageUi {
-public:
-    bool PromptPassword(qk::SecureBuffer&) override { return false; }
-    bool AskYesNo(uint32_t) override { return false; }
-    void ShowMessage(uint32_t, MessageIcon, const std::string&) override {}
-};
 
 std::vector<uint8_t> WrapPlainBlock(const uint8_t* data, size_t size) {
     std::vector<uint8_t> block(data, data + size);
@@ -69,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPwdDatabase db;
     CPwdCipher cipher;
     cipher.SetKey(kFuzzKey);
-    CQuietUi ui;
+    CSilentStorageUi ui;
     const bool done = qk::oldformat::ImportOldFile(db, cipher, ui, path);
     if (done != (db.LastError() == 0) || db.LastError() > 8) std::abort();
     return 0;

@@ -20,25 +20,6 @@ bool WriteSeed(const std::string& path, uint8_t mode, const std::vector<uint8_t>
     return std::fclose(f) == 0;
 }
 
-// The plain block of a file: decrypting is the fuzzer's job, so rebuild it here.
-std::vector<uint8_t> PlainBlock(const COldFile& spec) {
-    CArchiveWriter block;
-    block.String(qk::LoadString(1005) + '\x1A');
-    block.U32(spec.version);
-    block.U32(static_cast<uint32_t>(spec.records.size()));
-    for (const COldRecord& r : spec.records) {
-        block.U8(r.present);
-        if (!r.present) continue;
-        block.U32(0);
-        block.U32(r.flags);
-        for (const std::string* text : {&r.name, &r.userName, &r.password, &r.keySequence}) block.String(*text);
-        block.U32(r.matchFlags);
-        block.U32(static_cast<uint32_t>(r.target.size()));
-        block.Bytes(r.target.data(), r.target.size());
-    }
-    return block.Data();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +46,7 @@ int main(int argc, char** argv) {
     spec.records = {app, empty, pair};
 
     bool ok = WriteSeed(folder + "/file.bin", 0, BuildOldFile(spec, "fuzz key"));
-    ok &= WriteSeed(folder + "/block.bin", 1, PlainBlock(spec));
-    ok &= WriteSeed(folder + "/empty_block.bin", 1, PlainBlock(COldFile{}));
+    ok &= WriteSeed(folder + "/block.bin", 1, BuildOldPlainBlock(spec));
+    ok &= WriteSeed(folder + "/empty_block.bin", 1, BuildOldPlainBlock(COldFile{}));
     return ok ? 0 : 1;
 }

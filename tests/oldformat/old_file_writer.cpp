@@ -35,7 +35,7 @@ void CArchiveWriter::String(const std::string& text) {
     Bytes(text.data(), n);
 }
 
-std::vector<uint8_t> BuildOldFile(const COldFile& spec, const std::string& passphrase) {
+std::vector<uint8_t> BuildOldPlainBlock(const COldFile& spec) {
     CArchiveWriter block;
     block.String(spec.innerHeader.empty() ? qk::LoadString(qk::ids::kOldFormatInnerHeader) + '\x1A' : spec.innerHeader);
     block.U32(spec.version);
@@ -53,8 +53,12 @@ std::vector<uint8_t> BuildOldFile(const COldFile& spec, const std::string& passp
         block.U32(static_cast<uint32_t>(r.target.size()));
         block.Bytes(r.target.data(), r.target.size());
     }
+    return block.Data();
+}
+
+std::vector<uint8_t> BuildOldFile(const COldFile& spec, const std::string& passphrase) {
+    std::vector<uint8_t> bytes = BuildOldPlainBlock(spec);
     // Zero padding, then the check word in the last four bytes of a whole block.
-    std::vector<uint8_t>& bytes = block.Data();
     bytes.resize((bytes.size() + 4 + 15) & ~size_t(15), 0);
     if (spec.checkWord) qk::storage::PlaceCheckWord(bytes.data(), bytes.size());
     CPwdCipher cipher;

@@ -40,6 +40,8 @@ struct COldFile {
     std::optional<uint32_t> lengthOverride;  // L as stored
 };
 
+// The plain block before padding and check word.
+std::vector<uint8_t> BuildOldPlainBlock(const COldFile& spec);
 // The whole file, encrypted under `passphrase` ("" = the shipped default passphrase).
 std::vector<uint8_t> BuildOldFile(const COldFile& spec, const std::string& passphrase);
 
