@@ -5,7 +5,7 @@
 // Input path format (documented in docs/window-identity.md):
 //   with accessibility:    "%04x" index of the focused object in its parent,
 //                          "/", the role path from the window's frame down to
-//                          it, roles joined by ">" (e.g. "frame>filler>text"),
+//                          it, roles joined by ">" (e.g. "filler>text"),
 //                          "/", the WM_CLASS class of the top-level window;
 //   without accessibility: "0000/<WM_CLASS class of the window>/<WM_CLASS class
 //                          of the top-level window>".
