@@ -14,6 +14,7 @@ struct FakeWindow {
     std::string controlClass;
     std::string program;
     bool panel = false;
+    uint32_t pid = 0;
 };
 
 class CFakeWindowSystem : public qk::IWindowSystem {
@@ -54,7 +55,7 @@ public:
     }
     qk::WindowHandle FocusWindow() const override { return focus; }
     qk::WindowHandle WindowFromPoint(int, int) const override { return 0; }
-    uint32_t ProcessId(qk::WindowHandle) const override { return 0; }
+    uint32_t ProcessId(qk::WindowHandle w) const override { return Find(w) ? Find(w)->pid : 0; }
     std::string ProgramPath(qk::WindowHandle w) const override { return Find(w) ? Find(w)->program : ""; }
     bool IsPanelOrDock(qk::WindowHandle w) const override { return Find(w) && Find(w)->panel; }
 };

@@ -167,6 +167,20 @@ TEST_F(AutoLogin, AMatchingWindowIsLoggedIntoOnceUntilItCloses)
     EXPECT_FALSE(autoLogin->HandledWindows().Contains(kApp));
 }
 
+TEST_F(AutoLogin, AWindowIdTakenOverByAnotherProcessIsANewWindow)
+{
+    AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "login");
+    ws.windows[kApp].pid = 4000;
+    autoLogin->TargetActivated(kAppInput);
+    ASSERT_EQ(sink.requests.size(), 1u);
+    document.busy = 0;
+
+    // The program closed and started again; the X server gave the new window the old id.
+    ws.windows[kApp].pid = 4100;
+    autoLogin->TargetActivated(kAppInput);
+    EXPECT_EQ(sink.requests.size(), 2u);
+}
+
 TEST_F(AutoLogin, OnlyLoginsMatchingOnProgramAndTitleTakePart)
 {
     AddAppLogin(qk::kEntryAutoLogin, qk::kMatchWindowTitle, "login");               // title only

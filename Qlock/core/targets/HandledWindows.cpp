@@ -11,40 +11,47 @@ bool EqualsNoCase(const std::string& a, const std::string& b)
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+CHandledWindows::Entry CHandledWindows::MakeEntry(WindowHandle w, const std::string& text) const
+{
+    return {w, m_windows.ProcessId(w), text};
+}
+
 void CHandledWindows::DropClosedWindows()
 {
-    std::erase_if(m_entries, [this](const auto& entry) { return !m_windows.IsWindow(entry.first); });
+    std::erase_if(m_entries, [this](const Entry& e) {
+        return !m_windows.IsWindow(e.window) || (e.process != 0 && m_windows.ProcessId(e.window) != e.process);
+    });
 }
 
 bool CHandledWindows::Contains(WindowHandle w)
 {
     DropClosedWindows();
-    return std::any_of(m_entries.begin(), m_entries.end(), [w](const auto& e) { return e.first == w; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [w](const Entry& e) { return e.window == w; });
 }
 
 bool CHandledWindows::ContainsPage(WindowHandle w, const std::string& address)
 {
     DropClosedWindows();
     return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const auto& e) { return e.first == w && EqualsNoCase(e.second, address); });
+                       [&](const Entry& e) { return e.window == w && EqualsNoCase(e.text, address); });
 }
 
 void CHandledWindows::Record(WindowHandle w, const std::string& text)
 {
     DropClosedWindows();
-    for (auto& entry : m_entries) {
-        if (entry.first == w) {
-            entry.second = text;
+    for (Entry& entry : m_entries) {
+        if (entry.window == w) {
+            entry.text = text;
             return;
         }
     }
-    m_entries.emplace_back(w, text);
+    m_entries.push_back(MakeEntry(w, text));
 }
 
 void CHandledWindows::AddApplication(WindowHandle w)
 {
     if (!Contains(w))
-        m_entries.emplace_back(w, std::string());
+        m_entries.push_back(MakeEntry(w, std::string()));
 }
 
 }  // namespace qk

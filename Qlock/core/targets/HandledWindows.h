@@ -2,9 +2,12 @@
 // The handled windows list of the automatic login: a window, or a page in a
 // browser window, is logged into automatically only once. Pairs whose window
 // no longer exists are dropped whenever the list is walked.
+//
+// X servers hand a closed client's window ids to the next client, so a login
+// window that closes and opens again often gets the same id: a pair whose
+// window now belongs to another process counts as closed too.
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "targets/WindowSystem.h"
@@ -28,7 +31,14 @@ private:
     void DropClosedWindows();
 
     const IWindowSystem& m_windows;
-    std::vector<std::pair<WindowHandle, std::string>> m_entries;
+    struct Entry {
+        WindowHandle window = 0;
+        uint32_t process = 0;  // owner when recorded; 0 when unknown
+        std::string text;
+    };
+    Entry MakeEntry(WindowHandle w, const std::string& text) const;
+
+    std::vector<Entry> m_entries;
 };
 
 // Byte texts equal without regard to ASCII case.
