@@ -18,11 +18,13 @@ void EnsureGcrypt() {
     std::call_once(once, [] {
         if (!gcry_check_version(GCRYPT_VERSION))
             throw std::runtime_error("libgcrypt is older than " GCRYPT_VERSION);
-        // An unprivileged process may not lock much memory; libgcrypt then
-        // falls back to ordinary memory, which is still wiped on release.
         gcry_control(GCRYCTL_SUSPEND_SECMEM_WARN);
-        gcry_control(GCRYCTL_INIT_SECMEM, kSecureMemoryBytes, 0);
+        const bool locked = gcry_control(GCRYCTL_INIT_SECMEM, kSecureMemoryBytes, 0) == 0;
         gcry_control(GCRYCTL_AUTO_EXPAND_SECMEM, kSecureMemoryBytes, 0);
+        // A process that may not lock memory (RLIMIT_MEMLOCK) gets ordinary
+        // memory, still wiped on release; libgcrypt's warning about it on
+        // standard error would only disturb the user.
+        if (!locked) gcry_control(GCRYCTL_DISABLE_SECMEM_WARN);
         gcry_control(GCRYCTL_RESUME_SECMEM_WARN);
         gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
     });
