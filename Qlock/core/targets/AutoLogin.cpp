@@ -53,6 +53,11 @@ void CAutoLogin::TargetActivated(WindowHandle w)
     if (top == m_mainWindow || typing || ws.IsPanelOrDock(top))
         return;
     m_lastTarget = w;
+    SendAutoLoginCommand();
+}
+
+void CAutoLogin::SendAutoLoginCommand()
+{
     if (m_s.sendAutoLoginCommand)
         m_s.sendAutoLoginCommand();
     else
@@ -91,12 +96,7 @@ void CAutoLogin::WebBranch(WindowHandle browser)
     const std::optional<WebPageState> page = m_s.web->CurrentPage(browser);
     if (!page || !page->complete) {
         if (m_s.retryTimer && !m_s.retryTimer->IsRunning())
-            m_s.retryTimer->Start(kAutoLoginRetryInterval, [this] {
-                if (m_s.sendAutoLoginCommand)
-                    m_s.sendAutoLoginCommand();
-                else
-                    AutoLoginCheck();
-            });
+            m_s.retryTimer->Start(kAutoLoginRetryInterval, [this] { SendAutoLoginCommand(); });
         return;
     }
 

@@ -75,6 +75,7 @@ public:
     CHandledWindows& HandledWindows() { return m_handled; }
 
 private:
+    void SendAutoLoginCommand();
     void WebBranch(WindowHandle browser);
     void ApplicationBranch(WindowHandle target, WindowHandle frame);
     void Wait(std::chrono::milliseconds ms);

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,26 @@ constexpr auto kActivationPoll = std::chrono::milliseconds(10);
 // EWMH source indication "pager": a request on the user's behalf, which
 // window managers honour without their focus-stealing prevention.
 constexpr long kSourcePager = 2;
+
+struct WindowTree {
+    Window root = None;
+    Window parent = None;
+    std::vector<Window> children;
+};
+
+std::optional<WindowTree> QueryTree(Display* d, Window w)
+{
+    x11::CXErrorTrap trap(d);
+    WindowTree tree;
+    Window* children = nullptr;
+    unsigned count = 0;
+    const Status ok = XQueryTree(d, w, &tree.root, &tree.parent, &children, &count);
+    x11::XPtr<Window> owned(children);
+    if (trap.Failed() || !ok)
+        return std::nullopt;
+    tree.children.assign(children, children + count);
+    return tree;
+}
 
 }  // namespace
 
@@ -45,16 +66,10 @@ WindowHandle CX11WindowSystem::Parent(WindowHandle w) const
 {
     if (!IsWindow(w))
         return 0;
-    x11::CXErrorTrap trap(m_display.get());
-    Window root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    const Status ok = XQueryTree(m_display.get(), w, &root, &parent, &children, &count);
-    x11::XPtr<Window> owned(children);
-    if (trap.Failed() || !ok || parent == root)
+    const std::optional<WindowTree> tree = QueryTree(m_display.get(), w);
+    if (!tree || tree->parent == tree->root)
         return 0;
-    return static_cast<WindowHandle>(parent);
+    return static_cast<WindowHandle>(tree->parent);
 }
 
 bool CX11WindowSystem::HasWmState(Window w) const
@@ -68,17 +83,11 @@ Window CX11WindowSystem::ManagedClientInside(Window w, int depth) const
         return w;
     if (depth == 0)
         return None;
-    x11::CXErrorTrap trap(m_display.get());
-    Window root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    const Status ok = XQueryTree(m_display.get(), w, &root, &parent, &children, &count);
-    x11::XPtr<Window> owned(children);
-    if (trap.Failed() || !ok)
+    const std::optional<WindowTree> tree = QueryTree(m_display.get(), w);
+    if (!tree)
         return None;
-    for (unsigned i = 0; i < count; ++i)
-        if (Window client = ManagedClientInside(children[i], depth - 1); client != None)
+    for (Window child : tree->children)
+        if (Window client = ManagedClientInside(child, depth - 1); client != None)
             return client;
     return None;
 }
