@@ -1,0 +1,114 @@
+#pragma once
+// CQlkView: the main view. Four tabs, one per entry kind (web, application,
+// notes, recently used), each holding one tree list of that kind's folders
+// and entries. It keeps the lists in step with the database, turns the
+// lists' notifications into database changes, decides which rows count as
+// the selection for the commands, and keeps the column layout and the two
+// status panes (3015, 3016). See mainview/TabView.h for what the frame connects.
+
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "document/DocumentObserver.h"
+#include "mainview/TabView.h"
+#include "mainview/ViewContext.h"
+
+class QMenu;
+
+namespace qk::ui {
+
+class CTreeList;
+class CViewCommands;
+struct ListNotification;
+
+// A command's state as the frame shows it (the same fields as the frame's CommandState).
+struct ViewCommandState {
+    bool enabled = true;
+    bool checked = false;
+    bool checkable = false;
+};
+
+// GetSelection flags and failures.
+inline constexpr uint32_t kSelOne = 0x1;
+inline constexpr uint32_t kSelFoldersOnly = 0x2;
+inline constexpr uint32_t kSelNoFolders = 0x4;
+inline constexpr int kSelNone = -1;   // nothing selected, or the main window is hidden
+inline constexpr int kSelWrong = -2;  // no list, or a selection the flags refuse
+
+struct ViewSelection {
+    CTreeList* list = nullptr;
+    uint32_t kind = 0;      // the current tab's kind, or a recent reference's referenced kind
+    uint32_t id = 0;        // the first selected row's id (a reference: the referenced entry)
+    uint32_t folderId = 0;  // filled when resolving (always on the recently-used tab)
+};
+
+class CQlkView final : public CTabView, public IDocumentObserver {
+    Q_OBJECT
+public:
+    explicit CQlkView(const ViewContext& context, QWidget* parent = nullptr);
+    ~CQlkView() override;
+
+    // The one view of the process, or null.
+    static CQlkView* Instance();
+
+    // --- Commands (the frame routes its command numbers here first) ------
+    bool OnCommand(uint32_t id);
+    // nullopt for a command the view does not handle.
+    std::optional<ViewCommandState> UpdateCommand(uint32_t id);
+    // The pending refreshes of the database queue (list notification 8); the
+    // frame's idle processing calls it. True while more work is left.
+    bool ApplyPendingRefreshes();
+
+    // --- Lists -------------------------------------------------------------
+    // kindMask: 256 | 512 | 1024 | 2048 (0x0F00 all). Selects selectId's row.
+    void Refresh(uint32_t kindMask, uint32_t selectId = 0, bool applyWidths = false);
+    // Index of the first selected row (0 or more), or kSelNone / kSelWrong.
+    int GetSelection(uint32_t flags, bool resolve, ViewSelection& out);
+    void SelectRow(uint32_t kind, uint32_t id, bool select);
+    CTreeList* CurrentList() const;
+    uint32_t CurrentKind() const { return CurrentData(); }
+    CTreeList* ListOfKind(uint32_t kind) const;
+    // Detailed mode only: the widths of every list into ColumnSizes.
+    void SaveColumnWidths();
+    int ColumnMode() const { return m_columnMode; }
+
+    // --- Status panes ------------------------------------------------------
+    void UpdateStatusPanes();
+    QString PaneText(uint32_t pane) const;
+    // The text the program last placed on the system clipboard (pane 3016).
+    void RememberClipboardText(const QString& text);
+
+    // IDocumentObserver
+    void OnUpdateAllViews() override;
+
+    CViewCommands& Commands() { return *m_commands; }
+    const ViewContext& Context() const { return m_c; }
+
+    // Answers the list notifications (0..9) of the lists; true = allowed (code 2).
+    bool OnListNotify(int code, ListNotification& record);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void OnTabChangedHook(int index) override;
+
+private:
+    void FirstShowing();
+    void ShowContextMenu(const QPoint& globalPos);
+    void RenameRow(ListNotification& record);
+    void DropRows(ListNotification& record);
+    bool DragAllowed(const ListNotification& record);
+
+    ViewContext m_c;
+    std::unique_ptr<CViewCommands> m_commands;
+    int m_columnMode = 0;  // 1 simple, 2 detailed, 0 before the first refresh
+    bool m_shownOnce = false;
+    int m_countedTab = -1;
+    QString m_pane3015;
+    QString m_pane3016;
+    QString m_clipboardText;
+};
+
+}  // namespace qk::ui
