@@ -1,0 +1,54 @@
+#pragma once
+// The document over a real database, cipher and temporary folder, driven by
+// the scripted interface.
+
+#include <string>
+
+#include "common/resource_strings.h"
+#include "common/result_codes.h"
+#include "document/QlkDoc.h"
+#include "envelope/FileEnvelope.h"
+#include "options/Options.h"
+#include "scripted_doc_ui.h"
+#include "storage_fixture.h"
+
+class DocumentFixture : public StorageFixture {
+protected:
+    void SetUp() override {
+        StorageFixture::SetUp();
+        m_doc.SetProgramFolder(PathIn(""));
+        m_doc.AddObserver(&m_views);
+    }
+
+    // A database file with one login, saved under `password` ("" = the default passphrase).
+    std::string SavedFile(const std::string& name, const std::string& password) {
+        AddLogin("Mail", "ann", "pw-mail");
+        m_cipher.SetKey(password);
+        EXPECT_EQ(qk::storage::SaveFile(m_context, PathIn(name)), qk::kOk);
+        m_cipher.ClearKey();
+        m_db.Reset();
+        return PathIn(name);
+    }
+    // An open file with unsaved changes.
+    std::string OpenModified(const std::string& name) {
+        const std::string path = SavedFile(name, "");
+        EXPECT_TRUE(m_doc.OpenDocument(path));
+        AddLogin("Bank", "bob", "pw-bank");
+        m_db.SetModified(1);
+        return path;
+    }
+
+    struct CountingObserver : IDocumentObserver {
+        int updates = 0;
+        std::vector<std::string> recent;
+        std::string title;
+        void OnUpdateAllViews() override { ++updates; }
+        void OnTitleChanged(const std::string& t) override { title = t; }
+        void OnAddToRecentFiles(const std::string& path) override { recent.push_back(path); }
+    };
+
+    qk::COptions m_options;
+    CScriptedDocUi m_docUi;
+    CQlkDoc m_doc{m_lock, m_cipher, m_options, m_docUi};
+    CountingObserver m_views;
+};
