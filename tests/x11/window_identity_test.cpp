@@ -142,7 +142,7 @@ TEST_F(WindowIdentity, ADockIsRecognisedAsAPanel)
     EXPECT_TRUE(ws.IsPanelOrDock(dock));
 }
 
-TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextAndEachCallFreesThePrevious)
+TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextNeverNull)
 {
     void* lib = ::dlopen((BinDir() + "/libwinexe.so").c_str(), RTLD_NOW);
     ASSERT_NE(lib, nullptr);
