@@ -76,6 +76,8 @@ TargetFingerprint Fingerprint(uint16_t matchFlags, std::span<const uint8_t> bloc
     std::size_t used = 0;
     auto append = [&](std::string_view text) {
         const std::size_t n = std::min(text.size(), buffer.size() - used);
+        if (n == 0)
+            return;  // an empty view may hold no pointer at all
         std::memcpy(buffer.data() + used, text.data(), n);
         used += n;
     };
