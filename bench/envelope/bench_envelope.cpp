@@ -31,6 +31,7 @@ namespace {
 // One database file on disk, and its decrypted parts for the bare measurements.
 struct CFixture {
     CFixture() {
+        qk::crypto::EnsureGcrypt();  // the bare measurements call libgcrypt directly
         qk::SetResourceStrings(&qk::rsc::LinkedStrings());
         folder = std::filesystem::temp_directory_path() / ("qk-bench-envelope-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
