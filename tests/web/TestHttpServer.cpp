@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <future>
@@ -27,8 +28,12 @@ void Serve(QTcpSocket* socket, TestHttpServer* server) {
         }
         if (buffer->size() < headerEnd + 4 + length) return;
         QByteArray body = buffer->mid(headerEnd + 4, length);
-        socket->write(server->Answer(request.value(0), request.value(1), body));
-        socket->disconnectFromHost();
+        QByteArray answer = server->Answer(request.value(0), request.value(1), body);
+        buffer->clear();
+        QTimer::singleShot(server->DelayOf(request.value(1)), socket, [socket, answer] {
+            socket->write(answer);
+            socket->disconnectFromHost();
+        });
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
@@ -63,6 +68,17 @@ TestHttpServer::~TestHttpServer() {
 void TestHttpServer::AddPage(const std::string& path, const std::string& html) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_pages[path] = html;
+}
+
+void TestHttpServer::SetDelay(const std::string& path, int milliseconds) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_delays[path] = milliseconds;
+}
+
+int TestHttpServer::DelayOf(const QByteArray& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_delays.find(path.toStdString());
+    return it == m_delays.end() ? 0 : it->second;
 }
 
 std::string TestHttpServer::Url(const std::string& path, const std::string& host) const {

@@ -26,6 +26,10 @@ public:
     ~TestHttpServer();
 
     void AddPage(const std::string& path, const std::string& html);
+    // The answer for the path is sent only after the given time (a slow image
+    // keeps a page loading).
+    void SetDelay(const std::string& path, int milliseconds);
+    int DelayOf(const QByteArray& path);
     quint16 Port() const { return m_port; }
     std::string Url(const std::string& path, const std::string& host = "127.0.0.1") const;
     std::vector<PostedForm> Posts();
@@ -37,6 +41,7 @@ public:
 private:
     std::mutex m_mutex;
     std::map<std::string, std::string> m_pages;
+    std::map<std::string, int> m_delays;
     std::vector<PostedForm> m_posts;
     quint16 m_port = 0;
     std::unique_ptr<QThread> m_thread;

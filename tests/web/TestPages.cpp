@@ -104,6 +104,8 @@ void AddTestPages(TestHttpServer& server) {
     server.AddPage("/controlled", kControlled);
     server.AddPage("/twoframes", kTwoFrames);
     server.AddPage("/framelogin", kFrameLogin);
+    server.AddPage("/loading", "<html><head><title>Loading</title></head><body><img src=\"/slow.png\"></body></html>");
+    server.SetDelay("/slow.png", 4000);
 }
 
 }  // namespace webtest

@@ -1,0 +1,18 @@
+#include "iesupport/IeWebPageSource.h"
+
+#include "iesupport/IeSupport.h"
+
+std::optional<qk::WindowHandle> CIeWebPageSource::BrowserWindowOf(qk::WindowHandle w) {
+    IePointInfo info;
+    if (!IEGetWndInfo(w, info)) return std::nullopt;
+    return info.topWindow;
+}
+
+std::optional<qk::WebPageState> CIeWebPageSource::CurrentPage(qk::WindowHandle browserWindow) {
+    CIePageInfo page;
+    const bool read = IEGetPageInfo(browserWindow, &page, true);
+    if (read) return qk::WebPageState{page.Address(), page.Title(), true};
+    // Connected, but the page has not finished loading: the caller retries.
+    if (!page.PageComplete() && IEConnectBrowser(browserWindow)) return qk::WebPageState{{}, {}, false};
+    return std::nullopt;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The automatic login's view of our browser: which focused windows are
+// browser windows of ours, and the address, title and load state of the page
+// they show.
+
+#include "targets/WebPageSource.h"
+
+class CIeWebPageSource final : public qk::IWebPageSource {
+public:
+    std::optional<qk::WindowHandle> BrowserWindowOf(qk::WindowHandle w) override;
+    // A page still loading answers complete = false (and no address or title).
+    std::optional<qk::WebPageState> CurrentPage(qk::WindowHandle browserWindow) override;
+};
