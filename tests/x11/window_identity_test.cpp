@@ -157,6 +157,10 @@ TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextNeverNull)
     EXPECT_STREQ(none, "");
     ::dlclose(lib);
 
+    // The test program lives in the program folder, beside the library.
+    qk::CWindowPathLibrary own;
+    EXPECT_EQ(own.LoadFromProgramFolder(), qk::CWindowPathLibrary::LoadResult::Loaded);
+
     qk::CWindowPathLibrary missing;
     EXPECT_EQ(missing.Load("/nonexistent"), qk::CWindowPathLibrary::LoadResult::LibraryMissing);
     EXPECT_EQ(missing.ProgramPath(1), "");

@@ -1,5 +1,7 @@
 #include "loader/WindowPathLibrary.h"
 
+#include "common/program_folder.h"
+
 namespace qk {
 
 CWindowPathLibrary::LoadResult CWindowPathLibrary::Load(const std::string& folder)
@@ -14,6 +16,11 @@ CWindowPathLibrary::LoadResult CWindowPathLibrary::Load(const std::string& folde
         return LoadResult::ExportMissing;
     }
     return LoadResult::Loaded;
+}
+
+CWindowPathLibrary::LoadResult CWindowPathLibrary::LoadFromProgramFolder()
+{
+    return Load(ProgramFolder());
 }
 
 std::string CWindowPathLibrary::ProgramPath(uint32_t w) const

@@ -16,8 +16,10 @@ class CWindowPathLibrary {
 public:
     enum class LoadResult { Loaded, LibraryMissing, ExportMissing };
 
-    // Loads kWindowPathLibraryFile from the given folder (the program's folder).
+    // Loads kWindowPathLibraryFile from the given folder.
     LoadResult Load(const std::string& folder);
+    // From the program's own folder, as the program does at start.
+    LoadResult LoadFromProgramFolder();
     bool IsLoaded() const { return m_function != nullptr; }
     // The executable path of the process owning w; "" when unknown or not loaded.
     std::string ProgramPath(uint32_t w) const;
