@@ -100,6 +100,18 @@ TEST_F(WindowIdentity, ARealWindowMatchesItsStoredTargetUntilItChanges)
     EXPECT_EQ(ws.Title(w), "Quillock renamed");
     EXPECT_FALSE(qk::WindowMatchesTarget(ws, w, qk::kMatchAll, byName, 0));
 
+    // WM_NAME as Latin-1 STRING arrives as UTF-8; _NET_WM_NAME wins and is cut at 511 bytes.
+    XStoreName(display, w, "Caf\xe9");
+    XSync(display, False);
+    EXPECT_EQ(ws.Title(w), "Caf\xc3\xa9");
+    std::string longTitle(510, 'x');
+    longTitle += "\xc3\xa9";  // a two-byte character across the limit
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    XChangeProperty(display, w, netName, XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(longTitle.data()), int(longTitle.size()));
+    XSync(display, False);
+    EXPECT_EQ(ws.Title(w), std::string(510, 'x'));
+
     term.Kill();
     ASSERT_TRUE(qk::test::WaitFor([&] { return !ws.IsWindow(w); }));
     EXPECT_FALSE(qk::WindowMatchesTarget(ws, w, qk::kMatchWindowTitle, byName, 0));
