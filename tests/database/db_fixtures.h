@@ -34,7 +34,11 @@ inline Bytes EntryBytes(const CPwdItem& entry) {
 }
 
 inline Bytes Text(const std::string& t) {
-    Bytes b = {uint8_t(t.size()), uint8_t(t.size() >> 8)};
+    // Reserved first: GCC 12 at -O2 misreads the insert into a two-byte vector.
+    Bytes b;
+    b.reserve(2 + t.size());
+    b.push_back(uint8_t(t.size()));
+    b.push_back(uint8_t(t.size() >> 8));
     b.insert(b.end(), t.begin(), t.end());
     return b;
 }
