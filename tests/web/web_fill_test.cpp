@@ -2,10 +2,15 @@
 // state), the checks, the submit choices, partial fills and match-only.
 
 #include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
 
 #include "WebTestEnv.h"
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeFillFlags.h"
+#include "supportlog/IeSuppLog.h"
 
 namespace webtest {
 namespace {
@@ -47,6 +52,28 @@ TEST_F(WebFillTest, FillsAndSubmitsByTheStoredButton) {
     EXPECT_EQ(posts[0].fields["keep"], "1");
     EXPECT_EQ(posts[0].fields["go"], "Sign in");
     for (const auto& e : page->Elements()) EXPECT_EQ(e->MatchCount(), 1) << e->Id();
+}
+
+TEST_F(WebFillTest, SupportLogTracesTheFillButNoValue) {
+    QTemporaryDir folder;
+    IeSetSuppLogFolder(folder.path().toStdString());
+    const std::string logPath = IeSuppLogPath();
+    IeSetSuppLog(true);
+    ie::WndHandle w = Open("/login");
+    ASSERT_NE(w, 0u);
+    auto page = StoredLogin(w, "");
+    uint32_t options = kFillCheckComplete;
+    const bool filled = IeSetPageContent(w, *page, options, nullptr);
+    IeSetSuppLog(false);
+    IeSetSuppLogFolder({});
+    ASSERT_TRUE(filled);
+    std::ifstream in(logPath);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("::IeSetPageContent - Return 1"), std::string::npos);
+    EXPECT_NE(log.str().find("CElPosInfo::GetNext"), std::string::npos);
+    EXPECT_EQ(log.str().find("s3cret"), std::string::npos);
+    EXPECT_EQ(log.str().find("alice"), std::string::npos);
 }
 
 struct CheckCase {

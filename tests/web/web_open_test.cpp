@@ -1,6 +1,8 @@
 // Opening pages in new windows of our browser (IEOpenExplorer): the attempts,
 // the mismatch counter and an address the browser rewrites.
 
+#include <signal.h>
+
 #include "WebTestEnv.h"
 
 namespace webtest {
@@ -52,6 +54,30 @@ TEST_F(WebOpenTest, RewrittenAddressIsAcceptedAtTheEleventhMismatch) {
 TEST_F(WebOpenTest, UnreachableAddressGivesUpAfterTheAttempts) {
     // Nothing listens on port 9 of the loopback: the browser shows its error page.
     EXPECT_EQ(IEOpenExplorer("http://127.0.0.1:9/", 0, 3), 0u);
+}
+
+}  // namespace
+}  // namespace webtest
+
+namespace webtest {
+namespace {
+
+TEST_F(WebOpenTest, DeadBrowserGivesCleanFailuresAndIsStartedAgain) {
+    ie::WndHandle w = Open("/login");
+    ASSERT_NE(w, 0u);
+    const pid_t pid = Conn().BrowserPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    CIePageInfo page;
+    EXPECT_FALSE(IEGetPageInfo(w, &page, true));
+    uint32_t options = 0;
+    EXPECT_FALSE(IeSetPageContent(w, page, options, nullptr));
+    // The next window starts a new browser on the same profile.
+    m_opened.clear();
+    ie::WndHandle again = Open("/login");
+    ASSERT_NE(again, 0u);
+    EXPECT_NE(Conn().BrowserPid(), pid);
+    EXPECT_TRUE(IEGetPageInfo(again, &page, true));
 }
 
 }  // namespace
