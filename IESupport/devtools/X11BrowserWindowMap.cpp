@@ -22,13 +22,29 @@ struct DisplayCloser {
     void operator()(Display* d) const { XCloseDisplay(d); }
 };
 
-// Failing requests about windows that just closed must not end the program.
+// Requests about a window that just closed fail with BadWindow, which Xlib's
+// default handler answers by ending the program. While a trap lives, errors
+// are ignored; the previous handler comes back afterwards.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class XErrorTrap {
+public:
+    explicit XErrorTrap(Display* d) : m_display(d), m_previous(XSetErrorHandler(IgnoreXError)) {}
+    ~XErrorTrap() {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+private:
+    Display* m_display;
+    XErrorHandler m_previous;
+};
 
 class X11BrowserWindowMap final : public IBrowserWindowMap {
 public:
     X11BrowserWindowMap(Display* d, pid_t pid) : m_display(d), m_pid(pid) {
-        XSetErrorHandler(IgnoreXError);
         m_root = DefaultRootWindow(d);
         m_clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
         m_wmPid = XInternAtom(d, "_NET_WM_PID", False);
@@ -38,6 +54,7 @@ public:
     }
 
     WndHandle WindowFor(const BrowserWindowBounds& b, const std::string& title) override {
+        XErrorTrap trap(m_display.get());
         WndHandle best = 0;
         long bestScore = LONG_MAX;
         for (Window w : Clients()) {
@@ -57,12 +74,14 @@ public:
     }
 
     bool IsWindow(WndHandle w) override {
+        XErrorTrap trap(m_display.get());
         if (w == 0 || (w & kHeadlessWindowBit)) return false;
         XWindowAttributes a;
         return XGetWindowAttributes(m_display.get(), w, &a) != 0;
     }
 
     WndHandle TopLevel(WndHandle w) override {
+        XErrorTrap trap(m_display.get());
         // Up to the child of the root (the manager's frame), then down to the client inside it.
         Window cur = w, frame = w;
         while (cur && cur != m_root) {
@@ -79,6 +98,7 @@ public:
     }
 
     std::string Title(WndHandle w) override {
+        XErrorTrap trap(m_display.get());
         std::string t = Property(w, m_netName, m_utf8);
         if (!t.empty()) return t;
         char* name = nullptr;
@@ -90,6 +110,7 @@ public:
     }
 
     WndHandle WindowFromPoint(IePoint p) override {
+        XErrorTrap trap(m_display.get());
         Window child = 0;
         int x, y;
         if (!XTranslateCoordinates(m_display.get(), m_root, m_root, p.x, p.y, &x, &y, &child) || !child) return 0;

@@ -55,6 +55,9 @@ TEST_F(WebWindowTest, BrowserWindowsAreX11WindowsOfOurBrowser) {
     EXPECT_EQ(otherInfo.windowTitle, "Not a browser");
     XDestroyWindow(d.get(), other);
     XSync(d.get(), False);
+    // A window that vanished is no browser either, and asking costs nothing else.
+    EXPECT_FALSE(IEGetWndInfo(static_cast<ie::WndHandle>(other), otherInfo));
+    EXPECT_FALSE(IEConnectBrowser(static_cast<ie::WndHandle>(other)));
 }
 
 TEST_F(WebWindowTest, ElementUnderAScreenPointIncludingFrames) {
