@@ -19,6 +19,7 @@ enum class ResourceKind : uint32_t {
 namespace qk::menu {
 constexpr uint32_t kMain = 128;                      // main menu of the document template
 constexpr uint32_t kTray = 132;                      // login menu = its first submenu
+constexpr uint32_t kViewPopup = 130;                 // the main view's context menu = its first submenu
 }  // namespace qk::menu
 
 namespace qk::icon {
@@ -31,6 +32,8 @@ namespace qk::bitmap {
 constexpr uint32_t kMenuApp = 254;                   // beside logins in the menus, per kind
 constexpr uint32_t kMenuWeb = 255;
 constexpr uint32_t kMenuNote = 256;
+// Tool bar and kind bar buttons: the bitmap of a button has its command's number.
+constexpr uint32_t ForCommand(uint32_t command) { return command; }
 constexpr uint32_t kWizSideLargeUser = 181;          // wizard side pictures: large / small
 constexpr uint32_t kWizSideSmallUser = 221;
 constexpr uint32_t kWizSideLarge = 182;

@@ -1,0 +1,62 @@
+#pragma once
+// Small adapters between the application's parts: the window system as the
+// options see the foreground window, the handled windows list for the login
+// handler, the automatic login's retry timer on Qt's loop, and the "open"
+// action for programs.
+
+#include <QObject>
+#include <QTimer>
+
+#include "app/LoginServices.h"
+#include "options/OptionsServices.h"
+#include "targets/AutoLogin.h"
+#include "targets/HandledWindows.h"
+
+namespace qk::app {
+
+class CForegroundAdapter final : public IForegroundWindow {
+public:
+    explicit CForegroundAdapter(IWindowSystem& windows) : m_windows(windows) {}
+    uint32_t Foreground() const override { return m_windows.ForegroundWindow(); }
+    bool Exists(uint32_t window) const override { return m_windows.IsWindow(window); }
+    void SetForeground(uint32_t window) override { m_windows.SetForegroundWindow(window); }
+
+private:
+    IWindowSystem& m_windows;
+};
+
+// The list lives in the automatic login, which is made after the frame.
+class CHandledAdapter final : public IHandledWindows {
+public:
+    void Attach(CHandledWindows* list) { m_list = list; }
+    bool Contains(WindowHandle w) override { return m_list && m_list->Contains(w); }
+    void Record(WindowHandle w, const std::string& text) override
+    {
+        if (m_list)
+            m_list->Record(w, text);
+    }
+
+private:
+    CHandledWindows* m_list = nullptr;
+};
+
+class CQtRetryTimer final : public QObject, public IRetryTimer {
+public:
+    CQtRetryTimer();
+    bool IsRunning() const override { return m_timer.isActive(); }
+    void Start(std::chrono::milliseconds interval, std::function<void()> fire) override;
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_fire;
+};
+
+// Programs are started with the desktop's "open" action, as a document or
+// address would be: the path is handed over as one argument, never through a shell.
+class CProgramStarter final : public IProgramStarter {
+public:
+    bool Open(const std::string& path) override;
+    void Sleep(uint32_t ms) override;
+};
+
+}  // namespace qk::app

@@ -1,0 +1,43 @@
+#pragma once
+// The document as the frame and the automatic login use it.
+
+#include "app/FrameDocument.h"
+#include "document/QlkDoc.h"
+#include "targets/AutoLogin.h"
+
+namespace qk::app {
+
+class CDocumentAdapter final : public IFrameDocument, public IAutoLoginDocument {
+public:
+    CDocumentAdapter(CQlkDoc& doc, COptions& options) : m_doc(doc), m_options(options) {}
+
+    bool OnCommand(uint32_t id) override;
+    std::optional<CommandState> UpdateCommand(uint32_t id) override;
+    bool SaveModifiedPrompt(int flags) override { return m_doc.SaveModifiedPrompt(static_cast<uint32_t>(flags)) != 0; }
+    void CloseDatabase(int promptFlags) override { m_doc.SaveModifiedPrompt(static_cast<uint32_t>(promptFlags)); }
+    bool IsDatabaseOpen() const override { return m_options.DatabaseOpen != 0; }
+    void NewDocument() override { m_doc.NewDocument(); }
+    void OpenDocumentFile(const std::string& path) override { m_doc.OpenDocument(path); }
+    void RaiseBusy() override { m_doc.RaiseBusy(); }
+    void LowerBusy() override { m_doc.LowerBusy(); }
+    void AutoLoginCheck() override { m_doc.OnCommand(1500); }
+
+    bool AutoLoginPaused() const override { return m_doc.AutoLoginPaused(); }
+    int BusyCount() const override { return static_cast<int>(m_doc.BusyCount()); }
+
+private:
+    CQlkDoc& m_doc;
+    COptions& m_options;
+};
+
+// The options' way of opening the default database.
+class CDefaultDatabaseOpener final : public IDefaultDatabaseOpener {
+public:
+    explicit CDefaultDatabaseOpener(CQlkDoc& doc) : m_doc(doc) {}
+    void OpenDocumentFile(const std::string& path) override { m_doc.OpenDocument(path); }
+
+private:
+    CQlkDoc& m_doc;
+};
+
+}  // namespace qk::app

@@ -1,0 +1,46 @@
+#pragma once
+// What the main frame borrows from the application object for its whole life.
+
+#include "targets/WindowSystem.h"
+
+class CDbLock;
+
+namespace qk {
+class ResourceLibrary;
+}
+namespace qk::sender {
+class CKeyEngine;
+class IKeyOutput;
+}
+
+namespace qk {
+class COptions;
+}
+
+namespace qk::app {
+
+class IClock;
+class IFrameDocument;
+class ICommandTarget;
+class CLoginMenu;
+class IHandledWindows;
+class IWebLogin;
+class IProgramStarter;
+
+struct FrameContext {
+    COptions* options = nullptr;
+    CDbLock* lock = nullptr;
+    IFrameDocument* document = nullptr;
+    ICommandTarget* application = nullptr;  // the application object's commands
+    IWindowSystem* windows = nullptr;
+    const ResourceLibrary* resources = nullptr;
+    const IClock* clock = nullptr;
+    CLoginMenu* loginMenu = nullptr;
+    sender::CKeyEngine* keys = nullptr;      // null while no key engine is attached
+    sender::IKeyOutput* keyOutput = nullptr;  // for waiting until held keys are released
+    IHandledWindows* handled = nullptr;
+    IWebLogin* web = nullptr;
+    IProgramStarter* starter = nullptr;
+};
+
+}  // namespace qk::app

@@ -1,0 +1,33 @@
+#pragma once
+// The document as the application and the frame use it: the save prompt,
+// closing and opening databases, the busy counter and the automatic login.
+
+#include <cstdint>
+#include <string>
+
+#include "app/CommandTarget.h"
+#include "app/LoginServices.h"
+
+namespace qk::app {
+
+// Save-prompt flags.
+inline constexpr int kPromptPlain = 0;
+inline constexpr int kPromptExit = 2;
+inline constexpr int kPromptInactivity = 4;
+
+class IFrameDocument : public ICommandTarget, public IBusyCounter {
+public:
+    // False when the user cancelled.
+    virtual bool SaveModifiedPrompt(int flags) = 0;
+    // Closes the open database after the save prompt with `flags`.
+    virtual void CloseDatabase(int promptFlags) = 0;
+    virtual bool IsDatabaseOpen() const = 0;
+    virtual void NewDocument() = 0;
+    virtual void OpenDocumentFile(const std::string& path) = 0;
+    virtual void RaiseBusy() = 0;
+    // Document command 1500: match the last target window against the
+    // entries marked for automatic login.
+    virtual void AutoLoginCheck() = 0;
+};
+
+}  // namespace qk::app

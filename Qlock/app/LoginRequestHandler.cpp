@@ -1,0 +1,242 @@
+#include "app/LoginRequestHandler.h"
+
+#include <strings.h>
+
+#include "app/LoginRecordCopy.h"
+#include "database/DbLock.h"
+#include "database/PwdAppItem.h"
+#include "database/PwdDatabase.h"
+#include "database/PwdRecentItem.h"
+#include "database/PwdWebItem.h"
+#include "rsc/string_ids.h"
+#include "sender/KeyEngine.h"
+#include "sender/SenderFlags.h"
+#include "targets/WindowIdentity.h"
+
+namespace qk::app {
+
+namespace {
+
+using namespace qk::login;
+
+constexpr uint32_t kFillMatchOnly = 0x0400;
+constexpr uint32_t kFillPassThrough = 0x0008;
+constexpr uint32_t kFillOutSimulateEnter = 0x1000;
+constexpr uint32_t kNoFillOptions = 0xFFFFFFFFu;
+constexpr uint32_t kWaitAfterProgramStart = 1000;
+constexpr char kSubmitSequence[] = "<_TAB><_ENTER>";
+constexpr char kNoteSequence[] = "<USERNAME>";
+// No confirmation, the password-field check only by option, user name only.
+constexpr uint32_t kNoteSenderFlags =
+    sender::kCallNoConfirmation | sender::kCallCheckFieldIfOption | sender::kCallUserNameOnly;
+constexpr uint32_t kSubmitSenderFlags = sender::kCallNoConfirmation | sender::kCallCheckFieldIfOption;
+
+bool SameTextNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+// Lowers the document's busy counter when the request raised it, however the
+// handler ends.
+class CBusyRelease {
+public:
+    CBusyRelease(IBusyCounter* busy, bool raised) : m_busy(busy), m_raised(raised) {}
+    ~CBusyRelease()
+    {
+        if (m_raised && m_busy)
+            m_busy->LowerBusy();
+    }
+    CBusyRelease(const CBusyRelease&) = delete;
+    CBusyRelease& operator=(const CBusyRelease&) = delete;
+
+private:
+    IBusyCounter* m_busy;
+    bool m_raised;
+};
+
+}  // namespace
+
+uint32_t SenderFlagsFromRequest(uint32_t requestFlags)
+{
+    uint32_t flags = 0;
+    if (requestFlags & kReqPasswordOnly)
+        flags |= sender::kCallPasswordOnly;
+    if (requestFlags & kReqUserNameOnly)
+        flags |= sender::kCallUserNameOnly;
+    if (requestFlags & kReqNoConfirmation)
+        flags |= sender::kCallNoConfirmation;
+    if (requestFlags & kReqCheckFieldIfOption)
+        flags |= sender::kCallCheckFieldIfOption;
+    return flags;
+}
+
+void CLoginRequestHandler::Handle(std::unique_ptr<LoginRequest> request)
+{
+    if (!request || request->size != kLoginRequestSize)
+        return;
+    CBusyRelease release(m_s.busy, (request->flags & kReqBusyRaised) != 0);
+
+    std::unique_ptr<CPwdItem> entry = CopyEntry(request->kind, request->id);
+    if (!entry)
+        return;
+    const WindowHandle target = request->target;
+    switch (entry->Kind()) {
+        case kKindApp: LogIntoApplication(target, std::move(entry), request->flags); break;
+        case kKindWeb: LogIntoWebPage(target, std::move(entry), request->flags); break;
+        case kKindNote: TypeNote(target, *entry); break;
+        default: break;
+    }
+}
+
+std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_t id)
+{
+    CDbAccess db(*m_s.lock);
+    if (!db)
+        return nullptr;
+    uint32_t mask = kind;
+    const CPwdItem* entry = db->FindEntry(id, mask);
+    if (entry && entry->Kind() == kKindRecent) {
+        const auto* recent = static_cast<const CPwdRecentItem*>(entry);
+        mask = recent->RefKind();
+        entry = db->FindEntry(recent->RefId(), mask);
+    }
+    if (!entry)
+        return nullptr;
+    auto copy = CreatePwdEntry(entry->Kind());
+    if (!copy)
+        return nullptr;
+    copy->CopyFrom(*entry);
+    copy->SetId(entry->Id());
+    return copy;
+}
+
+WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry)
+{
+    const std::string targetPath = WindowProgramPath(*m_s.windows, target);
+    const std::string& ownPath = entry.ProgramPath();
+    if (!(entry.MatchFlags() & CPwdAppItem::kMatchProgramPath) || ownPath.empty() ||
+        SameTextNoCase(ownPath, targetPath))
+        return target;
+    target = 0;
+    if (!m_s.starter || !m_s.starter->Open(ownPath))
+        return target;
+    m_s.starter->Sleep(kWaitAfterProgramStart);
+    const WindowHandle front = m_s.windows->ForegroundWindow();
+    if (front && m_s.windows->IsWindow(front) &&
+        SameTextNoCase(WindowProgramPath(*m_s.windows, front), ownPath)) {
+        target = front;
+        m_s.starter->Sleep(kWaitAfterProgramStart);
+    }
+    return target;
+}
+
+void CLoginRequestHandler::AddHandledFrame(WindowHandle target)
+{
+    const WindowHandle frame = m_s.windows->FrameWindow(target);
+    if (m_s.handled && frame && !m_s.handled->Contains(frame))
+        m_s.handled->Record(frame, std::string());
+}
+
+void CLoginRequestHandler::LogIntoApplication(WindowHandle target, std::unique_ptr<CPwdItem> entry,
+                                              uint32_t requestFlags)
+{
+    auto* app = static_cast<CPwdAppItem*>(entry.get());
+    if (requestFlags & kReqStartProgram)
+        target = StartProgramIfOther(target, *app);
+    if (!target)
+        return;
+    uint32_t senderFlags = SenderFlagsFromRequest(requestFlags);
+    std::unique_ptr<CPwdItem> other;
+    for (;;) {
+        const sender::LoginRecord record = MakeLoginRecord(*app);
+        uint32_t chosen = app->Id();
+        if (m_s.keys->SendLogin(target, record, senderFlags, kKindApp, chosen)) {
+            AddHandledFrame(target);
+            return;
+        }
+        if (chosen == 0 || chosen == app->Id())
+            return;
+        other = CopyEntry(kKindApp, chosen);
+        if (!other || other->Kind() != kKindApp)
+            return;
+        entry = std::move(other);
+        app = static_cast<CPwdAppItem*>(entry.get());
+        senderFlags |= sender::kCallNoConfirmation;
+    }
+}
+
+void CLoginRequestHandler::TypeNote(WindowHandle target, const CPwdItem& note)
+{
+    if (!target)
+        return;
+    CPwdAppItem typed;
+    typed.SetKeySequence(kNoteSequence);
+    typed.SetUserName(note.Comment());
+    uint32_t chosen = 0;
+    if (m_s.keys->SendLogin(target, MakeLoginRecord(typed), kNoteSenderFlags, kKindApp, chosen))
+        AddHandledFrame(target);
+}
+
+void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry,
+                                          uint32_t requestFlags)
+{
+    if (!m_s.web)
+        return;
+    auto* web = static_cast<CPwdWebItem*>(entry.get());
+    if (target)
+        target = m_s.windows->TopLevelWindow(target);
+    IWebLogin::Plan plan = m_s.web->FillPlan(*web, requestFlags);
+    if (plan.options == kNoFillOptions)
+        return;
+    const std::string stored = web->PageAddress();
+    if ((requestFlags & kReqStartProgram) && !plan.openNewWindow && !stored.empty()) {
+        const auto shown = target ? m_s.web->PageAddress(target) : std::nullopt;
+        plan.openNewWindow = !shown || !SameTextNoCase(*shown, stored);
+    }
+    if (plan.openNewWindow)
+        target = m_s.web->OpenBrowser(stored, m_s.webPageTimeout ? *m_s.webPageTimeout : 30);
+    if (!target) {
+        m_s.ui->BringMainWindowForward();
+        m_s.ui->ShowMessage(ids::kMsgNoBrowserForLogin);
+        return;
+    }
+    for (;;) {
+        uint32_t check = plan.options | kFillMatchOnly;
+        std::string address;
+        if (!m_s.web->SetPageContent(target, *web, check, address)) {
+            m_s.ui->BringMainWindowForward();
+            m_s.ui->ShowMessage(ids::kMsgPageMismatch);
+            return;
+        }
+        if (plan.options & kFillPassThrough)
+            break;
+        if (m_s.handled)
+            m_s.handled->Record(target, address);
+        const auto chosen = m_s.ui->ChooseLogin(m_s.windows->FrameWindow(target), kKindWeb, web->Id());
+        if (!chosen)
+            return;
+        if (*chosen == web->Id())
+            break;
+        auto other = CopyEntry(kKindWeb, *chosen);
+        if (!other || other->Kind() != kKindWeb)
+            return;
+        entry = std::move(other);
+        web = static_cast<CPwdWebItem*>(entry.get());
+        plan = m_s.web->FillPlan(*web, requestFlags | kReqNoConfirmation);
+        if (plan.options == kNoFillOptions)
+            return;
+    }
+    uint32_t options = plan.options;
+    std::string filled;
+    m_s.web->SetPageContent(target, *web, options, filled);
+    if (options & kFillOutSimulateEnter) {
+        CPwdAppItem submit;
+        submit.SetKeySequence(kSubmitSequence);
+        uint32_t none = 0;
+        m_s.keys->SendLogin(target, MakeLoginRecord(submit), kSubmitSenderFlags, 0, none);
+    }
+    if (m_s.handled)
+        m_s.handled->Record(target, filled);
+}
+
+}  // namespace qk::app

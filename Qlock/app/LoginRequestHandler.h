@@ -1,0 +1,41 @@
+#pragma once
+// Executes login requests: resolves the entry under the database lock, works
+// on a detached copy, and types an application login or a note with the key
+// engine or fills a web login with the web module. The request is owned here
+// and freed when the handler returns.
+
+#include <memory>
+
+#include "app/LoginServices.h"
+#include "login/LoginRequest.h"
+
+class CPwdItem;
+class CPwdAppItem;
+class CPwdWebItem;
+class CPwdNoteItem;
+
+namespace qk::app {
+
+class CLoginRequestHandler {
+public:
+    explicit CLoginRequestHandler(const LoginServices& services) : m_s(services) {}
+
+    void Handle(std::unique_ptr<login::LoginRequest> request);
+
+private:
+    // The working copy of an entry, found under the lock (recent-use
+    // references resolved); null when the database is busy or the entry gone.
+    std::unique_ptr<CPwdItem> CopyEntry(uint32_t kind, uint32_t id);
+    void LogIntoApplication(WindowHandle target, std::unique_ptr<CPwdItem> entry, uint32_t requestFlags);
+    void LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry, uint32_t requestFlags);
+    void TypeNote(WindowHandle target, const CPwdItem& note);
+    WindowHandle StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry);
+    void AddHandledFrame(WindowHandle target);
+
+    LoginServices m_s;
+};
+
+// Sender flags from request flags: 0x01 -> 0x08, 0x02 -> 0x10, 0x08 -> 0x02, 0x04 -> 0x04.
+uint32_t SenderFlagsFromRequest(uint32_t requestFlags);
+
+}  // namespace qk::app

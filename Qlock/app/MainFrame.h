@@ -1,0 +1,97 @@
+#pragma once
+// CMainFrame: the program's main window. It lives hidden most of the time:
+// hidden at start and when closed, shown from the tray icon, a command or a
+// second start. It owns the bars, the tray icon, the 3-second timer, and runs
+// the login requests posted to it.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "app/CommandTarget.h"
+#include "app/FrameContext.h"
+#include "login/LoginRequest.h"
+
+class QLabel;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+
+namespace qk::app {
+
+class CCommandActions;
+class CFrameBars;
+class CLoginRequestHandler;
+class IMainView;
+class ILoginUi;
+
+class CMainFrame final : public QMainWindow, public ICommandTarget, public login::ILoginRequestSink {
+    Q_OBJECT
+public:
+    explicit CMainFrame(const FrameContext& context);
+    ~CMainFrame() override;
+
+    // The view hosted as central widget (owned by the frame from now on).
+    void SetView(std::unique_ptr<IMainView> view);
+    IMainView* View() const { return m_view.get(); }
+    CCommandActions& Actions() const { return *m_actions; }
+    WindowHandle NativeWindow() const { return static_cast<WindowHandle>(const_cast<CMainFrame*>(this)->winId()); }
+
+    // Routes a command: view, document, frame, application.
+    void SendCommand(uint32_t id);
+    std::optional<CommandState> RouteUpdate(uint32_t id);
+
+    bool OnCommand(uint32_t id) override;
+    std::optional<CommandState> UpdateCommand(uint32_t id) override;
+    void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override;
+
+    // Tray icon: adds it (the pending mark stays set when there is no tray yet).
+    bool AddTrayIcon();
+    void RemoveTrayIcon();
+    bool TrayIconPresent() const { return m_trayPresent; }
+
+    void OnHotkey(int id);
+    void OnActivity();
+    // Run by the application on every focus report of the hook library.
+    void OnTabChanged(uint32_t kind);
+    void RebuildToolBar();
+    // The last activity time, for the inactivity close.
+    int64_t LastActivity() const { return m_lastActivity; }
+    void OnTimerTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void ShowMainWindow();
+    void HideToTray(bool withEffect);
+    void ShowTrayMenu();
+    void OpenAddress(uint32_t stringId);
+    void UseFileStorage();
+    void PasswordToClipboard();
+    void AboutMaker();
+    void SizeForMode();
+    void UpdateStatusIndicators();
+    void UpdateStorageMenuText();
+
+    FrameContext m_c;
+    std::unique_ptr<CCommandActions> m_actions;
+    std::unique_ptr<CFrameBars> m_bars;
+    std::unique_ptr<IMainView> m_view;
+    std::unique_ptr<ILoginUi> m_loginUi;
+    std::unique_ptr<CLoginRequestHandler> m_loginHandler;
+    QSystemTrayIcon* m_tray = nullptr;
+    QTimer* m_timer = nullptr;
+    int64_t m_lastActivity = 0;
+    bool m_trayPending = false;
+    bool m_trayPresent = false;
+    bool m_trackingMenu = false;
+    bool m_exiting = false;
+    bool m_autoClosing = false;
+    bool m_hideWithEffect = false;
+};
+
+}  // namespace qk::app

@@ -1,0 +1,419 @@
+#include "app/QuillockApp.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/AppAdapters.h"
+#include "app/CommandActions.h"
+#include "app/CommandLine.h"
+#include "app/DocumentAdapter.h"
+#include "app/FrameDialogs.h"
+#include "app/HookLibrary.h"
+#include "app/IdleProcessor.h"
+#include "app/InactivityClock.h"
+#include "app/InterimDialogs.h"
+#include "app/LoginMenu.h"
+#include "app/MainFrame.h"
+#include "app/PlaceholderView.h"
+#include "app/SecondInstance.h"
+#include "app/StartupCodes.h"
+#include "app/X11Messages.h"
+#include "common/program_folder.h"
+#include "common/resource_strings.h"
+#include "database/PwdDatabase.h"
+#include "document/QlkDoc.h"
+#include "envelope/PwdCipher.h"
+#include "hotkeys/X11HotkeyRegistrar.h"
+#include "keysender/AtspiPasswordProbe.h"
+#include "keysender/SystemSleeper.h"
+#include "keysender/X11FocusControl.h"
+#include "keysender/X11KeyOutput.h"
+#include "loader/WindowPathLibrary.h"
+#include "resources/ResourceLibrary.h"
+#include "rsc/command_ids.h"
+#include "rsc/graphic_ids.h"
+#include "rsc/string_ids.h"
+#include "sender/KeyEngine.h"
+#include "settings/IniSettingsStore.h"
+#include "settings/XdgAutostartEntry.h"
+#include "sharedarea/SharedArea.h"
+#include "targets/AutoLogin.h"
+#include "x11/AccessibleFocus.h"
+#include "x11/X11WindowSystem.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <unistd.h>
+
+namespace qk::app {
+
+namespace {
+
+constexpr int kSplashMs = 1000;
+constexpr int kApplyWithOpen = kApplyOpenDefault | kApplyHotkeys | kApplySkipOpenOnCard;  // 7
+
+QString AppTitle()
+{
+    const std::string t = LoadString(ids::kAppTitle);
+    return t.empty() ? QStringLiteral("Quillock") : QString::fromStdString(t.substr(0, t.find('\n')));
+}
+
+Display* QtDisplay()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
+
+class COptionsSenderSettings final : public sender::ISenderSettings {
+public:
+    explicit COptionsSenderSettings(const COptions& options) : m_options(options) {}
+    sender::SenderSettings Current() const override
+    {
+        return {m_options.SendSpeed, m_options.SendAlwChkPwdField != 0};
+    }
+
+private:
+    const COptions& m_options;
+};
+
+class CAreaOpener final : public IAreaOpener {
+public:
+    CSharedArea::OpenResult CreateOrOpen() override { return CSharedArea::CreateOrOpen(); }
+};
+
+}  // namespace
+
+CQuillockApp::CQuillockApp(std::string commandLine)
+    : m_commandLine(std::move(commandLine)), m_database(std::make_unique<CPwdDatabase>()),
+      m_windowPaths(std::make_unique<CWindowPathLibrary>())
+{
+    // The smart-card events and mutex of the product family have no
+    // counterpart here: no other process of the family exists on this system.
+    m_lock.SetDatabase(m_database.get());
+}
+
+CQuillockApp::~CQuillockApp() = default;
+
+void CQuillockApp::ReportStartupError(int code)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, ids::kStartupErrorFormat, LoadString(ids::kStartupError).c_str(), code);
+    std::fprintf(stderr, "Quillock: %s\n", text);
+    QMessageBox box(QMessageBox::Critical, AppTitle(), QString::fromUtf8(text), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("startupError"));
+    box.exec();
+}
+
+int CQuillockApp::LoadResources()
+{
+    m_resources.reset();
+    ResourceLibrary::LoadResult loaded = ResourceLibrary::LoadFromProgramFolder();
+    if (!loaded.library) {
+        std::fprintf(stderr, "Quillock: Error loading resource (%s)\n", loaded.error.c_str());
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillock"), QStringLiteral("Error loading resource"),
+                        QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("resourceError"));
+        box.exec();
+        return kExitNoResources;
+    }
+    m_resources = std::move(loaded.library);
+    m_resources->InstallAsStringSource();
+    const uint32_t bitmaps[3] = {bitmap::kMenuApp, bitmap::kMenuWeb, bitmap::kMenuNote};
+    for (int i = 0; i < 3; ++i)
+        m_menuBitmaps[i] = QIcon(m_resources->ResourcePath(rsc::ResourceKind::kBitmap, bitmaps[i]));
+    return kStartOk;
+}
+
+int CQuillockApp::InitInstance()
+{
+    // 1. The resource library, before anything that shows a text.
+    if (LoadResources() != kStartOk) {
+        m_endAfterInit = true;
+        m_secondInstanceState = kExitNoResources;
+        return kStartOk;
+    }
+    QApplication::setApplicationDisplayName(AppTitle());
+    // 2. The database exists since construction. 3. No component runtime to start.
+    // 4. The window that had the focus before we started.
+    m_windows = std::make_unique<CX11WindowSystem>(m_windowPaths.get());
+    const WindowHandle previousForeground = m_windows->ForegroundWindow();
+
+    // 5. Options and window placement.
+    m_settingsStore = std::make_unique<CIniSettingsStore>(CIniSettingsStore::CurrentUserPath());
+    m_autostart = std::make_unique<CXdgAutostartEntry>();
+    m_foreground = std::make_unique<CForegroundAdapter>(*m_windows);
+    m_hotkeys = std::make_unique<CX11HotkeyRegistrar>();
+    m_documentUi = std::make_unique<CInterimDocumentUi>(&m_frameWidget);
+    m_document = std::make_unique<CQlkDoc>(m_lock, ProcessCipher(), m_options, *m_documentUi);
+    m_document->SetProgramFolder(ProgramFolder());
+    m_documentAdapter = std::make_unique<CDocumentAdapter>(*m_document, m_options);
+    m_opener = std::make_unique<CDefaultDatabaseOpener>(*m_document);
+    OptionsServices services;
+    services.store = m_settingsStore.get();
+    services.autostart = m_autostart.get();
+    services.document = m_opener.get();
+    services.foreground = m_foreground.get();
+    services.hotkeys = m_hotkeys.get();
+    m_options.AttachServices(services);
+    if (!m_options.LoadSettings())
+        return kErrLoadSettings;
+    if (!m_options.LoadWindowPlacement())
+        return kErrLoadWindowPlacement;
+
+    // 6.-9. The command line and the single instance.
+    m_uninstall = IsUninstallSwitch(m_commandLine);
+    if (m_uninstall)
+        m_secondInstanceState = kUninstallNoneRunning;
+    if (const int settled = SettleSingleInstance(); settled != kStartOk || m_endAfterInit)
+        return settled;
+
+    // 10.-12. Login menu, the hidden main window, the tray icon.
+    if (const int created = CreateMainWindow(); created != kStartOk)
+        return created;
+    // 13.-15. The libraries and the shared area.
+    if (const int loaded = LoadLibraries(); loaded != kStartOk)
+        return loaded;
+    if (const int published = PublishSharedArea(); published != kStartOk)
+        return published;
+    // 16. Registering as a service process exists only on the Windows 95 family.
+
+    // 17. The splash, only when something showed the window meanwhile.
+    if (m_frame->isVisible())
+        ShowAboutBox(m_frame.get(), kRevisionText, kSplashMs);
+    // 18. A new empty document, the window staying hidden.
+    m_document->NewDocument();
+    // 19. Open the default database and register the hot keys.
+    m_options.ApplySettings(m_options.AutoReadAtStart ? kApplyWithOpen : kApplyHotkeys);
+    // 20. Give the focus back to where it was.
+    if (previousForeground && m_windows->IsWindow(previousForeground) && !m_frame->isVisible())
+        m_windows->SetForegroundWindow(previousForeground);
+    // 21. An unnamed database until a file is open.
+    if (!m_options.DatabaseOpen) {
+        CDbAccess db(m_lock);
+        if (db) {
+            db->SetPath(LoadString(ids::kUnnamedDatabase));
+            db->SetModified(0, true);
+        }
+    }
+    RebuildLoginMenu();
+    m_idle = std::make_unique<CIdleProcessor>([this](int counter) { return IdlePass(counter); });
+    m_idle->Start();
+    return kStartOk;
+}
+
+int CQuillockApp::SettleSingleInstance()
+{
+    CSharedArea::OpenResult opened = CSharedArea::CreateOrOpen();
+    if (!opened.area)
+        return kErrCreateSharedArea;
+    if (opened.existed) {
+        CX11InstanceLink link(QtDisplay());
+        CAreaOpener opener;
+        const SecondInstanceOutcome outcome =
+            SettleWithRunningInstance(std::move(opened.area), m_secondInstanceState, link, opener);
+        m_secondInstanceState = outcome.state;
+        m_endAfterInit = true;
+        return outcome.result;
+    }
+    if (m_uninstall) {
+        m_endAfterInit = true;
+        return kStartOk;
+    }
+    m_sharedArea = std::move(opened.area);
+    return kStartOk;
+}
+
+int CQuillockApp::CreateMainWindow()
+{
+    auto trayMenu = LoadMenuResource(*m_resources, menu::kTray);
+    if (!trayMenu || trayMenu->items.empty())
+        return kErrLoadLoginMenu;
+    m_loginMenu = std::make_unique<CLoginMenu>(std::move(*trayMenu),
+                                               CLoginMenu::KindIcons{m_menuBitmaps[0], m_menuBitmaps[1], m_menuBitmaps[2]});
+
+    m_clock = std::make_unique<CSteadyClock>(CSteadyClock::SpeedFromEnvironment());
+    m_keyOutput = std::make_unique<keysender::CX11KeyOutput>();
+    m_focusControl = std::make_unique<keysender::CX11FocusControl>(*m_windows);
+    m_accessible = std::make_unique<CAccessibleFocus>();
+    m_passwordProbe = std::make_unique<keysender::CAtspiPasswordProbe>(*m_windows, *m_accessible);
+    m_sleeper = std::make_unique<keysender::CSystemSleeper>();
+    m_senderUi = std::make_unique<CInterimSenderUi>();
+    m_senderSettings = std::make_unique<COptionsSenderSettings>(m_options);
+    sender::KeyEngineServices keyServices;
+    keyServices.windows = m_windows.get();
+    keyServices.keys = m_keyOutput.get();
+    keyServices.focus = m_focusControl.get();
+    keyServices.passwordProbe = m_passwordProbe.get();
+    keyServices.ui = m_senderUi.get();
+    keyServices.sleeper = m_sleeper.get();
+    keyServices.settings = m_senderSettings.get();
+    keyServices.ownProcessId = static_cast<uint32_t>(::getpid());
+    m_keyEngine = std::make_unique<sender::CKeyEngine>(keyServices);
+    m_retryTimer = std::make_unique<CQtRetryTimer>();
+    m_starter = std::make_unique<CProgramStarter>();
+
+    FrameContext context;
+    context.options = &m_options;
+    context.lock = &m_lock;
+    context.document = m_documentAdapter.get();
+    context.application = this;
+    context.windows = m_windows.get();
+    context.resources = m_resources.get();
+    context.clock = m_clock.get();
+    context.loginMenu = m_loginMenu.get();
+    context.keys = m_keyEngine.get();
+    context.keyOutput = m_keyOutput.get();
+    context.starter = m_starter.get();
+
+    // The automatic login and the frame need each other: the frame is the
+    // request sink, the automatic login owns the handled list the frame's
+    // login handler keeps up.
+    AutoLoginServices autoServices;
+    autoServices.windows = m_windows.get();
+    autoServices.lock = &m_lock;
+    autoServices.document = m_documentAdapter.get();
+    autoServices.retryTimer = m_retryTimer.get();
+    autoServices.keyEngineBusy = [this] { return m_keyEngine->Busy(); };
+    autoServices.sendAutoLoginCommand = [this] { m_frame->SendCommand(cmd::kAutoLoginCheck); };
+    m_handled = std::make_unique<CHandledAdapter>();
+    context.handled = m_handled.get();
+
+    m_frame = std::make_unique<CMainFrame>(context);
+    m_frameWidget = m_frame.get();
+    m_frame->SetView(std::make_unique<CPlaceholderView>());
+    autoServices.requests = m_frame.get();
+    m_autoLogin = std::make_unique<CAutoLogin>(autoServices, MainWindowId());
+    m_handled->Attach(&m_autoLogin->HandledWindows());
+    m_document->SetAutoLoginHandler([this] { m_autoLogin->AutoLoginCheck(); });
+    connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
+    m_frame->AddTrayIcon();
+    return kStartOk;
+}
+
+uint32_t CQuillockApp::MainWindowId() const { return m_frame ? m_frame->NativeWindow() : 0; }
+
+int CQuillockApp::LoadLibraries()
+{
+    const std::string folder = ProgramFolder();
+    switch (m_windowPaths->Load(folder)) {
+        case CWindowPathLibrary::LoadResult::Loaded: break;
+        case CWindowPathLibrary::LoadResult::LibraryMissing: return kErrWindowPathLibrary;
+        case CWindowPathLibrary::LoadResult::ExportMissing: return kErrWindowPathExport;
+    }
+    m_hooks = std::make_unique<CHookLibrary>();
+    return m_hooks->Load(folder);
+}
+
+int CQuillockApp::PublishSharedArea()
+{
+    hook::SharedAreaLayout* area = m_sharedArea->MapForWriting();
+    if (!area)
+        return kErrMapSharedAreaForWriting;
+    std::memset(area, 0, hook::kSharedAreaHeaderSize);
+    ConnectNotifications();
+    const MessageAtoms atoms = InternMessageAtoms(QtDisplay());
+    const uint32_t window = MainWindowId();
+    area->notifyWindow = window;
+    area->userFocusMessage = atoms.userFocus;
+    area->activityMessage = atoms.activity;
+    area->mainWindow = window;
+    if (const int installed = m_hooks->InstallHooks(); installed != kStartOk)
+        return installed;
+    area->cbtHook = m_hooks->Handle(0);
+    area->keyboardHook = m_hooks->Handle(1);
+    area->mouseHook = m_hooks->Handle(2);
+    hook::SetReady(*area, true);
+    return kStartOk;
+}
+
+void CQuillockApp::ConnectNotifications()
+{
+    m_messageFilter = std::make_unique<CX11MessageFilter>(InternMessageAtoms(QtDisplay()));
+    qApp->installNativeEventFilter(m_messageFilter.get());
+    connect(m_messageFilter.get(), &CX11MessageFilter::UserFocus, this, &CQuillockApp::OnUserFocus);
+    connect(m_messageFilter.get(), &CX11MessageFilter::Activity, m_frame.get(), &CMainFrame::OnActivity);
+    // Commands of a second instance run after the current handler returned, as posted messages do.
+    connect(m_messageFilter.get(), &CX11MessageFilter::Command, this, &CQuillockApp::OnRemoteCommand,
+            Qt::QueuedConnection);
+}
+
+void CQuillockApp::OnUserFocus(uint32_t window)
+{
+    if (m_autoLogin)
+        m_autoLogin->TargetActivated(window);
+}
+
+void CQuillockApp::OnRemoteCommand(uint32_t command)
+{
+    // Another instance may ask for exactly two things: show the window, or quit.
+    if (command == cmd::kExit || command == cmd::kShowMainWindow)
+        m_frame->SendCommand(command);
+}
+
+void CQuillockApp::RebuildLoginMenu() { m_loginMenu->Rebuild(m_lock, m_options, m_frame->Actions()); }
+
+bool CQuillockApp::IdlePass(int counter)
+{
+    if (counter < 4)
+        return true;
+    bool more = m_frame->View() && m_frame->View()->DeferredWorkStep();
+    if (!m_lock.InUse() && m_database->AppChanged()) {
+        m_database->ClearAppChanged();
+        RebuildLoginMenu();
+    }
+    return more;
+}
+
+bool CQuillockApp::OnCommand(uint32_t id)
+{
+    switch (id) {
+        case cmd::kAbout: ShowAboutBox(m_frame.get(), kRevisionText, 0); return true;
+        case cmd::kFileNew: m_document->NewDocument(); return true;
+        case cmd::kFileOpen: m_document->OnFileOpen(); return true;
+        case cmd::kBackToLastTarget: {
+            const WindowHandle last = m_autoLogin ? m_autoLogin->LastTargetWindow() : 0;
+            if (last && m_windows->IsWindow(last) && m_frame->isHidden())
+                m_windows->SetForegroundWindow(last);
+            return true;
+        }
+        default: break;
+    }
+    if (id >= cmd::kReloadResourcesFirst && id <= cmd::kReloadResourcesLast) {
+        // Always the one library; the number does not choose another.
+        ResourceLibrary::LoadResult again = ResourceLibrary::LoadFromProgramFolder();
+        if (again.library) {
+            again.library->InstallAsStringSource();
+            m_resources.swap(again.library);
+        }
+        return true;
+    }
+    return false;
+}
+
+std::optional<CommandState> CQuillockApp::UpdateCommand(uint32_t id)
+{
+    if (id == cmd::kAbout || id == cmd::kFileNew || id == cmd::kFileOpen || id == cmd::kBackToLastTarget ||
+        (id >= cmd::kReloadResourcesFirst && id <= cmd::kReloadResourcesLast))
+        return CommandState{};
+    return std::nullopt;
+}
+
+int CQuillockApp::ExitInstance(int frameworkCode)
+{
+    if (m_options.OptionsChanged)
+        m_options.SaveSettings(kSaveAll);
+    if (m_hooks)
+        m_hooks->RemoveHooks();
+    if (m_frame)
+        m_frame->RemoveTrayIcon();
+    // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
+    m_sharedArea.reset();
+    m_frame.reset();
+    m_frameWidget = nullptr;
+    m_hooks.reset();
+    return m_secondInstanceState != 0 ? m_secondInstanceState : frameworkCode;
+}
+
+}  // namespace qk::app

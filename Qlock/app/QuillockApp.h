@@ -1,0 +1,140 @@
+#pragma once
+// CQuillockApp: the application object. It starts the program in the fixed
+// order of its initialisation steps, settles the single-instance question,
+// owns the database, the options, the libraries, the main frame and the
+// plumbing between them for the whole run, and ends it again.
+
+#include <QObject>
+#include <QIcon>
+#include <memory>
+#include <string>
+
+#include "app/CommandTarget.h"
+#include "database/DbLock.h"
+#include "options/Options.h"
+#include "sender/SenderServices.h"
+
+class CPwdDatabase;
+class CQlkDoc;
+class QWidget;
+class CIniSettingsStore;
+class CXdgAutostartEntry;
+
+namespace qk {
+class ResourceLibrary;
+class CSharedArea;
+class CWindowPathLibrary;
+class CX11WindowSystem;
+class CX11HotkeyRegistrar;
+class CAutoLogin;
+class CAccessibleFocus;
+namespace sender {
+class CKeyEngine;
+}
+namespace keysender {
+class CX11KeyOutput;
+class CX11FocusControl;
+class CAtspiPasswordProbe;
+class CSystemSleeper;
+}
+}  // namespace qk
+
+namespace qk::app {
+
+class CMainFrame;
+class CLoginMenu;
+class CHookLibrary;
+class CIdleProcessor;
+class CSteadyClock;
+class CX11MessageFilter;
+class CDocumentAdapter;
+class CDefaultDatabaseOpener;
+class CForegroundAdapter;
+class CHandledAdapter;
+class CQtRetryTimer;
+class CProgramStarter;
+class CInterimDocumentUi;
+class CInterimSenderUi;
+
+class CQuillockApp final : public QObject, public ICommandTarget {
+    Q_OBJECT
+public:
+    explicit CQuillockApp(std::string commandLine);
+    ~CQuillockApp() override;
+
+    // The initialisation steps. 0 when the program is to run its loop; a
+    // negative step code (already reported) or the "stop without error" result.
+    int InitInstance();
+    // True when InitInstance ended without error but the program is not to run.
+    bool EndsAfterInit() const { return m_endAfterInit; }
+    // Saves what changed, removes hooks and tray icon, unloads the libraries;
+    // the exit code (the second-instance state when it is not 0).
+    int ExitInstance(int frameworkCode);
+    int SecondInstanceState() const { return m_secondInstanceState; }
+
+    bool OnCommand(uint32_t id) override;
+    std::optional<CommandState> UpdateCommand(uint32_t id) override;
+
+    // Shows the step error: string 1885 and the code, with an error icon.
+    static void ReportStartupError(int code);
+
+private:
+    int LoadResources();
+    int SettleSingleInstance();
+    int CreateMainWindow();
+    int LoadLibraries();
+    int PublishSharedArea();
+    void ConnectNotifications();
+    void RebuildLoginMenu();
+    bool IdlePass(int counter);
+    void OnUserFocus(uint32_t window);
+    void OnRemoteCommand(uint32_t command);
+    uint32_t MainWindowId() const;
+
+    std::string m_commandLine;
+    bool m_uninstall = false;
+    bool m_endAfterInit = false;
+    int m_secondInstanceState = 0;
+
+    std::unique_ptr<ResourceLibrary> m_resources;
+    QIcon m_menuBitmaps[3];
+    std::unique_ptr<CPwdDatabase> m_database;
+    CDbLock m_lock;
+    COptions m_options;
+    std::unique_ptr<CIniSettingsStore> m_settingsStore;
+    std::unique_ptr<CXdgAutostartEntry> m_autostart;
+    std::unique_ptr<CSharedArea> m_sharedArea;
+    std::unique_ptr<CX11WindowSystem> m_windows;
+    std::unique_ptr<CForegroundAdapter> m_foreground;
+    std::unique_ptr<CX11HotkeyRegistrar> m_hotkeys;
+    std::unique_ptr<CLoginMenu> m_loginMenu;
+    std::unique_ptr<CSteadyClock> m_clock;
+
+    std::unique_ptr<CInterimDocumentUi> m_documentUi;
+    std::unique_ptr<CQlkDoc> m_document;
+    std::unique_ptr<CDocumentAdapter> m_documentAdapter;
+    std::unique_ptr<CDefaultDatabaseOpener> m_opener;
+
+    std::unique_ptr<CAccessibleFocus> m_accessible;
+    std::unique_ptr<keysender::CX11KeyOutput> m_keyOutput;
+    std::unique_ptr<keysender::CX11FocusControl> m_focusControl;
+    std::unique_ptr<keysender::CAtspiPasswordProbe> m_passwordProbe;
+    std::unique_ptr<keysender::CSystemSleeper> m_sleeper;
+    std::unique_ptr<CInterimSenderUi> m_senderUi;
+    std::unique_ptr<sender::ISenderSettings> m_senderSettings;
+    std::unique_ptr<sender::CKeyEngine> m_keyEngine;
+
+    std::unique_ptr<CAutoLogin> m_autoLogin;
+    std::unique_ptr<CHandledAdapter> m_handled;
+    std::unique_ptr<CQtRetryTimer> m_retryTimer;
+    std::unique_ptr<CProgramStarter> m_starter;
+
+    std::unique_ptr<CMainFrame> m_frame;
+    QWidget* m_frameWidget = nullptr;  // for the dialogs' owner
+    std::unique_ptr<CWindowPathLibrary> m_windowPaths;
+    std::unique_ptr<CHookLibrary> m_hooks;
+    std::unique_ptr<CX11MessageFilter> m_messageFilter;
+    std::unique_ptr<CIdleProcessor> m_idle;
+};
+
+}  // namespace qk::app

@@ -1,0 +1,23 @@
+// Quillock: the password manager that lives in the tray.
+
+#include <QApplication>
+
+#include "app/CommandLine.h"
+#include "app/QuillockApp.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // The main window hides instead of closing; only the exit command ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    qk::app::CQuillockApp app(qk::app::JoinArguments(argc, argv));
+    const int result = app.InitInstance();
+    if (result < 0) {
+        qk::app::CQuillockApp::ReportStartupError(result);
+        return app.ExitInstance(0) ;
+    }
+    if (app.EndsAfterInit())
+        return app.ExitInstance(0);
+    return app.ExitInstance(QApplication::exec());
+}
