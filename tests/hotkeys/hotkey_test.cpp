@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,29 @@ TEST_F(Hotkeys, AKeyTakenByAnotherClientFailsAndStopsTheSlotKeys)
     Press({XK_Alt_L, XK_z});
     EXPECT_EQ(Delivered(1), (std::vector<int>{12}));
     XCloseDisplay(other);
+}
+
+TEST_F(Hotkeys, KeysFollowTheKeyboardLayout)
+{
+    // On a German layout Z and Y swap places: Alt+Z must follow the Z.
+    ASSERT_TRUE(registrar.Register(12, qk::kHotkeyModAlt, 'Z'));
+    const KeyCode usZ = XKeysymToKeycode(display, XK_z);
+    ASSERT_EQ(std::system("setxkbmap de"), 0);
+    Display* german = XOpenDisplay(nullptr);
+    ASSERT_NE(german, nullptr);
+    ASSERT_NE(XKeysymToKeycode(german, XK_z), usZ);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::swap(display, german);
+    Press({XK_Alt_L, XK_z});
+    EXPECT_EQ(Delivered(1), (std::vector<int>{12}));
+    Press({XK_Alt_L, XK_y});  // on the key where Z was
+    EXPECT_TRUE(Delivered(1).empty());
+    std::swap(display, german);
+    XCloseDisplay(german);
+    EXPECT_EQ(std::system("setxkbmap us"), 0);
 }
 
 TEST_F(Hotkeys, OneCombinationServesOneIdentifier)

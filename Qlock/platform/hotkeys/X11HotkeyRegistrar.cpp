@@ -50,45 +50,53 @@ CX11HotkeyRegistrar::~CX11HotkeyRegistrar()
     m_notifier.reset();
     if (m_display)
         for (const auto& [id, grab] : m_grabs)
-            GrabAllLocks(grab, false);
+            UngrabAllLocks(grab);
 }
 
-void CX11HotkeyRegistrar::GrabAllLocks(const Grab& grab, bool grabIt)
+unsigned CX11HotkeyRegistrar::KeycodeOf(uint32_t virtualKey) const
 {
-    for (unsigned locks : {0u, unsigned(LockMask), m_numLockMask, m_numLockMask | unsigned(LockMask)}) {
-        if (grabIt)
+    const KeySym keysym = x11::VirtualKeyToKeysym(virtualKey);
+    return keysym == NoSymbol ? 0 : XKeysymToKeycode(m_display.get(), keysym);
+}
+
+bool CX11HotkeyRegistrar::GrabAllLocks(const Grab& grab)
+{
+    bool taken = false;
+    {
+        // Another client's grab of the same combination answers BadAccess.
+        x11::CXErrorTrap trap(m_display.get());
+        for (unsigned locks : {0u, unsigned(LockMask), m_numLockMask, m_numLockMask | unsigned(LockMask)})
             XGrabKey(m_display.get(), int(grab.keycode), grab.modifiers | locks, m_root, False, GrabModeAsync,
                      GrabModeAsync);
-        else
-            XUngrabKey(m_display.get(), int(grab.keycode), grab.modifiers | locks, m_root);
+        taken = trap.Failed();
     }
+    if (taken)
+        UngrabAllLocks(grab);
+    ScheduleQueuedEvents();
+    return !taken;
+}
+
+void CX11HotkeyRegistrar::UngrabAllLocks(const Grab& grab)
+{
+    if (grab.keycode == 0)
+        return;  // keycode 0 is AnyKey: it would release every grab of ours
+    for (unsigned locks : {0u, unsigned(LockMask), m_numLockMask, m_numLockMask | unsigned(LockMask)})
+        XUngrabKey(m_display.get(), int(grab.keycode), grab.modifiers | locks, m_root);
+    XFlush(m_display.get());
 }
 
 bool CX11HotkeyRegistrar::Register(int id, uint32_t modifiers, uint32_t virtualKey)
 {
     if (!m_display)
         return false;
-    const KeySym keysym = x11::VirtualKeyToKeysym(virtualKey);
-    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(m_display.get(), keysym);
-    if (keycode == 0)
+    const Grab grab{virtualKey, KeycodeOf(virtualKey), XModifiers(modifiers)};
+    if (grab.keycode == 0)
         return false;
-    const Grab grab{keycode, XModifiers(modifiers)};
     for (const auto& [otherId, other] : m_grabs)
         if (otherId != id && other.keycode == grab.keycode && other.modifiers == grab.modifiers)
             return false;  // one combination, one hot key
     Unregister(id);
-
-    bool taken = false;
-    {
-        // Another client's grab of the same combination answers BadAccess.
-        x11::CXErrorTrap trap(m_display.get());
-        GrabAllLocks(grab, true);
-        taken = trap.Failed();
-        if (taken)
-            GrabAllLocks(grab, false);
-    }
-    ScheduleQueuedEvents();
-    if (taken)
+    if (!GrabAllLocks(grab))
         return false;
     m_grabs[id] = grab;
     return true;
@@ -99,8 +107,7 @@ bool CX11HotkeyRegistrar::Unregister(int id)
     const auto it = m_grabs.find(id);
     if (it == m_grabs.end())
         return false;
-    GrabAllLocks(it->second, false);
-    XFlush(m_display.get());
+    UngrabAllLocks(it->second);
     m_grabs.erase(it);
     return true;
 }
@@ -119,6 +126,10 @@ void CX11HotkeyRegistrar::ProcessEvents()
     while (m_display && XPending(m_display.get()) > 0) {
         XEvent event;
         XNextEvent(m_display.get(), &event);
+        if (event.type == MappingNotify) {
+            RegrabAfterMappingChange(event.xmapping);
+            continue;
+        }
         if (event.type != KeyPress)
             continue;
         for (const auto& [id, grab] : m_grabs) {
@@ -127,6 +138,27 @@ void CX11HotkeyRegistrar::ProcessEvents()
                 break;
             }
         }
+    }
+}
+
+}  // namespace qk
+
+namespace qk {
+
+void CX11HotkeyRegistrar::RegrabAfterMappingChange(XMappingEvent& event)
+{
+    if (event.request != MappingKeyboard && event.request != MappingModifier)
+        return;
+    XRefreshKeyboardMapping(&event);
+    for (auto& [id, grab] : m_grabs)
+        UngrabAllLocks(grab);
+    m_numLockMask = NumLockMask(m_display.get());
+    for (auto& [id, grab] : m_grabs) {
+        // A key the new layout lacks, or one another client took meanwhile,
+        // stays registered and silent, as a taken key stays on Windows.
+        grab.keycode = KeycodeOf(grab.virtualKey);
+        if (grab.keycode != 0)
+            GrabAllLocks(grab);
     }
 }
 

@@ -5,7 +5,8 @@
 // RegisterHotKey does when another program holds the key.
 //
 // Presses arrive through the connection's socket in Qt's event loop and are
-// reported with their identifier.
+// reported with their identifier. Keys are grabbed by keysym: when the
+// keyboard layout changes they are grabbed again on their new keycodes.
 
 #include <QObject>
 
@@ -34,10 +35,16 @@ signals:
 
 private:
     struct Grab {
+        uint32_t virtualKey = 0;
         unsigned keycode = 0;
         unsigned modifiers = 0;  // X modifier mask
     };
-    void GrabAllLocks(const Grab& grab, bool grabIt);
+    // False when another client holds the combination.
+    bool GrabAllLocks(const Grab& grab);
+    void UngrabAllLocks(const Grab& grab);
+    unsigned KeycodeOf(uint32_t virtualKey) const;
+    // A new keyboard layout moves keys to other keycodes: grab them there.
+    void RegrabAfterMappingChange(XMappingEvent& event);
     void ProcessEvents();
     void ScheduleQueuedEvents();
 

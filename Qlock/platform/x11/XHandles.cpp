@@ -3,8 +3,9 @@
 namespace qk::x11 {
 
 namespace {
-// The innermost trap; traps nest on the one thread that uses them.
-CXErrorTrap* g_trap = nullptr;
+// The innermost trap of this thread: Xlib calls the handler on the thread
+// that reads the failing reply, which is the one inside the trap.
+thread_local CXErrorTrap* g_trap = nullptr;
 }  // namespace
 
 int RecordError(Display* display, XErrorEvent* event)
