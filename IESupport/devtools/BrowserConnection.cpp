@@ -100,10 +100,9 @@ void BrowserConnection::OnEvent(const QJsonObject& message) {
         const QString type = info.value("type").toString();
         m_sessionOfTarget[tid] = sid;
         m_targetOfSession[sid] = tid;
-        if (type == "iframe" || type == "page") {
-            AutoAttach(sid);
-            m_pipe->Post("Page.enable", {}, sid);
-        }
+        if (type == "iframe" || type == "page") AutoAttach(sid);
+        // Main-frame commits are followed for the pages (see NavigationPending).
+        if (type == "page") m_pipe->Post("Page.enable", {}, sid);
     } else if (method == "Target.detachedFromTarget") {
         const QString sid = params.value("sessionId").toString();
         auto it = m_targetOfSession.find(sid);

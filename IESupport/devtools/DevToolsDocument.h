@@ -50,6 +50,9 @@ class FrameDoc {
 public:
     FrameDoc(DocTree& tree, QString sessionId, QString frameId, int contextId)
         : m_tree(tree), m_session(std::move(sessionId)), m_frame(std::move(frameId)), m_context(contextId) {}
+    ~FrameDoc();
+    FrameDoc(const FrameDoc&) = delete;
+    FrameDoc& operator=(const FrameDoc&) = delete;
 
     void EnsureSnapshot();
     std::string Url();

@@ -99,7 +99,11 @@ bool DevToolsPipe::ReadMessage(qint64 deadline, QJsonObject& message) {
         int end = m_in.indexOf('\0');
         if (end >= 0) {
             QJsonParseError err{};
-            QJsonDocument doc = QJsonDocument::fromJson(m_in.left(end), &err);
+            QByteArray text = m_in.left(end);
+            QJsonDocument doc = QJsonDocument::fromJson(text, &err);
+            // A page's answer may carry a typed password: no copy stays behind.
+            qk::SecureWipe(text.data(), static_cast<size_t>(text.size()));
+            qk::SecureWipe(m_in.data(), static_cast<size_t>(end));
             m_in.remove(0, end + 1);
             if (doc.isObject()) {
                 message = doc.object();

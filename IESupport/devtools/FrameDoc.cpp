@@ -34,6 +34,11 @@ void RethrowPageError(const IeAutomationError& e) {
     throw e;
 }
 
+FrameDoc::~FrameDoc() {
+    // Values read from the page may be passwords the user typed.
+    for (auto& r : m_recs) qk::SecureWipe(r.value.data(), r.value.size());
+}
+
 QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
     qk::SecureBuffer params;
     Append(params, "{\"functionDeclaration\":");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/secure_buffer.h"
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
@@ -57,8 +58,9 @@ std::unique_ptr<CIeElementDesc> IEGetElementInfo(IHtmlElement& element) {
             case kElPassword: {
                 IE_TRACE("::IEGetElementInfo - IHTMLInputTextElement_ dispatch %08x", IeObjId(&element));
                 desc = std::make_unique<CIeElementDesc>(elemType, element.Name());
-                const std::string value = element.Value();
+                std::string value = element.Value();
                 desc->SetText(value);
+                qk::SecureWipe(value.data(), value.size());
                 break;
             }
             case kElCheckBox:
