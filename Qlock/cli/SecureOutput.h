@@ -1,0 +1,37 @@
+#pragma once
+// Output that may carry passwords: collected in wiping memory and handed to
+// write(2) directly, so no stdio or stream buffer keeps a copy afterwards.
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/secure_buffer.h"
+
+namespace qk::cli {
+
+class CSecureOutput {
+public:
+    explicit CSecureOutput(int fd = 1) : m_fd(fd) {}
+    ~CSecureOutput() { Flush(); }
+    CSecureOutput(const CSecureOutput&) = delete;
+    CSecureOutput& operator=(const CSecureOutput&) = delete;
+
+    void Write(std::string_view text);
+    void Write(const SecureBuffer& text) { Write(text.view()); }
+    void Put(char c) { Write(std::string_view(&c, 1)); }
+    // Writes everything collected and wipes the buffer; false on a write error.
+    bool Flush();
+    bool Failed() const { return m_failed; }
+
+private:
+    static constexpr size_t kFlushAt = 8192;
+    int m_fd;
+    SecureBuffer m_buffer;
+    bool m_failed = false;
+};
+
+// Text with tab, line end and backslash written as \t, \n, \r and \\, so that
+// a value never breaks a line or a column apart.
+void WriteEscaped(CSecureOutput& out, std::string_view text);
+
+}  // namespace qk::cli

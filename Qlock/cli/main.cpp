@@ -1,0 +1,69 @@
+// quillock-cli: the password database from the command line, over the same
+// document, envelope and database code as the main program.
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CliArgs.h"
+#include "cli/Commands.h"
+
+namespace {
+
+using namespace qk::cli;
+
+struct CCommand {
+    const char* name;
+    size_t arguments;  // positional arguments after the command
+    int (*run)(CCliSession&, const CCliArgs&);
+};
+
+constexpr CCommand kCommands[] = {
+    {"create", 1, RunCreate},     {"ls", 1, RunList},          {"show", 2, RunShow},
+    {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote}, {"passwd", 1, RunPasswd},
+    {"export", 1, RunExport},     {"import-old", 2, RunImportOld}, {"generate", 0, RunGenerate},
+};
+
+constexpr char kUsage[] =
+    "usage: quillock-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
+    "\n"
+    "  create FILE [--force]             a new empty database under a new master password\n"
+    "  ls FILE                           folders and entries, one per line (tab-separated:\n"
+    "                                    kind, folder, name, user name, page address)\n"
+    "  show FILE ENTRY [--show-password] every field of the entry named ENTRY or FOLDER/ENTRY\n"
+    "  add-app FILE NAME [--folder F] [--user U] [--keys SEQUENCE] [--program PATH]\n"
+    "          [--title TITLE] [--input PATH] [--comment TEXT] [--auto-login]\n"
+    "  add-note FILE NAME [--folder F] [--text TEXT | --text-stdin]\n"
+    "  passwd FILE                       change the master password\n"
+    "  export FILE [--with-passwords]    the whole database as JSON\n"
+    "  import-old OLDFILE FILE           add the logins of an old-format file to FILE\n"
+    "                                    (created when missing)\n"
+    "  generate [--method 1|2|3] [--length N] [--classes digits,upper,lower,symbols]\n"
+    "           [--symbols TEXT] [--count N]\n"
+    "\n"
+    "Passwords are read from the terminal without echo. With --password-stdin they are\n"
+    "read from standard input, one per line: first the master password (an empty line\n"
+    "for none: the default passphrase), then the new master password (passwd), the\n"
+    "entry's password (add-app) or the old file's password (import-old).\n";
+
+int Usage(const std::string& error) {
+    if (!error.empty()) std::fprintf(stderr, "quillock-cli: %s\n", error.c_str());
+    std::fputs(kUsage, error.empty() ? stdout : stderr);
+    return error.empty() ? kExitOk : kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<CCliArgs> args = ParseArgs(argc, argv, error);
+    if (!args) return Usage(error);
+    if (args->Has("help") || args->command.empty()) return Usage(args->command.empty() && !args->Has("help") ? "no command" : "");
+    for (const CCommand& command : kCommands) {
+        if (args->command != command.name) continue;
+        if (args->positional.size() != command.arguments)
+            return Usage(std::string(command.name) + ": " + std::to_string(command.arguments) + " argument(s) expected");
+        CCliSession session(args->Has("password-stdin"));
+        return command.run(session, *args);
+    }
+    return Usage("unknown command \"" + args->command + "\"");
+}
