@@ -1,5 +1,6 @@
 // Loads fuzz bytes as a database stream. Besides memory errors it checks that
-// a loaded database saves to a stream that loads back to the same bytes.
+// a loaded database either refuses to save or saves to a stream that loads
+// back to the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/my_exception.h"
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
 
@@ -30,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     search.text = "a";
     db.FindText(search);
 
-    std::vector<uint8_t> first = Saved(db);
+    std::vector<uint8_t> first;
+    try {
+        first = Saved(db);
+    } catch (const CMyException&) {
+        return 0;  // more folders than the format can count: refused, not written
+    }
     CPwdStream again(first.data(), first.size());
     CPwdDatabase reloaded;
     if (!reloaded.Load(again, qk::kDbFormatVersion)) std::abort();

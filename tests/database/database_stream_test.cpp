@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../pagedesc/page_fixtures.h"
+#include "common/my_exception.h"
+#include "common/result_codes.h"
 #include "db_fixtures.h"
 
 namespace {
@@ -262,6 +264,22 @@ TEST(DatabaseStream, FolderCutBeforeItsKindIsShortDataNotDamage) {
     EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->Kind(), qk::kKindApp);
     EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->Flags(), 0);
     EXPECT_EQ(db.FolderCount(qk::kKindWeb), 1);
+}
+
+TEST(DatabaseStream, CountsBeyondSixteenBitsAreRefusedNotWrapped) {
+    // 65535 folders without a root: loading adds one, and a count of 65536
+    // would be written as 0, dropping the section.
+    const Bytes bytes = {0x41, 0x84, 0x00, 0x00, 0xFF, 0xFF};
+    CPwdDatabase db;
+    ASSERT_TRUE(LoadBytes(db, bytes));
+    EXPECT_EQ(db.FolderCount(qk::kKindApp), 65536);
+    CPwdStream s;
+    try {
+        db.Save(s);
+        ADD_FAILURE() << "saved";
+    } catch (const CMyException& e) {
+        EXPECT_EQ(e.Code(), qk::kSaveFailure);
+    }
 }
 
 TEST(DatabaseStream, MissingRootFoldersAreAdded) {

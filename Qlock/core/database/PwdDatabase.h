@@ -134,6 +134,8 @@ public:
     void SetLastError(uint32_t code) { m_lastError = code; }
 
     // --- Stream ----------------------------------------------------------------
+    // Raises CMyException(kSaveFailure) when a folder or entry count does not
+    // fit its u16 (possible only after loading 65535 folders without a root).
     void Save(CPwdStream& s, int version = qk::kDbFormatVersion) const;
     // False when a folder record is damaged (its kind is not its section's);
     // the database is then left empty. Short data never fails.

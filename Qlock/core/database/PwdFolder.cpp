@@ -1,5 +1,7 @@
 #include "database/PwdFolder.h"
 
+#include "common/my_exception.h"
+#include "common/result_codes.h"
 #include "database/ObjectIds.h"
 #include "stream/PwdStream.h"
 
@@ -38,6 +40,7 @@ void CPwdFolder::Save(CPwdStream& s, int version) const {
     s.WriteU16(m_kind);
     s.WriteU16(m_flags);
     s.WriteText(m_secondText);
+    if (m_entries.size() > 0xFFFF) throw CMyException(qk::kSaveFailure);
     s.WriteU16(static_cast<uint16_t>(m_entries.size()));
     for (const auto& entry : m_entries) entry->Save(s, version);
 }
