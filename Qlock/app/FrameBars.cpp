@@ -1,6 +1,7 @@
 #include "app/FrameBars.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -81,6 +82,9 @@ CFrameBars::CFrameBars(QMainWindow* frame, CCommandActions& actions, const Resou
     m_searchBox = new CSearchBox(&options.SearchHistory, m_searchBar);
     m_searchBar->addWidget(m_searchBox);
     m_searchBar->addAction(m_actions.Action(cmd::kQuickSearch, QStringLiteral("Find")));
+    m_fillVariant1 = new QCheckBox(QStringLiteral("Password only"), m_searchBar);
+    m_fillVariant1->setObjectName(QStringLiteral("ctl%1").arg(ctl::kFillVariant1Box));
+    m_searchBar->addWidget(m_fillVariant1);
     m_actions.Action(cmd::kQuickSearch)->setIcon(CommandIcon(cmd::kFind));
     connect(m_searchBox->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { emit SearchRequested(m_searchBox->currentText()); });
@@ -192,6 +196,8 @@ void CFrameBars::ToggleSearchBar()
 }
 
 bool CFrameBars::KindBarVisible() const { return m_currentKindBar && m_currentKindBar->isVisibleTo(m_frame); }
+bool CFrameBars::FillVariant1() const { return m_fillVariant1->isChecked(); }
+
 bool CFrameBars::SearchBarVisible() const { return m_searchBar->isVisibleTo(m_frame); }
 
 void CFrameBars::HideFloatingBars()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QMainWindow;
 class QToolBar;
@@ -55,6 +56,8 @@ public:
     void HideFloatingBars();
     QToolBar* ToolBar() const { return m_toolBar; }
     CSearchBox* SearchBox() const { return m_searchBox; }
+    // Check box 1151 of the search bar: fill logins with the password only.
+    bool FillVariant1() const;
     void SetPaneText(uint32_t pane, const QString& text);
     void SetLockIndicators(bool caps, bool num);
 
@@ -73,6 +76,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_searchBar = nullptr;
     CSearchBox* m_searchBox = nullptr;
+    QCheckBox* m_fillVariant1 = nullptr;
     std::map<uint32_t, QToolBar*> m_kindBars;  // by dialog bar template
     QToolBar* m_currentKindBar = nullptr;
     QLabel* m_storagePane = nullptr;

@@ -69,15 +69,8 @@ CMainFrame::CMainFrame(const FrameContext& context) : m_c(context)
     m_actions = std::make_unique<CCommandActions>([this](uint32_t id) { SendCommand(id); },
                                                   [this](uint32_t id) { return RouteUpdate(id); });
     m_bars = std::make_unique<CFrameBars>(this, *m_actions, *m_c.resources, *m_c.options);
-    connect(m_bars.get(), &CFrameBars::SearchRequested, this, [this](const QString& text) {
-        auto& history = m_c.options->SearchHistory;
-        const std::string item = text.toStdString();
-        if (!item.empty()) {
-            std::erase(history, item);
-            history.insert(history.begin(), item);
-        }
-        SendCommand(cmd::kQuickSearch);
-    });
+    // The view's quick search (1145) reads the box and keeps the history.
+    connect(m_bars.get(), &CFrameBars::SearchRequested, this, [this](const QString&) { SendCommand(cmd::kQuickSearch); });
     if (auto mainMenu = LoadMenuResource(*m_c.resources, menu::kMain)) {
         FillMenuBar(menuBar(), *mainMenu, *m_actions);
         if (QAction* first = menuBar()->actions().value(0); first && first->menu())

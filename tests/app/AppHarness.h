@@ -1,0 +1,72 @@
+#pragma once
+// Runs the real Quillock binary for the end-to-end tests: each run gets the
+// environment of its test (private config and runtime folders), its exit
+// code and error output are kept, and windows are found and driven with
+// xdotool on the test session's X server.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace qk::test {
+
+// The private folders of one test: config ($XDG_CONFIG_HOME) and runtime
+// ($XDG_RUNTIME_DIR, 0700 as the shared area requires).
+class CTestFolders {
+public:
+    CTestFolders();
+    QString Config() const { return m_config.path(); }
+    QString Runtime() const { return m_runtime.path(); }
+    QString Root() const { return m_root.path(); }
+    QProcessEnvironment Environment() const;
+    // The ready byte of the running instance's shared area.
+    bool SharedAreaReady() const;
+    // The main window written into the area (offset 28), 0 when none.
+    uint32_t SharedAreaWindow() const;
+
+private:
+    QTemporaryDir m_root, m_config, m_runtime;
+};
+
+class CQuillockRun {
+public:
+    // bin: the folder holding Quillock and its libraries.
+    CQuillockRun(const CTestFolders& folders, const QStringList& args = {}, const QString& bin = BinFolder(),
+                 const QStringList& extraEnv = {});
+    ~CQuillockRun();
+    static QString BinFolder();
+
+    qint64 Pid() const { return m_process.processId(); }
+    bool Running() const { return m_process.state() != QProcess::NotRunning; }
+    // The exit code, or -1000 when it did not end in time.
+    int WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    QString ErrorOutput();
+    void Kill();
+
+private:
+    QProcess m_process;
+    QString m_stderr;
+};
+
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+// xdotool and friends on the session's display.
+QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr);
+// Ids of the top-level windows the window manager manages.
+QStringList ManagedWindows();
+// Ids of the visible managed windows of process pid (optionally with `name` in their title).
+QStringList VisibleWindows(qint64 pid, const QString& name = {});
+QString WindowTitle(const QString& window);
+// The process that owns the window (_NET_WM_PID), 0 when unknown.
+qint64 WindowPid(uint32_t window);
+// Activates the window and presses the keys (xdotool key syntax) through XTEST.
+void PressKeysIn(const QString& window, const QString& keys);
+// Saves a picture of the window, or of the whole screen when window is empty.
+bool SaveScreenshot(const QString& window, const QString& path);
+
+}  // namespace qk::test
