@@ -1,0 +1,193 @@
+// quillock-cli end to end: the real binary on real files.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "cli_fixture.h"
+#include "old_file_writer.h"
+#include "rsc/string_ids.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+class CliTest : public CliFixture {
+protected:
+    // Runs with --password-stdin and the given lines.
+    CCliRun Stdin(Args args, const std::string& lines) {
+        args.push_back("--password-stdin");
+        return m_cli->Run(args, lines);
+    }
+    static std::string Error(uint32_t id) { return "error " + std::to_string(id) + ": " + Text(id); }
+};
+
+TEST_F(CliTest, CreateAddListShowAndChangeThePassword) {
+    const std::string file = PathIn("v.pwd");
+    ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+    ASSERT_EQ(Stdin({"add-app", file, "Mail", "--user", "ann", "--folder", "Work", "--program", "/usr/bin/mutt"},
+                    "\nmail-secret\n")
+                  .status,
+              0);
+    ASSERT_EQ(Stdin({"add-note", file, "Ideas", "--text", "two\nlines"}, "\n").status, 0);
+
+    CCliRun ls = Stdin({"ls", file}, "\n");
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    EXPECT_EQ(ls.out, "app-folder\tWork\napp\tWork\tMail\tann\nnote\t\tIdeas\t\n");
+
+    CCliRun show = Stdin({"show", file, "Work/Mail"}, "\n");
+    ASSERT_EQ(show.status, 0);
+    EXPECT_NE(show.out.find("password: (hidden)\n"), std::string::npos);
+    EXPECT_NE(show.out.find("programPath: /usr/bin/mutt\n"), std::string::npos);
+    EXPECT_NE(show.out.find("matchFlags: 1\n"), std::string::npos);
+    EXPECT_EQ(show.out.find("mail-secret"), std::string::npos);
+    show = Stdin({"show", file, "Mail", "--show-password"}, "\n");
+    EXPECT_NE(show.out.find("password: mail-secret\n"), std::string::npos);
+    EXPECT_NE(Stdin({"show", file, "Ideas"}, "\n").out.find("text: two\\nlines\n"), std::string::npos);
+
+    ASSERT_EQ(Stdin({"passwd", file}, "\nnew master pw\n").status, 0);
+    CCliRun old = Stdin({"ls", file}, "\n");
+    EXPECT_EQ(old.status, 1);
+    EXPECT_NE(old.err.find(Error(qk::ids::kMsgWrongPasswordOrDamaged)), std::string::npos);
+    EXPECT_EQ(Stdin({"ls", file}, "new master pw\n").out, ls.out);
+}
+
+TEST_F(CliTest, ListShowsEveryKindAndTheWebAddress) {
+    const std::string file = WriteRichDatabase("rich.pwd", "rich-master");
+    CCliRun ls = Stdin({"ls", file}, "rich-master\n");
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    EXPECT_EQ(ls.out,
+              "app\t\tMail\xFF\tann\n"
+              "web-folder\tShops\n"
+              "web\tShops\tShop\twendy\thttp://127.0.0.1:8080/login\n"
+              "note\t\tIdeas\t\n");
+}
+
+TEST_F(CliTest, ExportIsJsonWithPasswordsOnlyOnRequest) {
+    const std::string file = WriteRichDatabase("rich.pwd", "");
+    for (bool withPasswords : {false, true}) {
+        Args args = {"export", file};
+        if (withPasswords) args.push_back("--with-passwords");
+        const CCliRun run = Stdin(args, "\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("pw-app-1") != std::string::npos, withPasswords);
+        EXPECT_EQ(run.out.find("pw-web-2") != std::string::npos, withPasswords);
+
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        std::map<std::string, QJsonObject> entries;
+        for (const QJsonValue folder : json["folders"].toArray())
+            for (const QJsonValue entry : folder["entries"].toArray())
+                entries[entry["name"].toString().toStdString()] = entry.toObject();
+
+        const QJsonObject app = entries.at("Mail\xC3\xBF");  // the stray byte read as Latin-1
+        EXPECT_EQ(app["userName"].toString(), "ann");
+        EXPECT_EQ(app["programPath"].toString(), "/usr/bin/xterm");
+        EXPECT_EQ(app.contains("password"), withPasswords);
+        if (withPasswords) {
+            EXPECT_EQ(app["password"].toString(), "pw-app-1");
+        }
+
+        const QJsonObject web = entries.at("Shop");
+        EXPECT_EQ(web["folder"].toString(), "Shops");
+        EXPECT_EQ(web["address"].toString(), "http://127.0.0.1:8080/login");
+        const QJsonArray elements = web["elements"].toArray();
+        ASSERT_EQ(elements.size(), 2);
+        EXPECT_EQ(elements[0]["value"].toString(), "wendy");
+        EXPECT_EQ(elements[1]["name"].toString(), "pass");
+        EXPECT_EQ(elements[1].toObject().contains("value"), withPasswords);
+
+        EXPECT_EQ(entries.at("Ideas")["text"].toString(), "tab\there \"quoted\"");
+    }
+}
+
+TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
+    const std::string locked = WriteRichDatabase("locked.pwd", "right one");
+    std::ofstream(PathIn("junk.pwd")) << std::string(64, 'x');
+    Stdin({"create", PathIn("taken.pwd")}, "\n");
+    struct Case {
+        const char* label;
+        Args args;
+        std::string input;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"not a database", {"ls", PathIn("junk.pwd")}, "\n", 1, Error(qk::ids::kMsgNotDatabaseFile)},
+        {"missing", {"ls", PathIn("none.pwd")}, "\n", 1, Error(qk::ids::kMsgNotDatabaseFile)},
+        {"wrong password", {"ls", locked}, "wrong\n", 1, Error(qk::ids::kMsgWrongPasswordOrDamaged)},
+        {"no password given", {"export", locked}, "", 1, Error(qk::ids::kMsgOpenPasswordCancelled)},
+        {"password too short", {"create", PathIn("short.pwd")}, "abc\n", 1, Error(qk::ids::kMsgPasswordTooShort)},
+        {"file exists", {"create", PathIn("taken.pwd")}, "\n", 1, "exists"},
+        {"name taken", {"add-note", locked, "Ideas"}, "right one\n", 1, Error(qk::ids::kMsgNameNotUnique)},
+        {"no such entry", {"show", locked, "Nothing"}, "right one\n", 1, "no entry"},
+        {"usage", {"ls"}, "", 2, "argument"},
+        {"unknown option", {"ls", locked, "--frobnicate"}, "", 2, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const CCliRun run = Stdin(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << c.label << ": " << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.label << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.label;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathIn("short.pwd")));
+}
+
+TEST_F(CliTest, ImportOldIntoANewFileThenIntoTheSameFileAgain) {
+    COldFile old;
+    COldRecord record;
+    record.name = "Legacy";
+    record.userName = "lee";
+    record.password = "legacy-pw";
+    old.records = {record};
+    const std::vector<uint8_t> bytes = BuildOldFile(old, "old-master");
+    std::ofstream(PathIn("old.pwd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    const std::string file = PathIn("new.pwd");
+    CCliRun run = Stdin({"import-old", PathIn("old.pwd"), file}, "new-master\nold-master\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Stdin({"import-old", PathIn("old.pwd"), file}, "new-master\nold-master\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // Still saved under the file's own master password.
+    const CCliRun ls = Stdin({"ls", file}, "new-master\n");
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    EXPECT_EQ(ls.out, "app-folder\tImport\napp\tImport\tLegacy\tlee\napp-folder\tImport[1]\napp\tImport[1]\tLegacy\tlee\n");
+    EXPECT_NE(Stdin({"show", file, "Import[1]/Legacy", "--show-password"}, "new-master\n").out.find("legacy-pw"),
+              std::string::npos);
+
+    run = Stdin({"import-old", PathIn("old.pwd"), PathIn("other.pwd")}, "x-master\nnot it\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(Error(qk::ids::kMsgWrongPasswordOrDamaged)), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(PathIn("other.pwd")));
+}
+
+TEST_F(CliTest, GenerateWithEachMethod) {
+    for (const char* method : {"1", "2", "3"}) {
+        const CCliRun run = m_cli->Run({"generate", "--method", method, "--length", "12", "--classes", "digits",
+                                        "--count", "5"});
+        ASSERT_EQ(run.status, 0) << method << run.err;
+        std::istringstream lines(run.out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            EXPECT_EQ(line.size(), 12u) << method;
+            EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << method << " " << line;
+        }
+        EXPECT_EQ(count, 5) << method;
+    }
+    // The defaults: digits and letters of both cases, 8 characters.
+    const CCliRun defaults = m_cli->Run({"generate"});
+    EXPECT_EQ(defaults.out.size(), 9u);
+    EXPECT_NE(m_cli->Run({"generate", "--length", "3"}).err.find(Error(qk::ids::kMsgLengthOutOfRange)),
+              std::string::npos);
+    EXPECT_NE(m_cli->Run({"generate", "--method", "4"}).err.find(Error(qk::ids::kMsgNoMethodOrClass)),
+              std::string::npos);
+    EXPECT_EQ(m_cli->Run({"generate", "--length", "129"}).status, 1);
+}
+
+}  // namespace
