@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include "document_fixture.h"
-#include "old_file_writer.h"
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
 
@@ -160,13 +159,7 @@ TEST_F(CommandsTest, DebugReadWithoutAFileReportsAndKeepsTheDatabase) {
 }
 
 TEST_F(CommandsTest, ImportCommandAddsFoldersImportAndImport1) {
-    COldFile old;
-    COldRecord record;
-    record.name = "Legacy";
-    record.userName = "lee";
-    record.password = "old-pw";
-    old.records = {record};
-    WriteAll(PathIn("old.pwd"), BuildOldFile(old, ""));
+    WriteLegacyOldFile("old.pwd");
     m_docUi.fileAnswers = {CFileDialogAnswer{PathIn("old.pwd"), false}, CFileDialogAnswer{PathIn("old.pwd"), false},
                            CFileDialogAnswer{PathIn("missing.pwd"), false}};
     ASSERT_TRUE(m_doc.OnCommand(cmd::kImportOldFormat));

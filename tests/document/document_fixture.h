@@ -8,6 +8,7 @@
 #include "common/result_codes.h"
 #include "document/QlkDoc.h"
 #include "envelope/FileEnvelope.h"
+#include "old_file_writer.h"
 #include "options/Options.h"
 #include "scripted_doc_ui.h"
 #include "storage_fixture.h"
@@ -27,6 +28,17 @@ protected:
         EXPECT_EQ(qk::storage::SaveFile(m_context, PathIn(name)), qk::kOk);
         m_cipher.ClearKey();
         m_db.Reset();
+        return PathIn(name);
+    }
+    // An old-format file without a master password holding the login Legacy/lee/old-pw.
+    std::string WriteLegacyOldFile(const std::string& name) {
+        COldFile old;
+        COldRecord record;
+        record.name = "Legacy";
+        record.userName = "lee";
+        record.password = "old-pw";
+        old.records = {record};
+        WriteAll(PathIn(name), BuildOldFile(old, ""));
         return PathIn(name);
     }
     // An open file with unsaved changes.

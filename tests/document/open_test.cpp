@@ -3,7 +3,6 @@
 
 #include "document_fixture.h"
 #include "oldformat/OldFormatCodes.h"
-#include "old_file_writer.h"
 #include "rsc/string_ids.h"
 
 namespace {
@@ -81,13 +80,7 @@ TEST_F(OpenTest, StructuralFailuresShowTheirCode) {
 }
 
 TEST_F(OpenTest, OldFormatFileConvertedOrDeclined) {
-    COldFile old;
-    COldRecord record;
-    record.name = "Legacy";
-    record.userName = "lee";
-    record.password = "old-pw";
-    old.records = {record};
-    WriteAll(PathIn("old.pwd"), BuildOldFile(old, ""));
+    WriteLegacyOldFile("old.pwd");
 
     m_docUi.base.answers = {false};
     AddLogin("Unsaved", "u", "p");

@@ -121,6 +121,7 @@ void CQlkDoc::BecomeFile(const std::string& path) {
     m_title = FileNamePart(path);
     for (IDocumentObserver* observer : m_observers) observer->OnTitleChanged(m_title);
     m_options.DatabaseOpen = 1;
+    NotifyToolBar();
 }
 
 bool CQlkDoc::OpenDocument(const std::string& path) {
@@ -145,7 +146,6 @@ bool CQlkDoc::OpenDocument(const std::string& path) {
         return false;
     }
     BecomeFile(path);
-    NotifyToolBar();
     return true;
 }
 
