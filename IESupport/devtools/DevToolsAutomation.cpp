@@ -1,5 +1,8 @@
 #include "DevToolsAutomation.h"
 
+#include <algorithm>
+#include <map>
+
 #include "DevToolsDocument.h"
 
 namespace ie {
@@ -9,8 +12,8 @@ namespace {
 // One page target (a tab), standing for a browser application object.
 class DtBrowser final : public IWebBrowser {
 public:
-    DtBrowser(DevToolsAutomation& automation, QString targetId)
-        : m_auto(automation), m_conn(automation.Connection()), m_target(std::move(targetId)) {}
+    DtBrowser(DevToolsAutomation& automation, QString targetId, WndHandle window = 0)
+        : m_auto(automation), m_conn(automation.Connection()), m_target(std::move(targetId)), m_window(window) {}
 
     void SetVisible(bool visible) override {
         if (visible) m_conn.Call("Target.activateTarget", QJsonObject{{"targetId", m_target}});
@@ -32,28 +35,33 @@ public:
         FrameDoc& top = tree->Top(Session(), m_target);
         return MakeDocument(tree, top);
     }
-    WndHandle Hwnd() override { return m_auto.WindowOfTarget(m_target); }
+    WndHandle Hwnd() override {
+        if (!m_window) m_window = m_auto.WindowOfTarget(m_target);
+        return m_window;
+    }
 
 private:
     QString Session() { return m_conn.SessionFor(m_target); }
     DevToolsAutomation& m_auto;
     BrowserConnection& m_conn;
     QString m_target;
+    WndHandle m_window;
 };
 
 class DtShellWindows final : public IShellWindows {
 public:
-    DtShellWindows(DevToolsAutomation& automation, std::vector<PageTarget> pages)
-        : m_auto(automation), m_pages(std::move(pages)) {}
+    using Pages = std::vector<std::pair<PageTarget, WndHandle>>;
+    DtShellWindows(DevToolsAutomation& automation, Pages pages) : m_auto(automation), m_pages(std::move(pages)) {}
     int Count() override { return static_cast<int>(m_pages.size()); }
     std::unique_ptr<IWebBrowser> Item(int index) override {
         if (index < 0 || index >= Count()) return nullptr;
-        return std::make_unique<DtBrowser>(m_auto, m_pages[static_cast<size_t>(index)].targetId);
+        const auto& [page, window] = m_pages[static_cast<size_t>(index)];
+        return std::make_unique<DtBrowser>(m_auto, page.targetId, window);
     }
 
 private:
     DevToolsAutomation& m_auto;
-    std::vector<PageTarget> m_pages;
+    Pages m_pages;
 };
 
 }  // namespace
@@ -65,8 +73,8 @@ DevToolsAutomation& DevToolsAutomation::Instance() {
 
 std::unique_ptr<IShellWindows> DevToolsAutomation::CreateShellWindows() {
     // Without our browser there are no browser windows to list.
-    if (!m_conn.IsRunning()) return std::make_unique<DtShellWindows>(*this, std::vector<PageTarget>{});
-    return std::make_unique<DtShellWindows>(*this, m_conn.PageTargets());
+    if (!m_conn.IsRunning()) return std::make_unique<DtShellWindows>(*this, DtShellWindows::Pages{});
+    return std::make_unique<DtShellWindows>(*this, WindowsOfPages());
 }
 
 std::unique_ptr<IWebBrowser> DevToolsAutomation::CreateBrowser() {
@@ -84,20 +92,47 @@ IBrowserWindowMap& DevToolsAutomation::Map() {
     return *m_map;
 }
 
-WndHandle DevToolsAutomation::WindowOfTarget(const QString& targetId) {
-    auto bounds = m_conn.WindowForTarget(targetId);
+WndHandle DevToolsAutomation::WindowOf(const PageTarget& page) {
+    auto bounds = m_conn.WindowForTarget(page.targetId);
     if (!bounds) return 0;
-    std::string title;
+    return Map().WindowFor(*bounds, page.title.toStdString());
+}
+
+WndHandle DevToolsAutomation::WindowOfTarget(const QString& targetId) {
     for (const auto& p : m_conn.PageTargets())
-        if (p.targetId == targetId) title = p.title.toStdString();
-    return Map().WindowFor(*bounds, title);
+        if (p.targetId == targetId) return WindowOf(p);
+    return 0;
+}
+
+std::vector<std::pair<PageTarget, WndHandle>> DevToolsAutomation::WindowsOfPages() {
+    std::vector<std::pair<PageTarget, WndHandle>> pages;
+    for (const auto& p : m_conn.PageTargets()) pages.emplace_back(p, WindowOf(p));
+    // A window with several tabs shows one of them: that one answers first.
+    std::map<WndHandle, int> tabs;
+    for (const auto& [p, w] : pages) ++tabs[w];
+    std::vector<char> shown(pages.size(), 0);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (tabs[pages[i].second] < 2) continue;
+        try {
+            DocTree tree(m_conn);
+            const QString& target = pages[i].first.targetId;
+            shown[i] = tree.Top(m_conn.SessionFor(target), target).Visible() ? 1 : 0;
+        } catch (const IeAutomationError&) {
+        }
+    }
+    std::vector<size_t> order(pages.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a] > shown[b]; });
+    std::vector<std::pair<PageTarget, WndHandle>> sorted;
+    for (size_t i : order) sorted.push_back(pages[i]);
+    return sorted;
 }
 
 QString DevToolsAutomation::TargetOfWindow(WndHandle window) {
     if (!window || !m_conn.IsRunning()) return {};
     try {
-        for (const auto& p : m_conn.PageTargets())
-            if (WindowOfTarget(p.targetId) == window) return p.targetId;
+        for (const auto& [page, w] : WindowsOfPages())
+            if (w == window) return page.targetId;
     } catch (const IeAutomationError&) {
     }
     return {};

@@ -22,8 +22,11 @@ public:
     BrowserConnection& Connection() { return m_conn; }
     // The window of a page target (0 when it has none).
     WndHandle WindowOfTarget(const QString& targetId);
-    // The page target shown in a window (the first page of that window); empty when none.
+    // The page target shown in a window (its selected tab); empty when none.
     QString TargetOfWindow(WndHandle window);
+    // The page targets with their windows, the selected tab of each window
+    // before the other tabs of that window.
+    std::vector<std::pair<PageTarget, WndHandle>> WindowsOfPages();
 
 private:
     bool IsWindow(WndHandle w) override;
@@ -36,6 +39,7 @@ private:
     void Sleep(int milliseconds) override { m_conn.Pump(milliseconds); }
 
     IBrowserWindowMap& Map();
+    WndHandle WindowOf(const PageTarget& page);
 
     BrowserConnection& m_conn;
     std::unique_ptr<IBrowserWindowMap> m_map;

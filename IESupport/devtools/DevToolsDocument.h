@@ -58,6 +58,8 @@ public:
     std::string Url();
     std::string Title();
     int ReadyState();
+    // Whether the page is the one its window shows (the selected tab).
+    bool Visible();
 
     const std::vector<std::vector<int>>& Forms() { EnsureSnapshot(); return m_forms; }
     const std::vector<int>& Inputs() { EnsureSnapshot(); return m_inputs; }

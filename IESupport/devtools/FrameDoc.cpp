@@ -125,6 +125,8 @@ std::string FrameDoc::Title() {
 
 int FrameDoc::ReadyState() { return Run("info").toObject().value("ready").toInt(); }
 
+bool FrameDoc::Visible() { return Run("info").toObject().value("visible").toBool(); }
+
 QJsonObject FrameDoc::View() { return Run("view").toObject(); }
 
 QString FrameDoc::ChildFrameId(int k) {

@@ -6,7 +6,8 @@ const char* const kPageScript = R"JS(function (op, arg) {
   const q = globalThis.__qk || (globalThis.__qk = { els: [], owners: [], doc: null, gen: 0 });
   const ready = { loading: 1, interactive: 3, complete: 4 };
   if (op === 'info') {
-    return { url: document.URL, title: document.title, ready: ready[document.readyState] || 0 };
+    return { url: document.URL, title: document.title, ready: ready[document.readyState] || 0,
+             visible: document.visibilityState === 'visible' };
   }
   if (op === 'view') {
     return { w: innerWidth, h: innerHeight, ox: Math.round((outerWidth - innerWidth) / 2),

@@ -60,6 +60,24 @@ TEST_F(WebWindowTest, BrowserWindowsAreX11WindowsOfOurBrowser) {
     EXPECT_FALSE(IEConnectBrowser(static_cast<ie::WndHandle>(other)));
 }
 
+TEST_F(WebWindowTest, WindowWithTabsAnswersForTheSelectedTab) {
+    ie::WndHandle w = Open("/login");
+    ASSERT_NE(w, 0u);
+    const QString first = ie::DevToolsAutomation::Instance().TargetOfWindow(w);
+    Conn().Call("Target.activateTarget", QJsonObject{{"targetId", first}});
+    QJsonObject tab = Conn().Call("Target.createTarget", QJsonObject{{"url", QString::fromStdString(Url("/kinds"))},
+                                                                     {"newWindow", false}, {"background", false}});
+    const QString second = tab.value("targetId").toString();
+    ASSERT_EQ(ie::DevToolsAutomation::Instance().WindowOfTarget(second), w) << "the tab opened in the same window";
+    CIePageInfo page;
+    for (int i = 0; i < 40 && !(IEGetPageInfo(w, &page, true) && page.Title() == "Kinds"); ++i) Conn().Pump(50);
+    EXPECT_EQ(page.Title(), "Kinds");
+    Conn().Call("Target.activateTarget", QJsonObject{{"targetId", first}});
+    for (int i = 0; i < 40 && !(IEGetPageInfo(w, &page, true) && page.Title() == "Login"); ++i) Conn().Pump(50);
+    EXPECT_EQ(page.Title(), "Login");
+    Conn().Call("Target.closeTarget", QJsonObject{{"targetId", second}});
+}
+
 TEST_F(WebWindowTest, ElementUnderAScreenPointIncludingFrames) {
     ie::WndHandle w = Open("/twoframes");
     ASSERT_NE(w, 0u);
