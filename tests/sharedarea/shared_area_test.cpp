@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "sharedarea/SharedArea.h"
@@ -102,6 +104,47 @@ TEST(SharedArea, ClosingTheLastHolderEndsItsExistence)
     EXPECT_TRUE(CSharedArea::CreateOrOpen(name).existed);
     first.area.reset();
     EXPECT_FALSE(CSharedArea::CreateOrOpen(name).existed);
+}
+
+TEST(SharedArea, OfInstancesStartingTogetherExactlyOneIsFirst)
+{
+    const std::string name = TestName("race");
+    constexpr int kStarters = 8;
+    int results[2];
+    ASSERT_EQ(::pipe(results), 0);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> starters;
+    for (int i = 0; i < kStarters; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(go[1]);
+            ::close(results[0]);
+            char start = 0;
+            (void)!::read(go[0], &start, 1);  // all begin at the same moment
+            auto opened = CSharedArea::CreateOrOpen(name);
+            const char answer = !opened.area ? 'x' : opened.existed ? 'e' : 'f';
+            (void)!::write(results[1], &answer, 1);
+            for (;;)
+                ::pause();  // keep holding until killed
+        }
+        starters.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // end of file wakes every starter
+    std::string answers;
+    for (int i = 0; i < kStarters; ++i) {
+        char a = 0;
+        if (::read(results[0], &a, 1) != 1)
+            break;  // the starters are killed below whatever happened
+        answers += a;
+    }
+    for (pid_t pid : starters)
+        Kill(pid);
+    ::close(results[0]);
+    ::close(results[1]);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 'f'), 1) << answers;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), 'e'), kStarters - 1) << answers;
 }
 
 TEST(SharedArea, AFolderOthersCanWriteIsNotUsed)
