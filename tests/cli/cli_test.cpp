@@ -110,6 +110,9 @@ TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
     const std::string locked = WriteRichDatabase("locked.pwd", "right one");
     std::ofstream(PathIn("junk.pwd")) << std::string(64, 'x');
     Stdin({"create", PathIn("taken.pwd")}, "\n");
+    const std::vector<uint8_t> oldBytes = BuildOldFile(COldFile{}, "");
+    std::ofstream(PathIn("old.pwd"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(oldBytes.data()), std::streamsize(oldBytes.size()));
     struct Case {
         const char* label;
         Args args;
@@ -124,6 +127,7 @@ TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
         {"password too short", {"create", PathIn("short.pwd")}, "abc\n", 1, Error(qk::ids::kMsgPasswordTooShort)},
         {"file exists", {"create", PathIn("taken.pwd")}, "\n", 1, "exists"},
         {"name taken", {"add-note", locked, "Ideas"}, "right one\n", 1, Error(qk::ids::kMsgNameNotUnique)},
+        {"old format", {"ls", PathIn("old.pwd")}, "\n", 1, "import-old"},
         {"no such entry", {"show", locked, "Nothing"}, "right one\n", 1, "no entry"},
         {"usage", {"ls"}, "", 2, "argument"},
         {"unknown option", {"ls", locked, "--frobnicate"}, "", 2, "unknown option"},
