@@ -1,6 +1,7 @@
 // Destroy database file: three flushed overwrite passes, then close and
 // delete, reported step by step.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "document_fixture.h"
@@ -45,6 +46,56 @@ TEST_F(DestroyTest, OverwritesThreeTimesThenDeletes) {
     EXPECT_TRUE(Logins().empty());
     EXPECT_FALSE(m_cipher.HasKey());
     EXPECT_TRUE(m_docUi.base.messages.empty());
+}
+
+// Passes the calls on, and at every flush notes what the file holds, read
+// through a descriptor of its own; it can also make the n-th write fail.
+class CFlushWitness : public IFileOps {
+public:
+    explicit CFlushWitness(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY)) {}
+    ~CFlushWitness() override { ::close(m_fd); }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        if (++writes == failAtWrite) return -1;
+        return PosixFileOps().Write(fd, data, size);
+    }
+    int Sync(int fd) override {
+        const int result = PosixFileOps().Sync(fd);
+        std::vector<uint8_t> now(size_t(::lseek(m_fd, 0, SEEK_END)));
+        EXPECT_EQ(::pread(m_fd, now.data(), now.size(), 0), ssize_t(now.size()));
+        flushed.push_back(now);
+        return result;
+    }
+    int writes = 0;
+    int failAtWrite = -1;
+    std::vector<std::vector<uint8_t>> flushed;
+
+private:
+    int m_fd;
+};
+
+TEST_F(DestroyTest, EachPassIsFlushedBeforeTheNextBegins) {
+    const std::string path = SavedFile("f.pwd", "");
+    ASSERT_TRUE(m_doc.OpenDocument(path));
+    const size_t size = ReadAll(path).size();
+    CFlushWitness witness(path);
+    m_doc.SetFileOps(&witness);
+    ASSERT_TRUE(m_doc.OnDestroyDatabaseFile());
+    EXPECT_EQ(witness.flushed, (std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(size, 0xAA),
+                                                                   std::vector<uint8_t>(size, 0x55),
+                                                                   std::vector<uint8_t>(size, 0x00)}));
+    EXPECT_EQ(witness.writes, int(3 * ((size + 15) / 16)));
+}
+
+TEST_F(DestroyTest, FailedWriteStopsBeforeDeletingAndIsReported) {
+    const std::string path = SavedFile("w.pwd", "");
+    ASSERT_TRUE(m_doc.OpenDocument(path));
+    CFlushWitness witness(path);
+    witness.failAtWrite = 2;
+    m_doc.SetFileOps(&witness);
+    EXPECT_FALSE(m_doc.OnDestroyDatabaseFile());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(m_docUi.MessageIds(), std::vector<uint32_t>{qk::ids::kMsgDestroyFailed});
+    EXPECT_EQ(Steps(), (std::vector<Step>{{1825, 10}, {1819, 25}}));
 }
 
 TEST_F(DestroyTest, EmptyFileSkipsThePassesButIsDeleted) {

@@ -39,9 +39,9 @@ void Show(IProgressWindow& progress, const CDestroyStep& step) {
     progress.SetPercent(step.percent);
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
+bool WriteAll(IFileOps& ops, int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ops.Write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
@@ -53,16 +53,16 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 // Overwrites all `length` bytes from the start with `fill`, then waits until
 // the disk has them: without the flush the page cache would merge the three
 // passes and only the last would ever be written.
-bool OverwritePass(int fd, off_t length, uint8_t fill) {
+bool OverwritePass(IFileOps& ops, int fd, off_t length, uint8_t fill) {
     if (::lseek(fd, 0, SEEK_SET) != 0) return false;
     std::array<uint8_t, kPieceSize> piece;
     piece.fill(fill);
     for (off_t done = 0; done < length;) {
         const size_t n = size_t(std::min<off_t>(off_t(kPieceSize), length - done));
-        if (!WriteAll(fd, piece.data(), n)) return false;
+        if (!WriteAll(ops, fd, piece.data(), n)) return false;
         done += off_t(n);
     }
-    return ::fsync(fd) == 0;
+    return ops.Sync(fd) == 0;
 }
 
 class CFileHandle {
@@ -85,7 +85,8 @@ private:
 
 }  // namespace
 
-bool DestroyFile(const std::string& path, IProgressWindow& progress) {
+bool DestroyFile(const std::string& path, IProgressWindow& progress, IFileOps* ops) {
+    IFileOps& fileOps = ops ? *ops : PosixFileOps();
     Show(progress, kStarting);
     progress.Pause(kDestroyStepPauseMs);
 
@@ -95,7 +96,7 @@ bool DestroyFile(const std::string& path, IProgressWindow& progress) {
     if (info.st_size != 0) {
         for (const CPass& pass : kPasses) {
             Show(progress, pass.step);
-            if (!OverwritePass(file.Fd(), info.st_size, pass.fill)) return false;
+            if (!OverwritePass(fileOps, file.Fd(), info.st_size, pass.fill)) return false;
         }
     }
     progress.Pause(kDestroyStepPauseMs);

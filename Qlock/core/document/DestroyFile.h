@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/DocumentUi.h"
+#include "envelope/FileOps.h"
 
 namespace qk::doc {
 
@@ -21,7 +22,8 @@ inline constexpr int kDestroyStepPauseMs = 200;
 inline constexpr int kDestroyWindowCloseMs = 4000;
 
 // False when the file could not be opened, overwritten, flushed or deleted;
-// the progress stops at the failing step.
-bool DestroyFile(const std::string& path, IProgressWindow& progress);
+// the progress stops at the failing step. `ops` (nullptr = the plain calls)
+// does the writing and flushing.
+bool DestroyFile(const std::string& path, IProgressWindow& progress, IFileOps* ops = nullptr);
 
 }  // namespace qk::doc

@@ -52,7 +52,7 @@ public:
     void RemoveObserver(IDocumentObserver* observer);
     // Where the debug storage files live (default: the program's folder).
     void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
-    // The lowest layer of file writing for saves; nullptr = the plain calls.
+    // The lowest layer of file writing for saves and Destroy; nullptr = the plain calls.
     void SetFileOps(IFileOps* ops) { m_fileOps = ops; }
     // Runs the automatic login for command 1500.
     void SetAutoLoginHandler(std::function<void()> handler) { m_autoLogin = std::move(handler); }

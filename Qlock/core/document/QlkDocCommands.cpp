@@ -174,7 +174,7 @@ bool CQlkDoc::OnDestroyDatabaseFile() {
     const std::string path = m_currentPath;
     NewDocument();
     const std::unique_ptr<IProgressWindow> progress = m_ui.OpenProgressWindow();
-    const bool destroyed = qk::doc::DestroyFile(path, *progress);
+    const bool destroyed = qk::doc::DestroyFile(path, *progress, m_fileOps);
     progress->CloseAfter(qk::doc::kDestroyWindowCloseMs);
     if (!destroyed)
         m_ui.ShowMessage(qk::ids::kMsgDestroyFailed, MessageIcon::kStop, qk::LoadString(qk::ids::kMsgDestroyFailed));
