@@ -141,6 +141,37 @@ TEST_F(WindowIdentity, ForegroundAndPointFollowTheWindowManager)
     EXPECT_FALSE(ws.SetForegroundWindow(0x7fffffff));
 }
 
+TEST_F(WindowIdentity, ADialogBelongsToItsOwnersTopLevelWindow)
+{
+    auto makeWindow = [&](const char* title) {
+        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 50, 50, 200, 100, 0, 0, 0);
+        XStoreName(display, w, title);
+        return w;
+    };
+    const Window owner = makeWindow("Quillock owner");
+    const Window dialog = makeWindow("Quillock dialog");
+    XSetTransientForHint(display, dialog, owner);
+    XMapWindow(display, owner);
+    XMapWindow(display, dialog);
+    XSync(display, False);
+    ASSERT_NE(qk::test::WaitForClient(display, "Quillock dialog"), None);
+    ASSERT_NE(qk::test::WaitForClient(display, "Quillock owner"), None);
+
+    EXPECT_EQ(ws.Parent(dialog), owner);
+    EXPECT_EQ(ws.TopLevelWindow(dialog), owner);
+    EXPECT_EQ(ws.FrameWindow(dialog), dialog);
+    EXPECT_EQ(qk::WindowTitle(ws, dialog), "Quillock dialog");
+
+    // Owners that point at each other end the walk instead of looping.
+    XSetTransientForHint(display, owner, dialog);
+    XSync(display, False);
+    const qk::WindowHandle top = ws.TopLevelWindow(dialog);
+    EXPECT_TRUE(top == owner || top == dialog);
+    XDestroyWindow(display, dialog);
+    XDestroyWindow(display, owner);
+    XSync(display, False);
+}
+
 TEST_F(WindowIdentity, ADockIsRecognisedAsAPanel)
 {
     // The session's tray host is a dock window.

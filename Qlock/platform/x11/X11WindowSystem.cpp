@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -23,6 +24,7 @@ constexpr auto kActivationPoll = std::chrono::milliseconds(10);
 // EWMH source indication "pager": a request on the user's behalf, which
 // window managers honour without their focus-stealing prevention.
 constexpr long kSourcePager = 2;
+constexpr std::size_t kMaxAncestors = 64;
 
 struct WindowTree {
     Window root = None;
@@ -66,6 +68,13 @@ WindowHandle CX11WindowSystem::Parent(WindowHandle w) const
 {
     if (!IsWindow(w))
         return 0;
+    // A dialog's parent is the window it belongs to (WM_TRANSIENT_FOR), as an
+    // owned window's is on other systems; the root stands for "the group".
+    if (HasWmState(w)) {
+        const std::optional<Window> owner = x11::ReadWindowProperty(m_display.get(), w, "WM_TRANSIENT_FOR");
+        if (owner && *owner != None && *owner != w && *owner != m_root && IsWindow(*owner))
+            return static_cast<WindowHandle>(*owner);
+    }
     const std::optional<WindowTree> tree = QueryTree(m_display.get(), w);
     if (!tree || tree->parent == tree->root)
         return 0;
@@ -97,8 +106,12 @@ WindowHandle CX11WindowSystem::TopLevelWindow(WindowHandle w) const
     if (!IsWindow(w))
         return 0;
     std::vector<WindowHandle> chain{w};
-    for (WindowHandle p = Parent(w); p != 0; p = Parent(p))
+    // Owner links can form a loop; a real chain is never this long.
+    for (WindowHandle p = Parent(w); p != 0 && chain.size() < kMaxAncestors; p = Parent(p)) {
+        if (std::find(chain.begin(), chain.end(), p) != chain.end())
+            break;
         chain.push_back(p);
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (HasWmState(*it))
             return *it;
@@ -113,7 +126,8 @@ WindowHandle CX11WindowSystem::FrameWindow(WindowHandle w) const
 {
     if (!IsWindow(w))
         return 0;
-    for (WindowHandle c = w; c != 0; c = Parent(c))
+    std::size_t steps = 0;
+    for (WindowHandle c = w; c != 0 && steps < kMaxAncestors; c = Parent(c), ++steps)
         if (HasWmState(c))
             return c;
     return TopLevelWindow(w);

@@ -6,7 +6,9 @@
 // frame, not in the application. Here the top-level window is the outermost
 // window that carries WM_STATE (the client window the manager manages), and
 // the frame window the innermost one; windows outside any managed client
-// (override-redirect menus, a bare child of the root) are their own.
+// (override-redirect menus, a bare child of the root) are their own. A
+// dialog's parent is its owner (WM_TRANSIENT_FOR), so the program's own
+// dialogs have the program's main window as their top-level window.
 
 #include <memory>
 
