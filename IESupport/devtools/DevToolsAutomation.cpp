@@ -22,8 +22,10 @@ public:
     void GoHome() override { Navigate("about:blank"); }
     void Navigate(const std::string& address) override {
         QJsonObject r = m_conn.Call("Page.navigate", QJsonObject{{"url", QString::fromStdString(address)}}, Session());
-        // A failed load still shows an error page; a loader id names the new document.
-        if (r.contains("loaderId")) m_conn.ExpectLoader(m_target, r.value("loaderId").toString());
+        // A loader id names the document that will replace the current one; a
+        // download replaces nothing, and a load that failed shows an error page.
+        if (r.contains("loaderId") && !r.value("isDownload").toBool() && !r.contains("errorText"))
+            m_conn.ExpectLoader(m_target, r.value("loaderId").toString());
     }
     int ReadyState() override {
         if (m_conn.NavigationPending(m_target)) return 1;

@@ -28,6 +28,8 @@ std::string Str(const QJsonObject& o, const char* key) { return o.value(key).toS
 void RethrowPageError(const IeAutomationError& e) {
     std::string what = e.what();
     if (what.find("Cannot find context") != std::string::npos || what.find("No frame") != std::string::npos ||
+        what.find("context was destroyed") != std::string::npos ||
+        what.find("navigated or closed") != std::string::npos ||
         what.find("the page changed") != std::string::npos || what.find("target closed") != std::string::npos ||
         what.find("Session with given id not found") != std::string::npos)
         throw IeAutomationError(kIeStatusPageChanged, "the page changed: " + what, true);

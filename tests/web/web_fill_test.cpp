@@ -209,14 +209,14 @@ TEST_F(WebFillTest, RadioAndSelectionValuesAreSet) {
     ASSERT_TRUE(IEGetPageInfo(w, &page, false));
     IEGetItemById(&page, "Irad_sex")->Radio()->SetSelIndex(2);
     IEGetItemById(&page, "Irad_color")->Radio()->SetSelIndex(-1);
-    IEGetItemById(&page, "Ise_lang")->Sel()->SetSelIndex(0);
+    IEGetItemById(&page, "Ise_lang")->Sel()->SetSelIndex(-1);  // clears the live selection
     IEGetItemById(&page, "Ise_none")->Sel()->SetSelIndex(5);  // beyond the live list: left alone
     uint32_t options = kFillCheckComplete | kFillCheckOrder;
     ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
     EXPECT_EQ(IEGetItemById(&page, "Irad_sex")->MatchCount(), 3);
     EXPECT_EQ(Eval(w, "document.querySelector('input[name=sex]:checked').value").toString(), "x");
     EXPECT_EQ(Eval(w, "document.querySelectorAll('input[name=color]:checked').length").toInt(), 0);
-    EXPECT_EQ(Eval(w, "document.forms[0].lang.selectedIndex").toInt(), 0);
+    EXPECT_EQ(Eval(w, "document.forms[0].lang.selectedIndex").toInt(), -1);
     EXPECT_EQ(Eval(w, "document.forms[0].none.selectedIndex").toInt(), -1);
 }
 
