@@ -16,10 +16,11 @@ namespace {
 
 class TerminalTest : public CliFixture {
 protected:
-    // Reads from the terminal's master side until `marker` arrives (or 10 s pass).
-    static std::string ReadUntil(int master, const std::string& marker, std::string seen = {}) {
+    // Reads from the terminal's master side until `marker` stands at or after
+    // `from` (or 10 s pass).
+    static std::string ReadUntil(int master, const std::string& marker, std::string seen = {}, size_t from = 0) {
         char buffer[512];
-        while (seen.find(marker) == std::string::npos) {
+        while (seen.find(marker, from) == std::string::npos) {
             pollfd p{master, POLLIN, 0};
             if (::poll(&p, 1, 10000) <= 0) break;
             const ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -30,8 +31,10 @@ protected:
     }
 };
 
+// The answers are typed one per prompt; a wrong one brings message 1276 and the next prompt.
 TEST_F(TerminalTest, PasswordIsReadWithoutEcho) {
     const std::string file = WriteRichDatabase("t.pwd", "typed-secret");
+    const std::vector<std::string> answers = {"wrong-guess", "typed-secret"};
     int master = -1, slave = -1;
     ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
 
@@ -50,15 +53,22 @@ TEST_F(TerminalTest, PasswordIsReadWithoutEcho) {
         ::_exit(127);
     }
 
-    std::string seen = ReadUntil(master, "Master password: ");
-    ASSERT_NE(seen.find("Master password: "), std::string::npos) << seen;
-    ASSERT_EQ(::write(master, "typed-secret\n", 13), 13);
+    std::string seen;
+    for (const std::string& answer : answers) {
+        const size_t before = seen.size();
+        seen = ReadUntil(master, "Master password: ", seen, before);
+        ASSERT_NE(seen.find("Master password: ", before), std::string::npos) << seen;
+        const std::string line = answer + "\n";
+        ASSERT_EQ(::write(master, line.data(), line.size()), ssize_t(line.size()));
+    }
     // The parent keeps the slave side open, so the end of output is the last listed entry.
     seen = ReadUntil(master, "Ideas", seen);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(seen.find("typed-secret"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("wrong-guess"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("error 1276: " + Text(1276)), std::string::npos) << seen;
     EXPECT_NE(seen.find("web\tShops\tShop\twendy"), std::string::npos) << seen;
 
     struct termios after {};
