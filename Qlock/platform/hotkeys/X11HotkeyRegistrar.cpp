@@ -141,9 +141,6 @@ void CX11HotkeyRegistrar::ProcessEvents()
     }
 }
 
-}  // namespace qk
-
-namespace qk {
 
 void CX11HotkeyRegistrar::RegrabAfterMappingChange(XMappingEvent& event)
 {
