@@ -141,7 +141,6 @@ void CX11HotkeyRegistrar::ProcessEvents()
     }
 }
 
-
 void CX11HotkeyRegistrar::RegrabAfterMappingChange(XMappingEvent& event)
 {
     if (event.request != MappingKeyboard && event.request != MappingModifier)
