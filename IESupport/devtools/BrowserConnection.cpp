@@ -51,8 +51,6 @@ bool BrowserConnection::EnsureRunning() {
     m_pipe->SetEventHandler([this](const QJsonObject& m) { OnEvent(m); });
     try {
         m_pipe->Call("Browser.getVersion", {}, {}, 30000);
-        // Page targets that appear later (windows the pages open) are announced.
-        m_pipe->Call("Target.setDiscoverTargets", QJsonObject{{"discover", true}});
     } catch (const IeAutomationError& e) {
         IE_TRACE("BrowserConnection - no answer from the browser: %s", e.what());
         Shutdown();
