@@ -188,6 +188,8 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
     IWebLogin::Plan plan = m_s.web->FillPlan(*web, requestFlags);
     if (plan.options == kNoFillOptions)
         return;
+    if (plan.clearTarget)
+        target = 0;
     const std::string stored = web->PageAddress();
     if ((requestFlags & kReqStartProgram) && !plan.openNewWindow && !stored.empty()) {
         const auto shown = target ? m_s.web->PageAddress(target) : std::nullopt;

@@ -35,6 +35,7 @@ public:
     struct Plan {
         uint32_t options = 0;  // 0xFFFFFFFF: do not fill
         bool openNewWindow = false;
+        bool clearTarget = false;  // the request's target window is dropped
     };
     virtual Plan FillPlan(const CPwdWebItem& entry, uint32_t requestFlags) = 0;
     // Address of the page the browser window shows; nullopt when unreadable.

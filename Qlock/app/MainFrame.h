@@ -10,6 +10,7 @@
 
 #include "app/CommandTarget.h"
 #include "app/FrameContext.h"
+#include "database/DbCaptionObserver.h"
 #include "login/LoginRequest.h"
 
 class QLabel;
@@ -25,7 +26,10 @@ class CLoginRequestHandler;
 class IMainView;
 class ILoginUi;
 
-class CMainFrame final : public QMainWindow, public ICommandTarget, public login::ILoginRequestSink {
+class CMainFrame final : public QMainWindow,
+                         public ICommandTarget,
+                         public login::ILoginRequestSink,
+                         public IDbCaptionObserver {
     Q_OBJECT
 public:
     explicit CMainFrame(const FrameContext& context);
@@ -44,6 +48,8 @@ public:
     bool OnCommand(uint32_t id) override;
     std::optional<CommandState> UpdateCommand(uint32_t id) override;
     void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override;
+    // The database's "path[*] - title".
+    void SetCaption(const std::string& caption) override { setWindowTitle(QString::fromStdString(caption)); }
 
     // Tray icon: adds it (the pending mark stays set when there is no tray yet).
     bool AddTrayIcon();

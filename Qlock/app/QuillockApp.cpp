@@ -20,7 +20,10 @@
 #include "app/PlaceholderView.h"
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
+#include "app/WebLogin.h"
 #include "app/X11Messages.h"
+#include "DevToolsAutomation.h"
+#include "iesupport/IeWebPageSource.h"
 #include "common/program_folder.h"
 #include "common/resource_strings.h"
 #include "database/PwdDatabase.h"
@@ -253,6 +256,10 @@ int CQuillockApp::CreateMainWindow()
     m_keyEngine = std::make_unique<sender::CKeyEngine>(keyServices);
     m_retryTimer = std::make_unique<CQtRetryTimer>();
     m_starter = std::make_unique<CProgramStarter>();
+    // Web logins go to the Chromium this program starts itself.
+    ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
+    m_webLogin = std::make_unique<CWebLogin>();
+    m_webPages = std::make_unique<CIeWebPageSource>();
 
     FrameContext context;
     context.options = &m_options;
@@ -266,12 +273,14 @@ int CQuillockApp::CreateMainWindow()
     context.keys = m_keyEngine.get();
     context.keyOutput = m_keyOutput.get();
     context.starter = m_starter.get();
+    context.web = m_webLogin.get();
 
     // The automatic login and the frame need each other: the frame is the
     // request sink, the automatic login owns the handled list the frame's
     // login handler keeps up.
     AutoLoginServices autoServices;
     autoServices.windows = m_windows.get();
+    autoServices.web = m_webPages.get();
     autoServices.lock = &m_lock;
     autoServices.document = m_documentAdapter.get();
     autoServices.retryTimer = m_retryTimer.get();
@@ -282,6 +291,7 @@ int CQuillockApp::CreateMainWindow()
 
     m_frame = std::make_unique<CMainFrame>(context);
     m_frameWidget = m_frame.get();
+    m_database->SetCaptionObserver(m_frame.get());
     m_frame->SetView(std::make_unique<CPlaceholderView>());
     autoServices.requests = m_frame.get();
     m_autoLogin = std::make_unique<CAutoLogin>(autoServices, MainWindowId());
@@ -410,6 +420,7 @@ int CQuillockApp::ExitInstance(int frameworkCode)
         m_frame->RemoveTrayIcon();
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
+    m_database->SetCaptionObserver(nullptr);
     m_frame.reset();
     m_frameWidget = nullptr;
     m_hooks.reset();

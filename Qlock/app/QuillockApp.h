@@ -13,6 +13,7 @@
 #include "database/DbLock.h"
 #include "options/Options.h"
 #include "sender/SenderServices.h"
+#include "targets/WebPageSource.h"
 
 class CPwdDatabase;
 class CQlkDoc;
@@ -55,6 +56,7 @@ class CQtRetryTimer;
 class CProgramStarter;
 class CInterimDocumentUi;
 class CInterimSenderUi;
+class CWebLogin;
 
 class CQuillockApp final : public QObject, public ICommandTarget {
     Q_OBJECT
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<CHandledAdapter> m_handled;
     std::unique_ptr<CQtRetryTimer> m_retryTimer;
     std::unique_ptr<CProgramStarter> m_starter;
+    std::unique_ptr<CWebLogin> m_webLogin;
+    std::unique_ptr<IWebPageSource> m_webPages;
 
     std::unique_ptr<CMainFrame> m_frame;
     QWidget* m_frameWidget = nullptr;  // for the dialogs' owner

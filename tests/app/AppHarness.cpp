@@ -164,3 +164,80 @@ qint64 WindowPid(uint32_t window)
 }
 
 }  // namespace qk::test
+
+namespace qk::test {
+
+WindowGeometry Geometry(const QString& window)
+{
+    WindowGeometry g;
+    const QString out = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+        if (line.contains(QStringLiteral("Absolute upper-left X")))
+            g.x = value.toInt();
+        else if (line.contains(QStringLiteral("Absolute upper-left Y")))
+            g.y = value.toInt();
+        else if (line.trimmed().startsWith(QStringLiteral("Width:")))
+            g.width = value.toInt();
+        else if (line.trimmed().startsWith(QStringLiteral("Height:")))
+            g.height = value.toInt();
+        else if (line.contains(QStringLiteral("Map State")))
+            g.viewable = value == QStringLiteral("IsViewable");
+        else if (line.contains(QStringLiteral("Override Redirect State")))
+            g.overrideRedirect = value == QStringLiteral("yes");
+    }
+    return g;
+}
+
+namespace {
+
+QStringList AllWindowsOf(qint64 pid)
+{
+    const QString out = RunTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
+                                                            QString::number(pid)});
+    return out.isEmpty() ? QStringList{} : out.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString TrayIconWindow(qint64 pid)
+{
+    const QStringList managed = ManagedWindows();
+    for (const QString& w : AllWindowsOf(pid)) {
+        const WindowGeometry g = Geometry(w);
+        if (g.viewable && !managed.contains(w) && g.width > 0 && g.width <= 64 &&
+            g.height <= 64)
+            return w;
+    }
+    return {};
+}
+
+QString PopupMenuWindow(qint64 pid)
+{
+    for (const QString& w : AllWindowsOf(pid)) {
+        const WindowGeometry g = Geometry(w);
+        if (g.viewable && g.overrideRedirect && g.height > 40)
+            return w;
+    }
+    return {};
+}
+
+void ClickWindowCentre(const QString& window, int button)
+{
+    const WindowGeometry g = Geometry(window);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                        QString::number(g.x + g.width / 2), QString::number(g.y + g.height / 2)});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
+}
+
+bool SaveScreenArea(int x, int y, int width, int height, const QString& path)
+{
+    int code = 0;
+    RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                       QStringLiteral("%1x%2+%3+%4").arg(width).arg(height).arg(x).arg(y),
+                                       QStringLiteral("+repage"), path},
+            &code);
+    return code == 0 && QFile::exists(path);
+}
+
+}  // namespace qk::test

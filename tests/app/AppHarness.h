@@ -66,6 +66,20 @@ QString WindowTitle(const QString& window);
 qint64 WindowPid(uint32_t window);
 // Activates the window and presses the keys (xdotool key syntax) through XTEST.
 void PressKeysIn(const QString& window, const QString& keys);
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+    bool overrideRedirect = false;
+};
+WindowGeometry Geometry(const QString& window);
+// The tray icon: a small viewable window of pid embedded in the tray host.
+QString TrayIconWindow(qint64 pid);
+// An open popup menu of pid (a viewable override-redirect window).
+QString PopupMenuWindow(qint64 pid);
+// Moves the pointer to the window's centre and clicks `button` (1 left, 3 right).
+void ClickWindowCentre(const QString& window, int button);
+// Saves the part of the screen from (x, y) of the given size.
+bool SaveScreenArea(int x, int y, int width, int height, const QString& path);
 // Saves a picture of the window, or of the whole screen when window is empty.
 bool SaveScreenshot(const QString& window, const QString& path);
 

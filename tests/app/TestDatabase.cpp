@@ -1,0 +1,117 @@
+#include "TestDatabase.h"
+
+#include "AppHarness.h"
+#include "common/resource_strings.h"
+#include "database/DbLock.h"
+#include "database/PwdAppItem.h"
+#include "database/PwdDatabase.h"
+#include "envelope/FileEnvelope.h"
+#include "envelope/PwdCipher.h"
+#include "envelope/SilentStorageUi.h"
+#include "rsc/string_table.h"
+#include "settings/IniSettingsStore.h"
+
+namespace qk::test {
+
+CTestDatabase::CTestDatabase() : m_db(std::make_unique<CPwdDatabase>())
+{
+    // The file header text is string 1007 of the table.
+    qk::SetResourceStrings(&qk::rsc::LinkedStrings());
+}
+
+CTestDatabase::~CTestDatabase() = default;
+
+uint32_t CTestDatabase::AddAppLogin(const AppLogin& login)
+{
+    auto entry = std::make_unique<CPwdAppItem>();
+    entry->SetName(login.name);
+    entry->SetUserName(login.userName);
+    entry->SetPassword(login.password.c_str(), true);
+    entry->SetKeySequence(login.keySequence);
+    entry->SetProgramPath(login.programPath);
+    entry->SetWindowTitle(login.windowTitle);
+    entry->SetMatchFlags(login.matchFlags);
+    entry->SetFlags(login.flags);
+    CPwdAppItem* raw = entry.get();
+    uint32_t root = 0;
+    m_db->RootFolder(kKindApp, &root);
+    m_db->AddEntry(root, std::move(entry));
+    if (login.quickSlot >= 0)
+        m_db->AssignQuickSlot(raw->Id(), login.quickSlot, true);
+    return raw->Id();
+}
+
+uint32_t CTestDatabase::AddNote(const std::string& name, const std::string& text, uint16_t flags, int quickSlot)
+{
+    auto entry = CreatePwdEntry(kKindNote);
+    entry->SetName(name);
+    entry->SetComment(text);
+    entry->SetFlags(flags);
+    CPwdItem* raw = entry.get();
+    uint32_t root = 0;
+    m_db->RootFolder(kKindNote, &root);
+    m_db->AddEntry(root, std::move(entry));
+    if (quickSlot >= 0)
+        m_db->AssignQuickSlot(raw->Id(), quickSlot, true);
+    return raw->Id();
+}
+
+void CTestDatabase::AddFiller(size_t bytes)
+{
+    // Notes of pseudo-random text: it hardly compresses, so the file grows as the text does.
+    uint32_t state = 12345;
+    size_t written = 0;
+    for (int n = 0; written < bytes; ++n) {
+        std::string text(1000, ' ');
+        for (char& c : text) {
+            state = state * 1103515245u + 12345u;
+            c = static_cast<char>('!' + (state >> 16) % 90);
+        }
+        written += text.size() + 32;
+        AddNote("Filler note " + std::to_string(n), text);
+    }
+}
+
+bool CTestDatabase::Save(const QString& path)
+{
+    CDbLock lock(m_db.get());
+    CPwdCipher cipher;
+    cipher.SetKey(CPwdCipher::kShippedDefaultPassphrase);
+    CSilentStorageUi ui;
+    CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
+    return qk::storage::SaveFile(context, path.toStdString()) == 0;
+}
+
+namespace {
+
+std::unique_ptr<ISettingsKey> SettingsKey(const CTestFolders& folders)
+{
+    static std::unique_ptr<CIniSettingsStore> store;
+    store = std::make_unique<CIniSettingsStore>(folders.Config() + QStringLiteral("/Tarnwick/CurrentUser.ini"));
+    return store->OpenKey("Software\\Tarnwick\\Quillock\\Settings", true);
+}
+
+}  // namespace
+
+void SetSetting(const CTestFolders& folders, const std::string& name, uint32_t value)
+{
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    if (auto key = SettingsKey(folders))
+        key->SetValue(name, ValueType::kNumber, bytes);
+}
+
+void SetSetting(const CTestFolders& folders, const std::string& name, const std::string& text)
+{
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    if (auto key = SettingsKey(folders))
+        key->SetValue(name, ValueType::kText, bytes);
+}
+
+void OpenAtStart(const CTestFolders& folders, const QString& database)
+{
+    SetSetting(folders, "DefFilePath", database.toStdString());
+    SetSetting(folders, "AutoReadAtStart", 1u);
+}
+
+}  // namespace qk::test

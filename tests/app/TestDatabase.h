@@ -1,0 +1,51 @@
+#pragma once
+// Database files and settings for the end-to-end tests, written with the
+// program's own code: entries of every kind saved under the default
+// passphrase (so the program opens them without asking), and the settings
+// store of a test's config folder.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CPwdDatabase;
+
+namespace qk::test {
+
+class CTestFolders;
+
+struct AppLogin {
+    std::string name;
+    std::string userName;
+    std::string password;
+    std::string keySequence = "<USERNAME><_TAB><PASSWORD>";
+    std::string programPath;  // file name only unless fullPath
+    std::string windowTitle;
+    uint16_t matchFlags = 0x0003;  // program and title
+    uint16_t flags = 0;            // 0x0001 automatic login, 0x0010 marked
+    int quickSlot = -1;
+};
+
+class CTestDatabase {
+public:
+    CTestDatabase();
+    ~CTestDatabase();
+    uint32_t AddAppLogin(const AppLogin& login);
+    uint32_t AddNote(const std::string& name, const std::string& text, uint16_t flags = 0, int quickSlot = -1);
+    // Adds `count` notes with a little text each, until the file is about `bytes` large.
+    void AddFiller(size_t bytes);
+    // Saves under the default passphrase; false on failure.
+    bool Save(const QString& path);
+
+private:
+    std::unique_ptr<CPwdDatabase> m_db;
+};
+
+// Writes numbers and texts into "Software\Tarnwick\Quillock\Settings" of the test's store.
+void SetSetting(const CTestFolders& folders, const std::string& name, uint32_t value);
+void SetSetting(const CTestFolders& folders, const std::string& name, const std::string& text);
+// The program's settings to open `database` at start.
+void OpenAtStart(const CTestFolders& folders, const QString& database);
+
+}  // namespace qk::test
