@@ -15,14 +15,19 @@
 #include "document/DocumentObserver.h"
 #include "mainview/TabView.h"
 #include "mainview/ViewContext.h"
+#include "treelist/ListNotification.h"
 
 class QMenu;
+class QTimer;
+class CPwdDatabase;
+class CPwdItem;
 
 namespace qk::ui {
 
 class CTreeList;
 class CViewCommands;
 struct ListNotification;
+struct ListRow;
 
 // A command's state as the frame shows it (the same fields as the frame's CommandState).
 struct ViewCommandState {
@@ -45,7 +50,7 @@ struct ViewSelection {
     uint32_t folderId = 0;  // filled when resolving (always on the recently-used tab)
 };
 
-class CQlkView final : public CTabView, public IDocumentObserver {
+class CQlkView final : public CTabView, public IDocumentObserver, public IListOwner {
     Q_OBJECT
 public:
     explicit CQlkView(const ViewContext& context, QWidget* parent = nullptr);
@@ -88,27 +93,36 @@ public:
     const ViewContext& Context() const { return m_c; }
 
     // Answers the list notifications (0..9) of the lists; true = allowed (code 2).
-    bool OnListNotify(int code, ListNotification& record);
+    bool OnListNotify(int code, ListNotification& record) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void OnTabChangedHook(int index) override;
 
 private:
     void FirstShowing();
     void ShowContextMenu(const QPoint& globalPos);
-    void RenameRow(ListNotification& record);
-    void DropRows(ListNotification& record);
-    bool DragAllowed(const ListNotification& record);
+    void RefreshList(CPwdDatabase& db, uint32_t kind, uint32_t selectId, ListRow*& remembered);
+    void ApplyWidths(CTreeList& list, uint32_t kind);
+    void FillEntryRow(CTreeList& list, ListRow& row, const CPwdItem& entry, uint32_t kind);
+    void RenameRow(uint32_t kind, ListNotification& record);
+    void DropRows(uint32_t kind, ListNotification& record);
+    bool DragAllowed(uint32_t kind, const ListNotification& record);
+    void OnCheckCell(uint32_t kind, const ListNotification& record);
+    void OnRowActivated(int code, uint32_t kind, const ListNotification& record);
 
     ViewContext m_c;
     std::unique_ptr<CViewCommands> m_commands;
-    int m_columnMode = 0;  // 1 simple, 2 detailed, 0 before the first refresh
+    std::array<CTreeList*, 4> m_lists{};  // by kind index
+    // Column mode per list (1 simple, 2 detailed, 0 before its first refresh):
+    // each list is rebuilt when its own mode differs from the option.
+    std::array<int, 4> m_listModes{};
+    int m_columnMode = 0;
+    QTimer* m_paneTimer = nullptr;
     bool m_shownOnce = false;
     int m_countedTab = -1;
     QString m_pane3015;
     QString m_pane3016;
-    QString m_clipboardText;
+    QByteArray m_clipboardDigest;  // of the text the program last placed on the clipboard
 };
 
 }  // namespace qk::ui

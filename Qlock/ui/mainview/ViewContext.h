@@ -11,6 +11,7 @@
 #include "targets/WindowSystem.h"
 
 class CDbLock;
+class CPwdCipher;
 class CQlkDoc;
 class QAction;
 class QMenu;
@@ -28,6 +29,7 @@ namespace qk::ui {
 struct ViewContext {
     CDbLock* lock = nullptr;
     CQlkDoc* document = nullptr;
+    CPwdCipher* cipher = nullptr;                 // the size-only save of pane 3015
     COptions* options = nullptr;
     login::ILoginRequestSink* sink = nullptr;      // the main frame
     IWindowSystem* windows = nullptr;              // window picker, last target checks

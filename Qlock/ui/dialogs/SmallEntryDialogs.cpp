@@ -1,0 +1,79 @@
+#include "dialogs/SmallEntryDialogs.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "docui/MessageBoxes.h"
+#include "rsc/dialog_ids.h"
+
+namespace qk::ui {
+namespace {
+
+void AddButtons(QDialog& dialog, QFormLayout* layout)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+}
+
+}  // namespace
+
+bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kNoteProperties));
+    dialog.setWindowTitle(QObject::tr("Note"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* titleEdit = new QLineEdit(QString::fromStdString(title), &dialog);
+    titleEdit->setObjectName(QStringLiteral("title"));
+    auto* textEdit = new QPlainTextEdit(QString::fromStdString(text), &dialog);
+    textEdit->setObjectName(QStringLiteral("text"));
+    layout->addRow(QObject::tr("&Title:"), titleEdit);
+    layout->addRow(QObject::tr("Te&xt:"), textEdit);
+    AddButtons(dialog, layout);
+    dialog.resize(420, 300);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    title = titleEdit->text().toStdString();
+    text = textEdit->toPlainText().left(kCommentMax).toStdString();
+    return true;
+}
+
+bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kChangePassword));
+    dialog.setWindowTitle(QObject::tr("Change Password"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPassword));
+    field->setEchoMode(QLineEdit::Password);
+    PutSecret(field, password);
+    auto* generate = new QPushButton(QObject::tr("&Generate..."), &dialog);
+    generate->setObjectName(QStringLiteral("generate"));
+    generate->setEnabled(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    row->addWidget(generate);
+    layout->addRow(QObject::tr("&Password:"), row);
+    auto* show = new QCheckBox(QObject::tr("&Show the password"), &dialog);
+    show->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kShowValues));
+    QObject::connect(show, &QCheckBox::toggled, field,
+                     [field](bool on) { field->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+    layout->addRow(show);
+    AddButtons(dialog, layout);
+    bool ok = dialog.exec() == QDialog::Accepted;
+    qk::SecureBuffer typed = TakeSecret(field);
+    if (ok)
+        password = std::move(typed);
+    return ok;
+}
+
+}  // namespace qk::ui

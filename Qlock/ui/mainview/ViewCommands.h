@@ -1,0 +1,102 @@
+#pragma once
+// The main view's commands: each command number's enabling rule and effect.
+// Selection tests go through CQlkView::GetSelection; database changes go
+// through viewops; dialogs opened for an entry raise the document's busy
+// counter while they are open.
+
+#include <QPointer>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "database/DbIteration.h"
+#include "dialogs/SearchDialog.h"
+#include "login/LoginRequest.h"
+#include "viewops/EntryClipboard.h"
+
+namespace qk::ui {
+
+class CQlkView;
+class CLoginListDialog;
+struct ViewCommandState;
+struct ViewSelection;
+
+class CViewCommands {
+public:
+    explicit CViewCommands(CQlkView& view);
+    ~CViewCommands();
+
+    // False for a command the view does not handle or that is disabled now.
+    bool Execute(uint32_t id);
+    std::optional<ViewCommandState> State(uint32_t id);
+
+    // Edit entry (also the double-click): the property dialog of its kind.
+    void EditEntry(uint32_t kind, uint32_t id, bool keySequence);
+
+    viewops::CEntryClipboard& Clipboard() { return m_clipboard; }
+    const SearchRequest& LastSearch() const { return m_search; }
+
+private:
+    // Selection tests of the command table.
+    bool OneEntryOf(uint32_t kinds, ViewSelection* out = nullptr);
+    bool EntriesOf(uint32_t kinds);
+    bool TabOf(uint32_t kinds);
+    bool AnyRowOf(uint32_t kinds, ViewSelection* out = nullptr);
+    bool AnyEntryExists(uint32_t kinds);
+    bool LastTargetExists();
+    uint32_t LastTarget();
+    bool OpenApplies();
+    bool PasteApplies();
+    bool MoveApplies(bool up, bool apply);
+    bool NotProtected(const ViewSelection& sel);
+    bool SlotHeld(int slot);
+
+    // Logins.
+    void Post(uint32_t target, uint32_t kind, uint32_t id, uint32_t flags);
+    void Touch(uint32_t id);
+    void FillLogin(bool variant1, bool variant2, bool pickAtOnce);
+    void Open();
+    void FillChosenIntoLastWindow();
+    void FillChosenTree();
+    void FillChosenList();
+    void FillQuickSlot(int slot);
+    void FillRecent(int index);
+    void FillMarked(int index);
+
+    // Entries and folders.
+    void NewEntry();
+    void NewEntryWithProperties();
+    void NewFolder();
+    void ChangePassword(uint32_t kind, uint32_t id);
+    void ChangePasswordChosen();
+    void ProtectPassword();
+    void Rename();
+    void Delete();
+    void CutOrCopy(bool cut);
+    void Paste();
+    void Move(bool up);
+    void Sort();
+    void SetAllExpanded(bool expanded);
+    void AssignQuickSlot(int slot);
+    void CopyText(bool password);
+    void DetailedColumns();
+
+    // Search.
+    void Find();
+    void FindNext();
+    void QuickSearch();
+    void ShowChosenEntry();
+    bool RunSearch(bool currentFirst);
+    void ShowFound(uint32_t id);
+
+    CQlkView& m_view;
+    viewops::CEntryClipboard m_clipboard;
+    SearchRequest m_search;
+    CDbSearchState m_searchState;
+    std::string m_lastQuickSearch;
+    uint32_t m_listKind = 0;
+    uint32_t m_listId = 0;
+    QPointer<CLoginListDialog> m_listDialog;
+};
+
+}  // namespace qk::ui
