@@ -282,6 +282,18 @@ TEST_F(WebFillTest, PageReplacedDuringAFillFailsCleanly) {
         EXPECT_EQ(e.Code(), kIeStatusPageChanged);
     }
     EXPECT_EQ(Field(w, "user"), "");
+    // A document taken before the page went elsewhere cannot be read either.
+    try {
+        CElPosInfo late;
+        auto stale = browser->Document();
+        Eval(w, "location.href = '/login2?again'");
+        for (int i = 0; i < 50 && Eval(w, "location.search + document.readyState").toString() != "?againcomplete"; ++i)
+            Conn().Pump(50);
+        late.Init(*stale);
+        ADD_FAILURE() << "a read of the replaced page did not fail";
+    } catch (const IeAutomationError& e) {
+        EXPECT_EQ(e.Code(), kIeStatusPageChanged);
+    }
     // The fill as a whole answers false; nothing reached the new page either.
     auto page = StoredLogin(w);
     page->SetAddress(Url("/login"));
