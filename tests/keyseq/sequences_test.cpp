@@ -6,6 +6,7 @@
 #include "keyseq/SequenceToken.h"
 #include "keyseq/StandardSequence.h"
 #include "keyseq/VirtualKeys.h"
+#include "rsc/string_table.h"
 
 using namespace qk::keyseq;
 
@@ -133,6 +134,9 @@ TEST(PauseItem, RoundingAndFormat) {
     EXPECT_EQ(FormatPauseText("Pause", 1500), "Pause:\t 1.50 sec");
     EXPECT_EQ(FormatPauseText("Pause", 100), "Pause:\t 0.10 sec");
     EXPECT_EQ(FormatPauseText("Pause", 5000), "Pause:\t 5.00 sec");
+    qk::SetResourceStrings(&qk::rsc::LinkedStrings());
+    EXPECT_EQ(FormatPauseItem(250), qk::LoadString(1556) + ":\t 0.25 sec");
+    qk::SetResourceStrings(nullptr);
 }
 
 }  // namespace

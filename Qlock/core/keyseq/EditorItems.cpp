@@ -5,6 +5,7 @@
 #include "common/resource_strings.h"
 #include "keyseq/KeyNames.h"
 #include "keyseq/KeyTable.h"
+#include "rsc/string_ids.h"
 
 namespace qk::keyseq {
 
@@ -53,6 +54,6 @@ std::string FormatPauseText(const std::string& label, uint32_t ms) {
     return label + ":\t" + seconds + " sec";
 }
 
-std::string FormatPauseItem(uint32_t ms) { return FormatPauseText(qk::LoadString(kStrPauseItemLabel), ms); }
+std::string FormatPauseItem(uint32_t ms) { return FormatPauseText(qk::LoadString(qk::ids::kKeyItemPause), ms); }
 
 }  // namespace qk::keyseq

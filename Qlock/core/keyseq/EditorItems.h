@@ -11,9 +11,6 @@
 
 namespace qk::keyseq {
 
-// String resource: the label of a pause item in the editor list.
-inline constexpr uint32_t kStrPauseItemLabel = 1556;
-
 // Bounds of the pause slider, and the step pauses are rounded to.
 inline constexpr uint32_t kPauseSliderMinMs = 100;
 inline constexpr uint32_t kPauseSliderMaxMs = 5000;
