@@ -99,13 +99,17 @@ CFrameBars::CFrameBars(QMainWindow* frame, CCommandActions& actions, const Resou
     MakeKindBar(dlg::kKindBarOther, QStringLiteral("Recently used"), {cmd::kFillLogin, cmd::kShowChosenEntry});
 
     QStatusBar* status = frame->statusBar();
+    // The pane widths are what the panes get when the window is wide enough;
+    // a narrow window (list mode) cuts their texts instead of overlapping them.
     m_storagePane = new QLabel(status);
-    m_storagePane->setMinimumWidth(kPaneFirstWidth);
+    m_storagePane->setMaximumWidth(kPaneFirstWidth);
+    m_storagePane->setMinimumWidth(1);
     status->addWidget(m_storagePane, 1);
     for (auto [pane, width] : {std::pair{ids::kPaneCounts, kPaneCountsWidth}, {ids::kPaneClipboard, kPaneClipboardWidth}}) {
         auto* label = new QLabel(status);
         label->setObjectName(QStringLiteral("pane%1").arg(pane));
-        label->setMinimumWidth(width);
+        label->setMaximumWidth(width);
+        label->setMinimumWidth(1);
         label->setFrameShape(QFrame::StyledPanel);
         status->addPermanentWidget(label);
         m_panes[pane] = label;

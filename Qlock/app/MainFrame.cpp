@@ -329,6 +329,40 @@ void CMainFrame::PasswordToClipboard()
 
 void CMainFrame::OnTabChanged(uint32_t kind) { m_bars->ShowKindBar(kind); }
 
+void CMainFrame::SetPaneText(uint32_t pane, const QString& text) { m_bars->SetPaneText(pane, text); }
+
+void CMainFrame::StoreWindowSize()
+{
+    if (isMinimized() || isMaximized() || isHidden())
+        return;
+    WindowSize& size = m_c.options->Details ? m_c.options->WinSizeDet : m_c.options->WinSize;
+    size = WindowSize{width(), height()};
+}
+
+void CMainFrame::OnColumnModeChanged(bool)
+{
+    RebuildToolBar();
+    const WindowSize size = m_c.options->Details ? m_c.options->WinSizeDet : m_c.options->WinSize;
+    resize(size.cx, size.cy);
+}
+
+bool CMainFrame::FillVariant1() const { return m_bars->FillVariant1(); }
+
+QString CMainFrame::SearchBoxText() const { return m_bars->SearchBox()->currentText(); }
+
+void CMainFrame::FocusSearchBox() { m_bars->SearchBox()->setFocus(); }
+
+QMenu* CMainFrame::ContextMenu()
+{
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<QMenu>();
+        if (auto popup = LoadMenuResource(*m_c.resources, menu::kViewPopup); popup && !popup->items.empty())
+            FillMenu(m_contextMenu.get(), popup->items.front(), *m_actions);
+        connect(m_contextMenu.get(), &QMenu::aboutToShow, this, [this] { m_actions->UpdateMenu(m_contextMenu.get()); });
+    }
+    return m_contextMenu.get();
+}
+
 void CMainFrame::OnActivity() { m_lastActivity = m_c.clock->NowSeconds(); }
 
 void CMainFrame::OnTimerTick()
@@ -411,6 +445,11 @@ void CMainFrame::ShowTrayMenu()
     m_trackingMenu = true;
     menu->exec(QPoint(std::max(0, pos.x() - hint.width()), pos.y()));
     m_trackingMenu = false;
+}
+
+void CMainFrame::SetLoginChooser(std::function<std::optional<uint32_t>(WindowHandle, uint32_t, uint32_t)> chooser)
+{
+    static_cast<CFrameLoginUi*>(m_loginUi.get())->SetLoginChooser(std::move(chooser));
 }
 
 void CMainFrame::PostLoginRequest(std::unique_ptr<login::LoginRequest> request)

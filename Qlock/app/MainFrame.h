@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "app/CommandTarget.h"
@@ -14,6 +15,7 @@
 #include "login/LoginRequest.h"
 
 class QLabel;
+class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
@@ -48,6 +50,8 @@ public:
     bool OnCommand(uint32_t id) override;
     std::optional<CommandState> UpdateCommand(uint32_t id) override;
     void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override;
+    // The login tree dialog for the login handler's web logins.
+    void SetLoginChooser(std::function<std::optional<uint32_t>(WindowHandle, uint32_t, uint32_t)> chooser);
     // The database's "path[*] - title".
     void SetCaption(const std::string& caption) override { setWindowTitle(QString::fromStdString(caption)); }
 
@@ -64,6 +68,16 @@ public:
     // The last activity time, for the inactivity close.
     int64_t LastActivity() const { return m_lastActivity; }
     void OnTimerTick();
+
+    // What the main view asks of the frame.
+    void SetPaneText(uint32_t pane, const QString& text);
+    void StoreWindowSize();
+    void OnColumnModeChanged(bool details);
+    bool FillVariant1() const;
+    QString SearchBoxText() const;
+    void FocusSearchBox();
+    // The first submenu of the view's popup menu, built with the shared actions.
+    QMenu* ContextMenu();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +112,7 @@ private:
     bool m_exiting = false;
     bool m_autoClosing = false;
     bool m_hideWithEffect = false;
+    std::unique_ptr<QMenu> m_contextMenu;
 };
 
 }  // namespace qk::app

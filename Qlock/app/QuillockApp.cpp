@@ -21,6 +21,12 @@
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
 #include "app/WebLogin.h"
+#ifdef QK_WITH_MAINVIEW
+#include "app/MainViewAdapter.h"
+#include "dialogs/LoginChoiceDialogs.h"
+#include "docui/QtDocumentUi.h"
+#include "mainview/QlkView.h"
+#endif
 #include "app/X11Messages.h"
 #include "DevToolsAutomation.h"
 #include "iesupport/IeWebPageSource.h"
@@ -37,6 +43,7 @@
 #include "loader/WindowPathLibrary.h"
 #include "resources/ResourceLibrary.h"
 #include "rsc/command_ids.h"
+#include "rsc/dialog_ids.h"
 #include "rsc/graphic_ids.h"
 #include "rsc/string_ids.h"
 #include "sender/KeyEngine.h"
@@ -148,7 +155,11 @@ int CQuillockApp::InitInstance()
     m_autostart = std::make_unique<CXdgAutostartEntry>();
     m_foreground = std::make_unique<CForegroundAdapter>(*m_windows);
     m_hotkeys = std::make_unique<CX11HotkeyRegistrar>();
+#ifdef QK_WITH_MAINVIEW
+    m_documentUi = std::make_unique<ui::CQtDocumentUi>();
+#else
     m_documentUi = std::make_unique<CInterimDocumentUi>(&m_frameWidget);
+#endif
     m_document = std::make_unique<CQlkDoc>(m_lock, ProcessCipher(), m_options, *m_documentUi);
     m_document->SetProgramFolder(ProgramFolder());
     m_documentAdapter = std::make_unique<CDocumentAdapter>(*m_document, m_options);
@@ -292,7 +303,7 @@ int CQuillockApp::CreateMainWindow()
     m_frame = std::make_unique<CMainFrame>(context);
     m_frameWidget = m_frame.get();
     m_database->SetCaptionObserver(m_frame.get());
-    m_frame->SetView(std::make_unique<CPlaceholderView>());
+    AttachView();
     autoServices.requests = m_frame.get();
     m_autoLogin = std::make_unique<CAutoLogin>(autoServices, MainWindowId());
     m_handled->Attach(&m_autoLogin->HandledWindows());
@@ -300,6 +311,37 @@ int CQuillockApp::CreateMainWindow()
     connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
     m_frame->AddTrayIcon();
     return kStartOk;
+}
+
+void CQuillockApp::AttachView()
+{
+#ifdef QK_WITH_MAINVIEW
+    static_cast<ui::CQtDocumentUi*>(m_documentUi.get())->SetParent(m_frame.get());
+    ui::ViewContext view;
+    view.lock = &m_lock;
+    view.document = m_document.get();
+    view.options = &m_options;
+    view.sink = m_frame.get();
+    view.windows = m_windows.get();
+    view.resources = m_resources.get();
+    view.lastTarget = [this] { return m_autoLogin ? m_autoLogin->LastTargetWindow() : WindowHandle(0); };
+    view.fillVariant1 = [this] { return m_frame->FillVariant1(); };
+    view.searchBoxText = [this] { return m_frame->SearchBoxText(); };
+    view.focusSearchBox = [this] { m_frame->FocusSearchBox(); };
+    view.lastChosenLogin = [] { return uint32_t(0); };
+    view.contextMenu = [this] { return m_frame->ContextMenu(); };
+    view.commandAction = [this](uint32_t id) { return m_frame->Actions().Action(id); };
+    auto adapter = std::make_unique<CMainViewAdapter>(view, *m_frame);
+    m_document->AddObserver(&adapter->View());
+    m_view = &adapter->View();
+    m_frame->SetView(std::move(adapter));
+    m_frame->SetLoginChooser([this](WindowHandle, uint32_t kind, uint32_t preselected) -> std::optional<uint32_t> {
+        auto choice = ui::RunLoginTreeDialog(m_frame.get(), m_lock, kind, preselected, QString(), dlg::kLoginTree);
+        return choice ? std::optional<uint32_t>(choice->id) : std::nullopt;
+    });
+#else
+    m_frame->SetView(std::make_unique<CPlaceholderView>());
+#endif
 }
 
 uint32_t CQuillockApp::MainWindowId() const { return m_frame ? m_frame->NativeWindow() : 0; }
@@ -421,6 +463,10 @@ int CQuillockApp::ExitInstance(int frameworkCode)
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
     m_database->SetCaptionObserver(nullptr);
+#ifdef QK_WITH_MAINVIEW
+    if (m_view)
+        m_document->RemoveObserver(m_view);
+#endif
     m_frame.reset();
     m_frameWidget = nullptr;
     m_hooks.reset();

@@ -16,6 +16,8 @@
 #include "targets/WebPageSource.h"
 
 class CPwdDatabase;
+class IDocumentUi;
+class IDocumentObserver;
 class CQlkDoc;
 class QWidget;
 class CIniSettingsStore;
@@ -87,6 +89,7 @@ private:
     int LoadLibraries();
     int PublishSharedArea();
     void ConnectNotifications();
+    void AttachView();
     void RebuildLoginMenu();
     bool IdlePass(int counter);
     void OnUserFocus(uint32_t window);
@@ -112,7 +115,8 @@ private:
     std::unique_ptr<CLoginMenu> m_loginMenu;
     std::unique_ptr<CSteadyClock> m_clock;
 
-    std::unique_ptr<CInterimDocumentUi> m_documentUi;
+    std::unique_ptr<IDocumentUi> m_documentUi;
+    IDocumentObserver* m_view = nullptr;  // the main view, owned by the frame
     std::unique_ptr<CQlkDoc> m_document;
     std::unique_ptr<CDocumentAdapter> m_documentAdapter;
     std::unique_ptr<CDefaultDatabaseOpener> m_opener;

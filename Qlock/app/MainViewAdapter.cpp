@@ -1,0 +1,39 @@
+#include "app/MainViewAdapter.h"
+
+#include "app/MainFrame.h"
+#include "mainview/QlkView.h"
+
+namespace qk::app {
+
+CMainViewAdapter::CMainViewAdapter(const ui::ViewContext& context, CMainFrame& frame)
+    : m_view(new ui::CQlkView(context))
+{
+    QObject::connect(m_view, &ui::CQlkView::StatusPaneChanged, &frame, &CMainFrame::SetPaneText);
+    QObject::connect(m_view, &ui::CQlkView::ColumnModeAboutToChange, &frame, &CMainFrame::StoreWindowSize);
+    QObject::connect(m_view, &ui::CQlkView::ColumnModeChanged, &frame, &CMainFrame::OnColumnModeChanged);
+}
+
+CMainViewAdapter::~CMainViewAdapter() = default;
+
+QWidget* CMainViewAdapter::Widget() { return m_view; }
+
+bool CMainViewAdapter::DeferredWorkStep() { return m_view->ApplyPendingRefreshes(); }
+
+uint32_t CMainViewAdapter::CurrentKind() const { return m_view->CurrentKind(); }
+
+void CMainViewAdapter::OnTabChanged(std::function<void(uint32_t)> callback)
+{
+    QObject::connect(m_view, &ui::CTabView::TabChanged, m_view, [callback](uint32_t kind) { callback(kind); });
+}
+
+bool CMainViewAdapter::OnCommand(uint32_t id) { return m_view->OnCommand(id); }
+
+std::optional<CommandState> CMainViewAdapter::UpdateCommand(uint32_t id)
+{
+    const auto state = m_view->UpdateCommand(id);
+    if (!state)
+        return std::nullopt;
+    return CommandState{state->enabled, state->checked, state->checkable};
+}
+
+}  // namespace qk::app
