@@ -57,6 +57,7 @@ public:
     void SelectRowOf(uint32_t id, bool select, bool clearOthers);
     void ClearSelectedRows();
     void BeginEdit(ListRow* row);
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
     // Flips a check-box cell as a click inside its box does (code 9).
     void ToggleCheckCell(ListRow* row, int column);
 

@@ -1,0 +1,202 @@
+#include "ui_fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "common/resource_strings.h"
+#include "rsc/string_table.h"
+
+namespace qk::test {
+namespace {
+
+struct Handler {
+    QString name;
+    std::function<void(QWidget*)> act;
+    bool ran = false;
+};
+std::vector<Handler>& Handlers()
+{
+    static std::vector<Handler> handlers;
+    return handlers;
+}
+
+void Poll()
+{
+    for (Handler& h : Handlers()) {
+        if (h.ran)
+            continue;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->objectName() == h.name) {
+                h.ran = true;
+                // Let the dialog finish showing before it is driven.
+                QPointer<QWidget> target(w);
+                auto act = h.act;
+                QTimer::singleShot(50, w, [target, act] {
+                    if (target)
+                        act(target);
+                });
+                return;
+            }
+        }
+        return;  // handlers run in the order they were given
+    }
+}
+
+QTimer& PollTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, &Poll);
+        return t;
+    }();
+    return *timer;
+}
+
+}  // namespace
+
+void OnWindow(const QString& name, std::function<void(QWidget*)> act)
+{
+    Handlers().push_back({name, std::move(act)});
+    PollTimer().start();
+}
+
+void AnswerMessage(uint32_t messageId, int button)
+{
+    OnWindow(QStringLiteral("message%1").arg(messageId), [button](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::StandardButton(button))->click();
+    });
+}
+
+bool AllHandlersRan()
+{
+    for (const Handler& h : Handlers())
+        if (!h.ran)
+            return false;
+    return true;
+}
+
+void ClearHandlers() { Handlers().clear(); }
+
+void ViewTest::SetUpTestSuite() { qk::SetResourceStrings(&qk::rsc::LinkedStrings()); }
+
+void ViewTest::SetUp()
+{
+    ClearHandlers();
+    m_doc = std::make_unique<CQlkDoc>(m_lock, m_cipher, m_options, m_docUi);
+    m_window = std::make_unique<QMainWindow>();
+    m_docUi.SetParent(m_window.get());
+    m_context.lock = &m_lock;
+    m_context.document = m_doc.get();
+    m_context.cipher = &m_cipher;
+    m_context.options = &m_options;
+    m_context.sink = &m_sink;
+    m_view = new ui::CQlkView(m_context, m_window.get());
+    m_doc->AddObserver(m_view);
+    m_window->setCentralWidget(m_view);
+    m_window->resize(760, 420);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void ViewTest::TearDown()
+{
+    EXPECT_TRUE(AllHandlersRan()) << "a dialog the test expected never appeared";
+    ClearHandlers();
+    if (m_view)
+        m_doc->RemoveObserver(m_view);
+    m_window.reset();
+    m_doc.reset();
+}
+
+uint32_t ViewTest::AddFolder(uint32_t kind, const std::string& name, bool expanded)
+{
+    CPwdFolder* folder = m_db.CreateFolder(kind, name, true);
+    if (expanded)
+        folder->SetFlags(uint16_t(folder->Flags() | qk::kFolderExpanded));
+    return folder->Id();
+}
+
+uint32_t ViewTest::AddEntry(uint32_t kind, uint32_t folderId, const std::string& name)
+{
+    auto entry = CreatePwdEntry(kind);
+    entry->SetName(name);
+    CPwdItem* raw = entry.get();
+    if (!folderId)
+        m_db.RootFolder(kind, &folderId);
+    EXPECT_TRUE(m_db.AddEntry(folderId, std::move(entry)));
+    return raw->Id();
+}
+
+CPwdItem* ViewTest::Entry(uint32_t id) { return m_db.FindEntry(id); }
+
+CPwdFolder* ViewTest::Folder(uint32_t kind, uint32_t id)
+{
+    uint32_t mask = kind;
+    return m_db.FindFolder(id, mask);
+}
+
+std::vector<std::string> ViewTest::EntryNames(uint32_t kind, uint32_t folderId)
+{
+    std::vector<std::string> names;
+    CPwdFolder* folder = folderId ? Folder(kind, folderId) : m_db.RootFolder(kind);
+    for (const auto& e : folder->Entries())
+        names.push_back(e->Name());
+    return names;
+}
+
+ui::CTreeList& ViewTest::ShowTab(uint32_t kind)
+{
+    m_view->SelectTab(m_view->FindTab(kind));
+    m_view->Refresh(qk::kKindMaskAll);
+    ui::CTreeList* list = m_view->ListOfKind(kind);
+    QTest::qWait(50);
+    return *list;
+}
+
+QPoint ViewTest::RowCenter(ui::CTreeList& list, uint32_t id, int column)
+{
+    ui::ListRow* row = list.FindRow(id);
+    EXPECT_NE(row, nullptr);
+    QRect rect = list.visualRect(list.Model().IndexOf(row, column));
+    // The name's text, right of the icon.
+    return column == 0 ? QPoint(rect.left() + 40, rect.center().y()) : rect.center();
+}
+
+void ViewTest::ClickRow(ui::CTreeList& list, uint32_t id, Qt::KeyboardModifiers mods)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, mods, RowCenter(list, id));
+}
+
+void ViewTest::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId)
+{
+    QPoint from = RowCenter(list, fromId);
+    QPoint to = toId ? RowCenter(list, toId) : QPoint(40, list.viewport()->height() - 5);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(list.viewport(), from + (to - from) * i / 5, 10);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+}
+
+bool ViewTest::Enabled(uint32_t command)
+{
+    auto state = m_view->UpdateCommand(command);
+    return state && state->enabled;
+}
+
+void ViewTest::Run(uint32_t command) { EXPECT_TRUE(m_view->OnCommand(command)); }
+
+}  // namespace qk::test
+
+// Widgets need the application object before any test runs.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

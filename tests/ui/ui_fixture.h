@@ -1,0 +1,78 @@
+#pragma once
+// The main view in a real window over a real database, document and Qt
+// prompts, and the helpers the tests drive it with: rows by id, mouse
+// gestures on the list, and answers for modal dialogs as they appear.
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "database/DbLock.h"
+#include "database/PwdDatabase.h"
+#include "docui/QtDocumentUi.h"
+#include "document/QlkDoc.h"
+#include "envelope/PwdCipher.h"
+#include "login/LoginRequest.h"
+#include "mainview/QlkView.h"
+#include "options/Options.h"
+#include "treelist/TreeList.h"
+
+namespace qk::test {
+
+// Records the login requests the view posts.
+class RecordingSink final : public login::ILoginRequestSink {
+public:
+    void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override {
+        requests.push_back(*request);
+    }
+    std::vector<login::LoginRequest> requests;
+};
+
+// Runs `act` on the visible top-level widget named `name` as soon as it
+// appears (polled while a modal loop runs); each handler runs once.
+void OnWindow(const QString& name, std::function<void(QWidget*)> act);
+// Answers a message box "message<id>" with the button (QMessageBox::Yes ...).
+void AnswerMessage(uint32_t messageId, int button);
+// True when every OnWindow handler has run.
+bool AllHandlersRan();
+void ClearHandlers();
+
+class ViewTest : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Database content, made directly (the commands under test are the view's).
+    uint32_t AddFolder(uint32_t kind, const std::string& name, bool expanded = false);
+    uint32_t AddEntry(uint32_t kind, uint32_t folderId, const std::string& name);
+    CPwdItem* Entry(uint32_t id);
+    CPwdFolder* Folder(uint32_t kind, uint32_t id);
+    std::vector<std::string> EntryNames(uint32_t kind, uint32_t folderId);
+
+    // Shows the tab of `kind` and rebuilds its list.
+    ui::CTreeList& ShowTab(uint32_t kind);
+    QPoint RowCenter(ui::CTreeList& list, uint32_t id, int column = 0);
+    void ClickRow(ui::CTreeList& list, uint32_t id, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId);
+    bool Enabled(uint32_t command);
+    void Run(uint32_t command);
+
+    CPwdDatabase m_db;
+    CDbLock m_lock{&m_db};
+    CPwdCipher m_cipher;
+    COptions m_options;
+    ui::CQtDocumentUi m_docUi;
+    std::unique_ptr<CQlkDoc> m_doc;
+    RecordingSink m_sink;
+    std::unique_ptr<QMainWindow> m_window;
+    ui::CQlkView* m_view = nullptr;
+    ui::ViewContext m_context;
+};
+
+}  // namespace qk::test
