@@ -93,11 +93,14 @@ size_t CKeyEngine::SendKeys(std::string_view text, bool dry) {
 
 void CKeyEngine::FocusWindow(WindowHandle w) {
     IWindowSystem& ws = *m_s.windows;
-    const WindowHandle parent = ws.Parent(w);
-    if (parent) {
-        const WindowHandle grandparent = ws.Parent(parent);
-        if (grandparent) m_s.focus->SetFocus(grandparent);
-        m_s.focus->SetFocus(parent);
+    // A child window is one inside its application's top-level window; the
+    // window manager's frame around a top-level window is no parent here.
+    auto isChild = [&ws](WindowHandle x) { return x && ws.TopLevelWindow(x) != x; };
+    if (isChild(w)) {
+        const WindowHandle parent = ws.Parent(w);
+        if (isChild(parent))
+            if (const WindowHandle grandparent = ws.Parent(parent)) m_s.focus->SetFocus(grandparent);
+        if (parent) m_s.focus->SetFocus(parent);
     }
     m_s.focus->SetFocus(w);
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Keycodes lent to keysyms the active layout lacks (é on a US keyboard, ж,
+// 中, an emoji), and given back afterwards.
+//
+// A client turns a key event into a keysym with the map it holds when it
+// reads the event, and it fetches the new map only when it reads the mapping
+// notification. Changing a keycode's keysym while presses of it are still
+// queued at the client makes those presses arrive as the new keysym (or as
+// nothing, once it is given back). So a keycode is never remapped while its
+// presses may be unread: the keysyms a text needs are lent out before the
+// text is typed, and when the lent keycodes run out, or when they are given
+// back, the focused client is first waited for until it has read what was sent.
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qk::keysender {
+
+class CLentKeycodes {
+public:
+    // `settle` returns once the clients have read the events sent so far.
+    CLentKeycodes(Display* display, std::function<void()> settle)
+        : m_display(display), m_settle(std::move(settle)) {}
+    ~CLentKeycodes() { GiveBack(); }
+    CLentKeycodes(const CLentKeycodes&) = delete;
+    CLentKeycodes& operator=(const CLentKeycodes&) = delete;
+
+    // The keycodes that may be lent (from the keymap); set before the first Lend.
+    void SetFree(std::vector<KeyCode> free) { m_free = std::move(free); }
+    size_t Capacity() const { return m_free.size(); }
+
+    // The keycode lent to keysym, if it is lent now.
+    std::optional<KeyCode> Find(KeySym keysym) const;
+    // Lends a keycode to each keysym, in order, as far as they go, reusing
+    // keycodes that already carry one of them. Returns false when the map
+    // changed (the caller reloads its snapshot).
+    bool Lend(const std::vector<KeySym>& keysyms);
+    // A lent keycode was pressed: the next change waits for clients to read it.
+    void MarkPressed() { m_pressedSinceChange = true; }
+    // Every lent keycode back to no symbol.
+    void GiveBack();
+
+private:
+    void Settle();
+    void Apply(const std::vector<std::pair<KeyCode, KeySym>>& changes);
+
+    Display* m_display;
+    std::function<void()> m_settle;
+    std::vector<KeyCode> m_free;
+    std::vector<std::pair<KeyCode, KeySym>> m_lent;
+    bool m_pressedSinceChange = false;
+};
+
+}  // namespace qk::keysender

@@ -1,0 +1,91 @@
+#pragma once
+// A running qk_target_app and a key engine wired to the real X services.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keysender/AtspiPasswordProbe.h"
+#include "keysender/SystemSleeper.h"
+#include "keysender/X11FocusControl.h"
+#include "keysender/X11KeyOutput.h"
+#include "sender/KeyEngine.h"
+#include "x11/AccessibleFocus.h"
+#include "x11/X11WindowSystem.h"
+
+namespace qk::test {
+
+// One started target program; killed with its fixture.
+class TargetApp {
+public:
+    explicit TargetApp(const std::filesystem::path& folder, const std::vector<std::string>& args = {});
+    ~TargetApp();
+    WindowHandle Window() const { return m_window; }
+    uint32_t Pid() const { return static_cast<uint32_t>(m_pid); }
+    std::vector<std::string> Lines() const;
+    // The last "text <field>" value (unescaped); "" before any.
+    std::string LastText(const std::string& field) const;
+    // The "key" lines' <key> and <mods> parts, as "Name" or "Name/mods".
+    std::vector<std::string> Keys() const;
+    // Waits until pred holds on the report (up to timeout); returns whether it did.
+    bool WaitFor(const std::function<bool(const TargetApp&)>& pred,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+    // Waits until nothing new arrived for `quiet`.
+    void WaitQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(400)) const;
+
+private:
+    std::filesystem::path m_out;
+    int m_pid = -1;
+    WindowHandle m_window = 0;
+};
+
+class ScriptedUi final : public sender::ISenderUi {
+public:
+    std::deque<sender::BoxAnswer> answers;
+    std::vector<std::string> asked;  // texts of the boxes shown
+    sender::BoxAnswer MessageBox(WindowHandle, const std::string& text, const std::string&,
+                                 sender::BoxStyle) override;
+    sender::LoginChoice ChooseLogin(WindowHandle, uint32_t, uint32_t preselected) override {
+        return {true, preselected};
+    }
+};
+
+class FixedSettings final : public sender::ISenderSettings {
+public:
+    sender::SenderSettings values{100, false};
+    sender::SenderSettings Current() const override { return values; }
+};
+
+class KeySenderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the target and waits until it has the focus.
+    TargetApp& StartTarget(const std::vector<std::string>& args = {});
+    // A record for the target window with the given sequence, no window check.
+    static sender::LoginRecord Record(std::string userName, std::string password, std::string sequence);
+    bool Send(const sender::LoginRecord& record, uint32_t callFlags = 0);
+    static void SetLayout(const std::string& layout);
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<TargetApp> m_target;
+    std::unique_ptr<CX11WindowSystem> m_windows;
+    std::unique_ptr<keysender::CX11KeyOutput> m_keys;
+    std::unique_ptr<keysender::CX11FocusControl> m_focus;
+    std::unique_ptr<CAccessibleFocus> m_accessible;
+    std::unique_ptr<keysender::CAtspiPasswordProbe> m_probe;
+    keysender::CSystemSleeper m_sleeper;
+    ScriptedUi m_ui;
+    FixedSettings m_settings;
+    std::unique_ptr<sender::CKeyEngine> m_engine;
+};
+
+}  // namespace qk::test
