@@ -316,12 +316,16 @@ TEST(DatabaseStream, FolderOfWrongKindIsDamage) {
         }
         CPwdDatabase db;
         AddToRoot(db, Note("old", ""));
+        const uint32_t noteId = db.FolderAt(qk::kKindNote, 0)->EntryAt(0)->Id();
         EXPECT_FALSE(LoadBytes(db, bytes));
-        // Nothing half-loaded stays behind.
+        // Nothing half-loaded stays behind, and nothing of the old contents is lost.
         for (uint32_t kind : qk::kAllKinds) {
             ASSERT_EQ(db.FolderCount(kind), 1);
-            EXPECT_EQ(db.FolderAt(kind, 0)->EntryCount(), 0);
+            EXPECT_EQ(db.FolderAt(kind, 0)->EntryCount(), kind == qk::kKindNote ? 1 : 0);
         }
+        const CPwdItem* note = db.FolderAt(qk::kKindNote, 0)->EntryAt(0);
+        EXPECT_EQ(note->Id(), noteId);
+        EXPECT_EQ(note->Name(), "old");
     }
 }
 

@@ -147,6 +147,34 @@ TEST_F(FileEnvelopeTest, WrongKeyGives1276AndLeavesTheDatabaseUnchanged) {
     EXPECT_EQ(m_notified, 1);
 }
 
+TEST_F(FileEnvelopeTest, DamagedStreamGives1276AndLeavesTheDatabaseAsItWas) {
+    AddLogin("Mail", "ann", "x");
+    m_db.SetPath("current");
+    m_db.SetModified(1, true);
+    const std::vector<std::string> before = Logins();
+    uint32_t rootBefore = 0;
+    m_db.RootFolder(qk::kKindApp, &rootBefore);
+    const uint32_t entryBefore = m_db.FolderAt(qk::kKindApp, 0)->EntryAt(0)->Id();
+
+    // The block decrypts and inflates correctly; the application section
+    // loads, then the web section's folder claims kind 256.
+    m_cipher.SetKey(std::string_view("k"));
+    const std::vector<uint8_t> stream = {0x41, 0x84, 0x00, 0x00,                                      // header word
+                                         0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(LoadFile(m_context, WriteRawStream("damaged.pwd", stream)), qk::kWrongPasswordOrDamaged);
+
+    EXPECT_EQ(Logins(), before);
+    uint32_t rootAfter = 0;
+    m_db.RootFolder(qk::kKindApp, &rootAfter);
+    EXPECT_EQ(rootAfter, rootBefore);
+    EXPECT_EQ(m_db.FindEntry(entryBefore), m_db.FolderAt(qk::kKindApp, 0)->EntryAt(0));
+    EXPECT_EQ(m_db.Path(), "current");
+    EXPECT_TRUE(m_db.IsModified());
+    EXPECT_TRUE(m_ui.messages.empty());
+    EXPECT_EQ(m_notified, 1);
+}
+
 TEST_F(FileEnvelopeTest, StructuralDamageGives1274) {
     const std::string good = SaveUnder("good.pwd", "k");
     const std::vector<uint8_t> bytes = ReadAll(good);

@@ -137,9 +137,14 @@ public:
     // Raises CMyException(kSaveFailure) when a folder or entry count does not
     // fit its u16 (possible only after loading 65535 folders without a root).
     void Save(CPwdStream& s, int version = qk::kDbFormatVersion) const;
+    // Replaces the folders of all four kinds (the recent list starts empty).
     // False when a folder record is damaged (its kind is not its section's);
-    // the database is then left empty. Short data never fails.
+    // the database is then left exactly as it was. Short data never fails.
     bool Load(CPwdStream& s, int version = qk::kDbFormatVersion);
+    // Exchanges the folders of all four kinds, with their entries and ids,
+    // with `other`; nothing else changes. Lets a caller load into a scratch
+    // database, swap under the lock and free the old contents after it.
+    void SwapFolders(CPwdDatabase& other);
 
 private:
     Folders m_folders[4];

@@ -102,11 +102,16 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
     const SecureBuffer stream = OpenBlock(context.cipher, context.ui, block, compressed, plain);
     block.clear();
 
-    CDbAccess access(context.lock);
-    if (!access) RaiseInternalError(context.ui, kLocLoadLockBusy);
+    // Parsed into a scratch database, so that a damaged stream loses nothing;
+    // after the swap it holds the old contents, freed once the lock is released.
+    CPwdDatabase loaded;
     CPwdStream reader(stream.data(), stream.size());
     // A stream whose folder records contradict their sections is damaged.
-    if (!access->Load(reader)) throw CMyException(kWrongPasswordOrDamaged);
+    if (!loaded.Load(reader)) throw CMyException(kWrongPasswordOrDamaged);
+
+    CDbAccess access(context.lock);
+    if (!access) RaiseInternalError(context.ui, kLocLoadLockBusy);
+    access->SwapFolders(loaded);
     access->SetPath(path);
     access->SetModified(0, true);
     return kOk;

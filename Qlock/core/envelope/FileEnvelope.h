@@ -20,9 +20,8 @@ namespace qk::storage {
 
 // Loads `path` into the database. Without a key in force the user is asked
 // for the password first. On success the database path is `path` and the
-// database is unmodified; on failure the database is unchanged unless the
-// block decrypted and inflated correctly but its stream was damaged. The
-// views are notified in every case.
+// database is unmodified; on failure the database is unchanged. The views
+// are notified in every case.
 int32_t LoadFile(CStorageContext& context, const std::string& path);
 
 // Saves the database to `path`. Without a key in force the user is asked for
