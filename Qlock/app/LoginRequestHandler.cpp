@@ -11,6 +11,7 @@
 #include "rsc/string_ids.h"
 #include "sender/KeyEngine.h"
 #include "sender/SenderFlags.h"
+#include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"
 
 namespace qk::app {
@@ -110,20 +111,28 @@ std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_
     return copy;
 }
 
+// Whether the window runs the entry's program, compared as the window check
+// compares it: by file name unless the entry asks for the full path.
+static bool RunsProgram(const IWindowSystem& windows, WindowHandle w, const CPwdAppItem& entry)
+{
+    const std::string live = WindowProgramPath(windows, w);
+    if (entry.Flags() & kEntryFullProgramPath)
+        return SameTextNoCase(entry.ProgramPath(), live);
+    return SameTextNoCase(ProgramFileName(entry.ProgramPath()), ProgramFileName(live));
+}
+
 WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry)
 {
-    const std::string targetPath = WindowProgramPath(*m_s.windows, target);
     const std::string& ownPath = entry.ProgramPath();
     if (!(entry.MatchFlags() & CPwdAppItem::kMatchProgramPath) || ownPath.empty() ||
-        SameTextNoCase(ownPath, targetPath))
+        RunsProgram(*m_s.windows, target, entry))
         return target;
     target = 0;
     if (!m_s.starter || !m_s.starter->Open(ownPath))
         return target;
     m_s.starter->Sleep(kWaitAfterProgramStart);
     const WindowHandle front = m_s.windows->ForegroundWindow();
-    if (front && m_s.windows->IsWindow(front) &&
-        SameTextNoCase(WindowProgramPath(*m_s.windows, front), ownPath)) {
+    if (front && m_s.windows->IsWindow(front) && RunsProgram(*m_s.windows, front, entry)) {
         target = front;
         m_s.starter->Sleep(kWaitAfterProgramStart);
     }

@@ -309,6 +309,8 @@ int CQuillockApp::CreateMainWindow()
     m_handled->Attach(&m_autoLogin->HandledWindows());
     m_document->SetAutoLoginHandler([this] { m_autoLogin->AutoLoginCheck(); });
     connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
+    // The view executes the login menu's entry items (3200 + index in the table).
+    connect(m_loginMenu.get(), &CLoginMenu::EntryChosen, m_frame.get(), &CMainFrame::SendCommand);
     m_frame->AddTrayIcon();
     return kStartOk;
 }
@@ -386,6 +388,9 @@ void CQuillockApp::ConnectNotifications()
     qApp->installNativeEventFilter(m_messageFilter.get());
     connect(m_messageFilter.get(), &CX11MessageFilter::UserFocus, this, &CQuillockApp::OnUserFocus);
     connect(m_messageFilter.get(), &CX11MessageFilter::Activity, m_frame.get(), &CMainFrame::OnActivity);
+    // Walking the handled list drops the windows that are gone.
+    connect(m_messageFilter.get(), &CX11MessageFilter::WindowClosed, this,
+            [this](uint32_t) { m_autoLogin->HandledWindows().Contains(0); });
     // Commands of a second instance run after the current handler returned, as posted messages do.
     connect(m_messageFilter.get(), &CX11MessageFilter::Command, this, &CQuillockApp::OnRemoteCommand,
             Qt::QueuedConnection);
@@ -393,8 +398,16 @@ void CQuillockApp::ConnectNotifications()
 
 void CQuillockApp::OnUserFocus(uint32_t window)
 {
-    if (m_autoLogin)
-        m_autoLogin->TargetActivated(window);
+    if (!m_autoLogin)
+        return;
+    // X11 hands a closed window's id to the next client's windows, so the
+    // handled list must drop a closed window before a new one can take over
+    // its id: every focused window is watched for its end.
+    if (window != MainWindowId()) {
+        WatchForClose(QtDisplay(), m_windows->FrameWindow(window));
+        WatchForClose(QtDisplay(), m_windows->TopLevelWindow(window));
+    }
+    m_autoLogin->TargetActivated(window);
 }
 
 void CQuillockApp::OnRemoteCommand(uint32_t command)
