@@ -49,6 +49,15 @@ std::map<std::string, uint32_t> NamedStringIds() {
     return ids;
 }
 
+// Texts that the id header also holds (formats applied to a string, not ids).
+std::set<std::string> NamedTextConstants() {
+    const std::string header = ReadFile(SourceDir() / "QkoRscEN/include/rsc/string_ids.h");
+    const std::regex text(R"(constexpr\s+char\s+(k\w+)\s*\[\])");
+    std::set<std::string> names;
+    for (std::sregex_iterator it(header.begin(), header.end(), text), end; it != end; ++it) names.insert((*it)[1]);
+    return names;
+}
+
 struct Use {
     std::string where;
     std::string token;  // a constant's name or a decimal number
@@ -121,8 +130,10 @@ TEST_F(StringTable, EveryNamedIdentifierHasAText) {
 
 TEST_F(StringTable, EveryIdentifierUsedInTheCodeExists) {
     const auto ids = NamedStringIds();
+    const auto texts = NamedTextConstants();
     const CodeScan scan = ScanCode();
     for (const Use& use : scan.uses) {
+        if (texts.count(use.token)) continue;
         uint32_t id = 0;
         if (std::isdigit(static_cast<unsigned char>(use.token[0]))) {
             id = static_cast<uint32_t>(std::stoul(use.token));
