@@ -1,137 +1,31 @@
 #include "target_fixture.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "common/resource_strings.h"
 #include "rsc/string_table.h"
 
-extern char** environ;
-
 namespace qk::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) { out += s[i]; continue; }
-        const char c = s[++i];
-        if (c == 'n') out += '\n';
-        else if (c == 't') out += '\t';
-        else if (c == 'r') out += '\r';
-        else if (c == 'x' && i + 2 < s.size()) { out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)); i += 2; }
-        else out += c;
-    }
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& line, size_t parts) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (out.size() + 1 < parts) {
-        const size_t sp = line.find(' ', at);
-        if (sp == std::string::npos) break;
-        out.push_back(line.substr(at, sp - at));
-        at = sp + 1;
-    }
-    out.push_back(line.substr(std::min(at, line.size())));
-    return out;
-}
-
-fs::path BinDir() {
-    const char* bin = std::getenv("QK_BIN_DIR");
-    return bin ? fs::path(bin) : fs::path(".");
-}
-
-}  // namespace
-
-TargetApp::TargetApp(const fs::path& folder, const std::vector<std::string>& args) {
-    static int counter = 0;
-    m_out = folder / ("target-" + std::to_string(++counter) + ".log");
-    const std::string exe = (BinDir() / "qk_target_app").string();
-    std::vector<std::string> argv{exe, "--out", m_out.string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, cargv.data(), environ) != 0) return;
-    m_pid = pid;
-    WaitFor([](const TargetApp& t) {
-        for (const auto& l : t.Lines())
-            if (l.starts_with("ready ")) return true;
-        return false;
-    });
-    for (const auto& l : Lines())
-        if (l.starts_with("ready ")) m_window = static_cast<WindowHandle>(std::stoul(Split(l, 3)[1]));
-}
-
-TargetApp::~TargetApp() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-}
-
-std::vector<std::string> TargetApp::Lines() const {
-    std::ifstream in(m_out);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-std::string TargetApp::LastText(const std::string& field) const {
-    std::string text;
-    const std::string prefix = "text " + field + " ";
-    for (const auto& l : Lines()) {
-        if (l.starts_with(prefix)) text = Unescape(l.substr(prefix.size()));
-        else if (l == "text " + field) text.clear();
-    }
-    return text;
-}
-
 std::vector<std::string> TargetApp::Keys() const {
     std::vector<std::string> keys;
     for (const auto& l : Lines()) {
+        // key <field> <name> <mods> <keysym> <text>
         if (!l.starts_with("key ")) continue;
-        const auto p = Split(l, 6);  // key field name mods keysym text
-        if (p.size() < 4) continue;
-        const std::string& name = p[2];
-        if (name == "Shift" || name == "Control" || name == "Alt" || name == "Meta" || name == "AltGr") continue;
-        keys.push_back(p[3] == "-" ? name : name + "/" + p[3]);
+        const size_t name = l.find(' ', 4) + 1;
+        const size_t mods = l.find(' ', name) + 1;
+        const size_t end = l.find(' ', mods);
+        if (name == 0 || mods == 0 || end == std::string::npos) continue;
+        const std::string n = l.substr(name, mods - 1 - name), m = l.substr(mods, end - mods);
+        if (n == "Shift" || n == "Control" || n == "Alt" || n == "Meta" || n == "AltGr") continue;
+        keys.push_back(m == "-" ? n : n + "/" + m);
     }
     return keys;
-}
-
-bool TargetApp::WaitFor(const std::function<bool(const TargetApp&)>& pred, std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (pred(*this)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return pred(*this);
-}
-
-void TargetApp::WaitQuiet(std::chrono::milliseconds quiet) const {
-    size_t seen = Lines().size();
-    auto last = std::chrono::steady_clock::now();
-    const auto deadline = last + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const size_t now = Lines().size();
-        if (now != seen) { seen = now; last = std::chrono::steady_clock::now(); }
-        else if (std::chrono::steady_clock::now() - last >= quiet) return;
-    }
 }
 
 sender::BoxAnswer ScriptedUi::MessageBox(WindowHandle, const std::string& text, const std::string&, sender::BoxStyle) {
@@ -184,8 +78,8 @@ void KeySenderTest::TearDown() {
 TargetApp& KeySenderTest::StartTarget(const std::vector<std::string>& args) {
     m_target = std::make_unique<TargetApp>(m_folder, args);
     EXPECT_NE(m_target->Window(), 0u) << "target did not start";
-    m_target->WaitFor([](const TargetApp& t) {
-        for (const auto& l : t.Lines())
+    m_target->WaitFor([](const TargetReport& r) {
+        for (const auto& l : r.Lines())
             if (l.starts_with("focus ")) return true;
         return false;
     });

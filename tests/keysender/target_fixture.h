@@ -15,34 +15,22 @@
 #include "keysender/SystemSleeper.h"
 #include "keysender/X11FocusControl.h"
 #include "keysender/X11KeyOutput.h"
+#include "TargetProcess.h"
 #include "sender/KeyEngine.h"
 #include "x11/AccessibleFocus.h"
 #include "x11/X11WindowSystem.h"
 
 namespace qk::test {
 
-// One started target program; killed with its fixture.
-class TargetApp {
+// The started target program, with the views of its report the tests use.
+class TargetApp : public TargetProcess {
 public:
-    explicit TargetApp(const std::filesystem::path& folder, const std::vector<std::string>& args = {});
-    ~TargetApp();
-    WindowHandle Window() const { return m_window; }
-    uint32_t Pid() const { return static_cast<uint32_t>(m_pid); }
-    std::vector<std::string> Lines() const;
-    // The last "text <field>" value (unescaped); "" before any.
-    std::string LastText(const std::string& field) const;
-    // The "key" lines' <key> and <mods> parts, as "Name" or "Name/mods".
+    using TargetProcess::TargetProcess;
+    std::vector<std::string> Lines() const { return Report().Lines(); }
+    std::string LastText(const std::string& field) const { return Report().LastText(field); }
+    // The "key" lines' <key> and <mods> parts, as "Name" or "Name/mods",
+    // without the presses of modifier keys themselves.
     std::vector<std::string> Keys() const;
-    // Waits until pred holds on the report (up to timeout); returns whether it did.
-    bool WaitFor(const std::function<bool(const TargetApp&)>& pred,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
-    // Waits until nothing new arrived for `quiet`.
-    void WaitQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(400)) const;
-
-private:
-    std::filesystem::path m_out;
-    int m_pid = -1;
-    WindowHandle m_window = 0;
 };
 
 class ScriptedUi final : public sender::ISenderUi {
