@@ -431,6 +431,24 @@ TEST(DatabaseModel, ProtectedPasswordNeedsForceAndReadsAreCopies) {
     EXPECT_STREQ(static_cast<CPwdAppItem&>(*dup).ReadPassword(), "third");
 }
 
+TEST(DatabaseModel, PasswordSetFromItsOwnBytesOrShorterKeepsExactlyTheText) {
+    CPwdAppItem app;
+    ASSERT_TRUE(app.SetPassword("longer secret", true));
+    // The text lies inside the buffer being replaced: a tail, then the whole.
+    ASSERT_TRUE(app.SetPassword(reinterpret_cast<const char*>(app.PasswordValue().data()) + 7, true));
+    EXPECT_EQ(app.PasswordValue().view(), "secret");
+    ASSERT_TRUE(app.SetPassword(app.PasswordValue(), true));
+    EXPECT_EQ(app.PasswordValue().view(), "secret");
+    // A shorter text into the same buffer ends where it ends.
+    ASSERT_TRUE(app.SetPassword("ab", true));
+    EXPECT_EQ(app.PasswordLength(), 2);
+    EXPECT_EQ(app.PasswordValue()[2], 0);
+    EXPECT_STREQ(app.ReadPassword(), "ab");
+    ASSERT_TRUE(app.SetPassword("", true));
+    EXPECT_EQ(app.PasswordLength(), 0);
+    EXPECT_STREQ(app.ReadPassword(), "");
+}
+
 TEST(DatabaseModel, WebCopyClonesThePage) {
     auto source = WebLogin("Bank", "http://127.0.0.1/", "alice", "pin");
     CPwdWebItem copy;

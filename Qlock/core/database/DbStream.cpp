@@ -26,6 +26,7 @@ bool CPwdDatabase::Load(CPwdStream& s, int version) {
     for (uint32_t kind : qk::kStoredKinds) {
         Folders& list = loaded[qk::KindIndex(kind)];
         uint16_t count = s.ReadU16();
+        list.reserve(size_t(count) + 1);  // room for a root folder that is missing
         for (uint16_t i = 0; i < count; ++i) {
             auto folder = std::make_unique<CPwdFolder>(kind);
             if (!folder->Load(s, version)) return false;

@@ -4,10 +4,26 @@
 
 void CPasswordHolder::Set(const char* text) {
     size_t length = text ? std::strlen(text) : 0;
+    Set(std::string_view(text ? text : "", length));
+}
+
+void CPasswordHolder::Set(std::string_view text) {
+    if (text.empty()) {
+        m_value.clear();
+        return;
+    }
+    const char* zero = static_cast<const char*>(std::memchr(text.data(), 0, text.size()));
+    size_t length = zero ? size_t(zero - text.data()) : text.size();
     length &= 0xFFFF;  // the stored length is a u16
-    // Copy first: text may point into the buffer being replaced.
-    qk::SecureBuffer fresh(text, length);
-    m_value = std::move(fresh);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const uint8_t* own = m_value.data();
+    if (own && bytes >= own && bytes <= own + m_value.size()) {
+        // Copy first: the text lies in the buffer being replaced.
+        qk::SecureBuffer fresh(bytes, length);
+        m_value = std::move(fresh);
+        return;
+    }
+    m_value.assign(bytes, length);
 }
 
 const char* CPasswordHolder::Read() const {

@@ -1,9 +1,10 @@
 #pragma once
-// The password of an entry: its own wiping buffer of exactly its length, and
+// The password of an entry: its own wiping buffer, sized to its length, and
 // the read copy that the holder keeps until the next read or its destruction.
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "common/secure_buffer.h"
 
@@ -12,6 +13,9 @@ public:
     // Takes the text up to its first zero byte, its length cut to 16 bits;
     // the previous buffer is wiped first.
     void Set(const char* text);
+    // The same rule for a counted text (a view into a stream's buffer), copied
+    // straight into the wiping buffer.
+    void Set(std::string_view text);
     void Set(const qk::SecureBuffer& text) { Set(text.c_str()); }
     // A zero-terminated copy, valid until the next Read or destruction; the
     // previous copy is wiped. Do not hold on to it.

@@ -62,10 +62,10 @@ void CPwdAppItem::Load(CPwdStream& s, int) {
         m_windowTitle = s.ReadText();
         m_inputPath = s.ReadText();
     }
-    // Forced: the flags just read may protect the entry. The stored text is
-    // taken up to its first zero byte, like every set.
-    qk::SecureBuffer password = s.ReadSecretText();
-    SetPassword(password, true);
+    // Forced (the flags just read may protect the entry), and straight from
+    // the stream into the wiping buffer. The stored text is taken up to its
+    // first zero byte, like every set.
+    m_password.Set(s.ReadTextView());
 }
 
 std::vector<uint8_t> CPwdAppItem::TargetBlock() const {

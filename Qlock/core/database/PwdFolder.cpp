@@ -57,6 +57,7 @@ bool CPwdFolder::Load(CPwdStream& s, int version) {
     m_flags = s.ReadU16();
     m_secondText = s.ReadText();
     uint16_t count = s.ReadU16();
+    m_entries.reserve(count);  // at most 65535 pointers, whatever the stream claims
     for (uint16_t i = 0; i < count; ++i) {
         auto entry = CreatePwdEntry(m_kind);
         entry->Load(s, version);

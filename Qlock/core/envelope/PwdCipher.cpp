@@ -1,6 +1,5 @@
 #include "envelope/PwdCipher.h"
 
-#include <cstring>
 #include <string>
 
 #include "crypto/CbcCipher.h"
@@ -39,15 +38,15 @@ int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm)
     if (algorithm != kTwofish && algorithm != kAes) return kRefused;
     if (algorithm == kAes && length < qk::crypto::kCipherBlockSize) return kRefused;
 
-    // The cipher writes to a wiping temporary; only the processed blocks go back.
-    qk::SecureBuffer out(length);
+    // In place: only whole blocks are written, and every set-up failure is
+    // found before the first byte is, so a refused call leaves the buffer as
+    // it was (and no second copy of a file's contents is made).
     const auto direction = encrypt ? CipherDirection::kEncrypt : CipherDirection::kDecrypt;
     const int64_t bits = algorithm == kAes
-                             ? qk::crypto::AesCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, out.data())
-                             : qk::crypto::TwofishCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, out.data());
+                             ? qk::crypto::AesCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, buffer)
+                             : qk::crypto::TwofishCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, buffer);
     if (bits == qk::crypto::kCipherBadInputLength) return kRefused;
     if (bits < 0) return kSetupFailed;
-    std::memcpy(buffer, out.data(), static_cast<size_t>(bits / 8));
     return kDone;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/secure_buffer.h"
 
@@ -39,6 +40,10 @@ public:
     // Copies n bytes when all of them are there and returns true; else reads nothing.
     bool ReadBytes(void* out, size_t n);
     std::string ReadText();
+    // The same text as a view into the stream's buffer, valid while the
+    // buffer lives: a caller copies it straight to where it belongs (a
+    // password into its wiping buffer) without a temporary.
+    std::string_view ReadTextView();
     // A text read straight into wiping memory (passwords).
     qk::SecureBuffer ReadSecretText();
 
