@@ -88,6 +88,39 @@ TEST(Cast128Test, Rfc2144SingleBlock) {
     EXPECT_EQ(ToHex(block), "238b4fe5847e44b2");
 }
 
+TEST(KeyedBlockCipherTest, KeptContextGivesTheKnownAnswerEveryTime) {
+    struct Case {
+        BlockAlgorithm algorithm;
+        const char *key, *plain, *cipher;
+    } cases[] = {
+        // RFC 2144, appendix B.1; FIPS 197, appendix C.1.
+        {BlockAlgorithm::kCast128, "0123456712345678234567893456789a", "0123456789abcdef", "238b4fe5847e44b2"},
+        {BlockAlgorithm::kAes128, "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+         "69c4e0d86a7b0430d8cdb78070b4c55a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cipher);
+        const std::vector<uint8_t> key = FromHex(c.key);
+        CKeyedBlockCipher cipher(c.algorithm, key.data());
+        ASSERT_TRUE(cipher.ok());
+        ASSERT_EQ(cipher.BlockSize() * 2, std::string(c.plain).size());
+        std::vector<uint8_t> block = FromHex(c.plain);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<uint8_t> fresh = FromHex(c.plain);
+            ASSERT_TRUE(cipher.EncryptBlock(fresh.data()));
+            EXPECT_EQ(ToHex(fresh), c.cipher) << round;
+        }
+        // And on from its own output, as the generator chains: the same as a fresh context each time.
+        std::vector<uint8_t> kept = block;
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(cipher.EncryptBlock(kept.data()));
+            ASSERT_TRUE(c.algorithm == BlockAlgorithm::kCast128 ? Cast128EncryptBlock(key.data(), block.data())
+                                                                 : Aes128EncryptBlock(key.data(), block.data()));
+            EXPECT_EQ(kept, block) << round;
+        }
+    }
+}
+
 TEST(CbcTest, ChainsBlocksAndRoundTrips) {
     const std::string key = "000102030405060708090a0b0c0d0e0f";
     for (CbcFunction cbc : {AesCbc, TwofishCbc}) {

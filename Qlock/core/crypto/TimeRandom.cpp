@@ -33,17 +33,27 @@ void Require(bool ok) {
     if (!ok) throw std::runtime_error("block cipher unavailable");
 }
 
+// One block through a kept cipher; a cipher that libgcrypt could not set up
+// fails every draw, as it failed before.
+void Encrypt(CKeyedBlockCipher& cipher, uint8_t* block) { Require(cipher.EncryptBlock(block)); }
+
+SecureBuffer StrongSeed() {
+    EnsureGcrypt();
+    SecureBuffer seed(CTimeRandom::kKeySize + CTimeRandom::kStateSize);
+    gcry_randomize(seed.data(), seed.size(), GCRY_STRONG_RANDOM);
+    return seed;
+}
+
 struct ProcessGenerator {
     std::mutex mutex;
     CTimeRandom generator;
 
-    static CTimeRandom MakeSeeded() {
-        EnsureGcrypt();
-        SecureBuffer seed(CTimeRandom::kKeySize + CTimeRandom::kStateSize);
-        gcry_randomize(seed.data(), seed.size(), GCRY_STRONG_RANDOM);
-        return CTimeRandom(seed.data(), seed.data() + CTimeRandom::kKeySize);
-    }
-    ProcessGenerator() : generator(MakeSeeded()) {}
+    ProcessGenerator() : ProcessGenerator(StrongSeed()) {}
+
+private:
+    // The seed is wiped when this constructor returns; K lives on only in the ciphers.
+    explicit ProcessGenerator(const SecureBuffer& seed)
+        : generator(seed.data(), seed.data() + CTimeRandom::kKeySize) {}
 };
 
 ProcessGenerator& Process() {
@@ -60,7 +70,12 @@ uint64_t SystemTimeTicks() {
 }
 
 CTimeRandom::CTimeRandom(const uint8_t* key, const uint8_t* startState, Clock clock)
-    : m_key(key, kKeySize), m_state(startState, kStateSize), m_clock(std::move(clock)) {}
+    : m_cast(std::make_unique<CKeyedBlockCipher>(BlockAlgorithm::kCast128, key)),
+      m_aes(std::make_unique<CKeyedBlockCipher>(BlockAlgorithm::kAes128, key)),
+      m_state(startState, kStateSize),
+      m_clock(std::move(clock)) {}
+
+CTimeRandom::~CTimeRandom() = default;
 
 uint32_t CTimeRandom::Next(TimeRandomVariant variant) {
     const uint64_t ticks = m_clock();
@@ -73,30 +88,37 @@ uint32_t CTimeRandom::NextBelow(TimeRandomVariant variant, uint32_t n) {
 }
 
 uint32_t CTimeRandom::NextCast128(uint64_t ticks) {
-    SecureBuffer i(8), r(8);
+    uint8_t i[8], r[8];
     // D: the high half of T, then the low half, each little-endian.
-    PutLe32(i.data(), static_cast<uint32_t>(ticks >> 32));
-    PutLe32(i.data() + 4, static_cast<uint32_t>(ticks));
-    Require(Cast128EncryptBlock(m_key.data(), i.data()));  // I = E(D)
-    XorInto(r.data(), i.data(), m_state.data(), 8);
-    Require(Cast128EncryptBlock(m_key.data(), r.data()));  // R = E(I ^ V)
-    XorInto(m_state.data(), r.data(), i.data(), 8);
-    Require(Cast128EncryptBlock(m_key.data(), m_state.data()));  // V = E(R ^ I)
-    return GetLe32(r.data());
+    PutLe32(i, static_cast<uint32_t>(ticks >> 32));
+    PutLe32(i + 4, static_cast<uint32_t>(ticks));
+    Encrypt(*m_cast, i);  // I = E(D)
+    XorInto(r, i, m_state.data(), 8);
+    Encrypt(*m_cast, r);  // R = E(I ^ V)
+    XorInto(m_state.data(), r, i, 8);
+    Encrypt(*m_cast, m_state.data());  // V = E(R ^ I)
+    const uint32_t value = GetLe32(r);
+    SecureWipe(i, sizeof i);
+    SecureWipe(r, sizeof r);
+    return value;
 }
 
 uint32_t CTimeRandom::NextAes128(uint64_t ticks) {
     // Only the first 8 bytes of each 16-byte block carry data; the rest stay zero.
-    SecureBuffer i(16), r(16), v(16);
-    PutLe32(i.data(), static_cast<uint32_t>(ticks));
-    PutLe32(i.data() + 4, static_cast<uint32_t>(ticks >> 32));
-    Require(Aes128EncryptBlock(m_key.data(), i.data()));  // I = E(D)
-    XorInto(r.data(), i.data(), m_state.data(), 8);
-    Require(Aes128EncryptBlock(m_key.data(), r.data()));  // R = E(I[0..8) ^ V, 0)
-    XorInto(v.data(), r.data(), i.data(), 8);
-    Require(Aes128EncryptBlock(m_key.data(), v.data()));  // V = E(R[0..8) ^ I[0..8), 0)[0..8)
-    std::memcpy(m_state.data(), v.data(), 8);
-    return GetLe32(r.data());
+    uint8_t i[16] = {}, r[16] = {}, v[16] = {};
+    PutLe32(i, static_cast<uint32_t>(ticks));
+    PutLe32(i + 4, static_cast<uint32_t>(ticks >> 32));
+    Encrypt(*m_aes, i);  // I = E(D)
+    XorInto(r, i, m_state.data(), 8);
+    Encrypt(*m_aes, r);  // R = E(I[0..8) ^ V, 0)
+    XorInto(v, r, i, 8);
+    Encrypt(*m_aes, v);  // V = E(R[0..8) ^ I[0..8), 0)[0..8)
+    std::memcpy(m_state.data(), v, 8);
+    const uint32_t value = GetLe32(r);
+    SecureWipe(i, sizeof i);
+    SecureWipe(r, sizeof r);
+    SecureWipe(v, sizeof v);
+    return value;
 }
 
 uint32_t TimeRandom(TimeRandomVariant variant) {

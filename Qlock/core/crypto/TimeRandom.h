@@ -9,10 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "common/secure_buffer.h"
 
 namespace qk::crypto {
+
+class CKeyedBlockCipher;
 
 enum class TimeRandomVariant {
     kCast128,  // second password generator method
@@ -27,16 +30,19 @@ uint32_t TimeRandomBelow(TimeRandomVariant variant, uint32_t n);
 // The current system time as 100-nanosecond intervals since 1 January 1601 UTC.
 uint64_t SystemTimeTicks();
 
-// One generator with its own key, state and clock. The process-wide functions
-// above use one of these; tests build their own with known K, V and clock.
+// One generator with its own key, state and clock; one thread at a time. The
+// process-wide functions above use one of these behind a mutex; tests build
+// their own with known K, V and clock.
 class CTimeRandom {
 public:
     static constexpr size_t kKeySize = 16;
     static constexpr size_t kStateSize = 8;
     using Clock = std::function<uint64_t()>;  // same unit as SystemTimeTicks
 
-    // key: 16 bytes, startState: 8 bytes.
+    // key: 16 bytes, startState: 8 bytes. Both ciphers are keyed here, once;
+    // the key is then held only inside them (libgcrypt secure memory).
     CTimeRandom(const uint8_t* key, const uint8_t* startState, Clock clock = SystemTimeTicks);
+    ~CTimeRandom();
 
     uint32_t Next(TimeRandomVariant variant);
     uint32_t NextBelow(TimeRandomVariant variant, uint32_t n);
@@ -47,7 +53,8 @@ private:
     uint32_t NextCast128(uint64_t ticks);
     uint32_t NextAes128(uint64_t ticks);
 
-    SecureBuffer m_key;
+    std::unique_ptr<CKeyedBlockCipher> m_cast;
+    std::unique_ptr<CKeyedBlockCipher> m_aes;
     SecureBuffer m_state;
     Clock m_clock;
 };
