@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <filesystem>
+
 #include "document_fixture.h"
+#include "stream/PwdStream.h"
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
 
@@ -151,11 +154,32 @@ TEST_F(CommandsTest, DebugStorageWritesPlainAndPackedStreamsOwnerOnly) {
     EXPECT_EQ(m_cipher.KeyText(), keyText);
 }
 
-TEST_F(CommandsTest, DebugReadWithoutAFileReportsAndKeepsTheDatabase) {
+TEST_F(CommandsTest, DebugWriteOfCountsBeyondSixteenBitsReports1278AndWritesNothing) {
+    // 65535 folders without a root: loading adds one, and 65536 has no u16 count.
+    const std::vector<uint8_t> bytes = {0x41, 0x84, 0x00, 0x00, 0xFF, 0xFF};
+    CPwdStream stream(bytes.data(), bytes.size());
+    ASSERT_TRUE(m_db.Load(stream));
+    ASSERT_EQ(m_db.FolderCount(qk::kKindApp), 65536);
+
+    EXPECT_FALSE(m_doc.OnCommand(cmd::kDebugWriteTestStorage));
+    EXPECT_EQ(m_docUi.events, Events{"message 1278 stop"});
+    EXPECT_FALSE(std::filesystem::exists(PathIn("TestStorage.pwd")));
+    EXPECT_FALSE(std::filesystem::exists(PathIn("TestStoragePk.pwd")));
+    EXPECT_EQ(m_db.FolderCount(qk::kKindApp), 65536);
+}
+
+TEST_F(CommandsTest, DebugReadWithoutAFileOrOfADamagedStreamReportsAndKeepsTheDatabase) {
     AddLogin("Kept", "k", "p");
     EXPECT_FALSE(m_doc.OnDebugReadTestStorage());
     EXPECT_EQ(m_docUi.events, Events{"message 1277 stop"});
     EXPECT_EQ(Logins().size(), 1u);
+
+    // One application folder that claims the web kind.
+    WriteAll(PathIn("TestStorage.pwd"), {0x41, 0x84, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00,
+                                         0x00, 0x00, 0x00, 0x00});
+    EXPECT_FALSE(m_doc.OnDebugReadTestStorage());
+    EXPECT_EQ(m_docUi.events, (Events{"message 1277 stop", "message 1277 stop"}));
+    EXPECT_EQ(Logins(), (std::vector<std::string>{"/Kept/k/p"}));
 }
 
 TEST_F(CommandsTest, ImportCommandAddsFoldersImportAndImport1) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "common/my_exception.h"
 #include "common/secure_buffer.h"
 #include "envelope/StorageIds.h"
 #include "stream/PwdStream.h"
@@ -57,7 +58,11 @@ bool ReadFile(const std::string& path, SecureBuffer& out) {
 
 bool WriteTestStorage(const CPwdDatabase& db, const std::string& plainPath, const std::string& packedPath) {
     CPwdStream stream;
-    db.Save(stream);
+    try {
+        db.Save(stream);
+    } catch (const CMyException&) {
+        return false;  // a count beyond 16 bits: nothing is written, as for any failed save
+    }
     const bool plainOk = WriteFile(plainPath, stream.Buffer(), stream.Size());
 
     uLongf packedSize = compressBound(stream.Size());

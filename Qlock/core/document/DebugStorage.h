@@ -10,12 +10,13 @@
 namespace qk::doc {
 
 // Writes the stream of `db` plain to `plainPath` and compressed (zlib level 6)
-// to `packedPath`. False when either file cannot be written.
+// to `packedPath`. False when the database cannot be saved (a folder or entry
+// count beyond 16 bits; nothing is written then) or either file cannot be
+// written.
 bool WriteTestStorage(const CPwdDatabase& db, const std::string& plainPath, const std::string& packedPath);
 
 // Loads `db` from the plain stream in `plainPath`. False when the file cannot
-// be read (the database is then unchanged) or its stream is damaged (the
-// database is then empty).
+// be read or its stream is damaged; the database is then unchanged.
 bool ReadTestStorage(CPwdDatabase& db, const std::string& plainPath);
 
 }  // namespace qk::doc
