@@ -67,13 +67,13 @@ TEST_F(ViewTest, SlowClickRenamesAndASiblingsNameGetsASuffix)
     ClickRow(list, other);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     ClickRow(list, other);  // the second, slow click on the selected row
-    QTRY_VERIFY_WITH_TIMEOUT(list.Editing(), 3000);
+    ASSERT_TRUE(WaitUntil([&] { return list.Editing(); }, 3000));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Mail");
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(Entry(other)->Name(), std::string("Mail[1]"));
+    EXPECT_TRUE(WaitUntil([&] { return Entry(other)->Name() == "Mail[1]"; })) << Entry(other)->Name();
     EXPECT_EQ(list.FindRow(other)->text, QStringLiteral("Mail[1]"));
     EXPECT_TRUE(m_db.IsModified());
 }
@@ -88,7 +88,7 @@ TEST_F(ViewTest, RenamingAFolderToNothingGivesTheFolderText)
     ASSERT_NE(editor, nullptr);
     editor->clear();
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(Folder(qk::kKindApp, folder)->Name(), qk::LoadString(qk::ids::kEmptyFolderName));
+    EXPECT_TRUE(WaitUntil([&] { return Folder(qk::kKindApp, folder)->Name() == qk::LoadString(qk::ids::kEmptyFolderName); }));
 }
 
 TEST_F(ViewTest, DroppingTwoEntriesOnAFolderAppendsThemInOrderAndExpandsIt)

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +72,18 @@ void AnswerMessage(uint32_t messageId, int button)
         ASSERT_NE(box, nullptr);
         box->button(QMessageBox::StandardButton(button))->click();
     });
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 bool AllHandlersRan()

@@ -38,6 +38,8 @@ public:
 void OnWindow(const QString& name, std::function<void(QWidget*)> act);
 // Answers a message box "message<id>" with the button (QMessageBox::Yes ...).
 void AnswerMessage(uint32_t messageId, int button);
+// Processes events until `condition` holds or `timeoutMs` passed; whether it held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // True when every OnWindow handler has run.
 bool AllHandlersRan();
 void ClearHandlers();

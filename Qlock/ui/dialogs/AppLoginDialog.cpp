@@ -18,6 +18,7 @@
 #include "keyseq/StandardSequence.h"
 #include "rsc/dialog_ids.h"
 #include "rsc/string_ids.h"
+#include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"
 
 namespace qk::ui {
@@ -271,7 +272,8 @@ void CAppLoginDialog::WriteBack()
     m_entry.SetKeySequence(m_sequence);
     uint16_t match = kMatchChoices[std::clamp(m_match->currentIndex(), 0, 3)];
     m_entry.SetMatchFlags(uint16_t((m_entry.MatchFlags() & ~0x1007) | match));
-    m_entry.SetProgramPath(m_programPath);
+    // The sender compares only the program's file name unless the full path is asked for.
+    m_entry.SetProgramPath(m_fullPath->isChecked() ? m_programPath : ProgramFileName(m_programPath));
     m_entry.SetWindowTitle(m_windowTitle);
     m_entry.SetInputPath(m_inputPath);
     m_entry.SetFlag(qk::kEntryAutoLogin, m_autoLogin->isChecked());

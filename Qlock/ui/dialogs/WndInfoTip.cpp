@@ -1,5 +1,6 @@
 #include "dialogs/WndInfoTip.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "targets/WindowIdentity.h"
@@ -73,8 +74,9 @@ void CWndInfoTip::Describe(const QPoint& global)
     if (!w || !m_tracking)
         return;
     WindowHandle top = m_windows.TopLevelWindow(w);
-    // The tip itself and the program's own windows are never targets.
-    if (top == m_own || top == WindowHandle(winId()))
+    // The main window, and with it every other window of this program (the
+    // picker, this tip), is never a target: the sender refuses them anyway.
+    if (top == m_own || m_windows.ProcessId(top) == uint32_t(QCoreApplication::applicationPid()))
         return;
     m_picked = w;
     m_title = WindowTitle(m_windows, top);
