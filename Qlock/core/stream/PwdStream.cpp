@@ -72,35 +72,6 @@ bool CPwdStream::ReadBytes(void* out, size_t n) {
     return true;
 }
 
-// The numbers are read byte by byte in place: they are most of the reads of
-// a database load, and a library copy call per two bytes costs more than them.
-uint8_t CPwdStream::ReadU8() {
-    if (Remaining() < 1) return 0;
-    return m_buf[m_pos++];
-}
-
-uint16_t CPwdStream::ReadU16() {
-    if (Remaining() < 2) return 0;
-    const uint8_t* b = m_buf + m_pos;
-    m_pos += 2;
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
-
-uint32_t CPwdStream::ReadU32() {
-    if (Remaining() < 4) return 0;
-    const uint8_t* b = m_buf + m_pos;
-    m_pos += 4;
-    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-}
-
-std::string_view CPwdStream::ReadTextView() {
-    uint16_t n = ReadU16();
-    if (n == 0 || n > Remaining()) return {};
-    std::string_view text(reinterpret_cast<const char*>(m_buf + m_pos), n);
-    m_pos += n;
-    return text;
-}
-
 std::string CPwdStream::ReadText() { return std::string(ReadTextView()); }
 
 qk::SecureBuffer CPwdStream::ReadSecretText() {

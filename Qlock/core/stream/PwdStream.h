@@ -66,3 +66,32 @@ private:
     uint32_t m_capacity = 0;
     uint32_t m_owner = kOwned;
 };
+
+// The numbers are read byte by byte in place: a library copy call per two
+// bytes would cost more than the read itself.
+inline uint8_t CPwdStream::ReadU8() {
+    if (Remaining() < 1) return 0;
+    return m_buf[m_pos++];
+}
+
+inline uint16_t CPwdStream::ReadU16() {
+    if (Remaining() < 2) return 0;
+    const uint8_t* b = m_buf + m_pos;
+    m_pos += 2;
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+inline uint32_t CPwdStream::ReadU32() {
+    if (Remaining() < 4) return 0;
+    const uint8_t* b = m_buf + m_pos;
+    m_pos += 4;
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+inline std::string_view CPwdStream::ReadTextView() {
+    uint16_t n = ReadU16();
+    if (n == 0 || n > Remaining()) return {};
+    std::string_view text(reinterpret_cast<const char*>(m_buf + m_pos), n);
+    m_pos += n;
+    return text;
+}
