@@ -13,7 +13,9 @@ namespace qk::keysender {
 
 class CClientBarrier {
 public:
-    static constexpr std::chrono::milliseconds kTimeout{1000};
+    // Clients that answer do so within milliseconds; Qt 6.4 programs do not
+    // answer at all, so a long wait only costs time.
+    static constexpr std::chrono::milliseconds kTimeout{20};
 
     // Opens a connection of its own, so the pings' answers queue nowhere else.
     CClientBarrier();

@@ -14,6 +14,10 @@ std::optional<KeyCode> CLentKeycodes::Find(KeySym keysym) const {
     return std::nullopt;
 }
 
+bool CLentKeycodes::IsLent(KeyCode keycode) const {
+    return std::any_of(m_lent.begin(), m_lent.end(), [keycode](const auto& p) { return p.first == keycode; });
+}
+
 void CLentKeycodes::Settle() {
     if (!m_pressedSinceChange) return;
     XSync(m_display, False);

@@ -39,6 +39,7 @@ public:
     // keycodes that already carry one of them. Returns false when the map
     // changed (the caller reloads its snapshot).
     bool Lend(const std::vector<KeySym>& keysyms);
+    bool IsLent(KeyCode keycode) const;
     // A lent keycode was pressed: the next change waits for clients to read it.
     void MarkPressed() { m_pressedSinceChange = true; }
     // Every lent keycode back to no symbol.

@@ -46,8 +46,8 @@ void CX11KeyOutput::Reload() {
 }
 
 void CX11KeyOutput::Key(KeyCode keycode, bool down) {
-    // Any press may be of a lent key: the next change of them waits for the client.
-    m_lent->MarkPressed();
+    // A press of a lent key: the next change of lent keys waits for the client.
+    if (m_lent->IsLent(keycode)) m_lent->MarkPressed();
     XTestFakeKeyEvent(m_display.get(), keycode, down ? True : False, CurrentTime);
 }
 
