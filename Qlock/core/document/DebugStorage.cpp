@@ -5,10 +5,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-
 #include "common/my_exception.h"
 #include "common/secure_buffer.h"
+#include "envelope/FileOps.h"
 #include "envelope/StorageIds.h"
 #include "stream/PwdStream.h"
 
@@ -22,16 +21,7 @@ bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     // Replaces an old file (O_TRUNC) but never follows a planted link.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    while (ok && size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else {
-            data += n;
-            size -= size_t(n);
-        }
-    }
+    const bool ok = ::fchmod(fd, 0600) == 0 && WriteFully(PosixFileOps(), fd, data, size);
     return ::close(fd) == 0 && ok;
 }
 
@@ -41,13 +31,9 @@ bool ReadFile(const std::string& path, SecureBuffer& out) {
     struct stat info {};
     // No stream is longer than the plain-length limit of a database file.
     bool ok = ::fstat(fd, &info) == 0 && info.st_size >= 0 && uint64_t(info.st_size) <= storage::kMaxPlainLength;
-    if (ok) out.resize(size_t(info.st_size));
-    size_t got = 0;
-    while (ok && got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else got += size_t(n);
+    if (ok) {
+        out.resize(size_t(info.st_size));
+        ok = ReadFully(fd, out.data(), out.size()) == out.size();
     }
     ::close(fd);
     if (!ok) out.clear();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 
 #include "common/resource_strings.h"
@@ -39,17 +38,6 @@ void Show(IProgressWindow& progress, const CDestroyStep& step) {
     progress.SetPercent(step.percent);
 }
 
-bool WriteAll(IFileOps& ops, int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ops.Write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // Overwrites all `length` bytes from the start with `fill`, then waits until
 // the disk has them: without the flush the page cache would merge the three
 // passes and only the last would ever be written.
@@ -59,7 +47,7 @@ bool OverwritePass(IFileOps& ops, int fd, off_t length, uint8_t fill) {
     piece.fill(fill);
     for (off_t done = 0; done < length;) {
         const size_t n = size_t(std::min<off_t>(off_t(kPieceSize), length - done));
-        if (!WriteAll(ops, fd, piece.data(), n)) return false;
+        if (!WriteFully(ops, fd, piece.data(), n)) return false;
         done += off_t(n);
     }
     return ops.Sync(fd) == 0;

@@ -4,18 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-class CPosixFileOps final : public IFileOps {
-public:
-    ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
-    int Sync(int fd) override { return ::fsync(fd); }
-};
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -32,11 +25,6 @@ std::string ResolveTarget(const std::string& path) {
 }
 
 }  // namespace
-
-IFileOps& PosixFileOps() {
-    static CPosixFileOps ops;
-    return ops;
-}
 
 CAtomicFileWriter::CAtomicFileWriter(std::string path, IFileOps* ops)
     : m_path(std::move(path)), m_ops(ops ? ops : &PosixFileOps()) {}
@@ -60,18 +48,8 @@ bool CAtomicFileWriter::Open() {
 
 bool CAtomicFileWriter::Write(const void* data, size_t size) {
     if (m_fd < 0 || m_failed) return false;
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = m_ops->Write(m_fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            m_failed = true;
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    if (!WriteFully(*m_ops, m_fd, data, size)) m_failed = true;
+    return !m_failed;
 }
 
 bool CAtomicFileWriter::Commit() {

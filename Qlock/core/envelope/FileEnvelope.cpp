@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string_view>
 
 #include "common/my_exception.h"
@@ -12,6 +11,7 @@
 #include "database/PwdDatabase.h"
 #include "envelope/AtomicFileWriter.h"
 #include "envelope/EnvelopeCodec.h"
+#include "envelope/FileOps.h"
 #include "envelope/InternalError.h"
 #include "envelope/StorageIds.h"
 #include "rsc/string_ids.h"
@@ -34,17 +34,7 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     // Reads up to n bytes; the count that arrived.
-    size_t Read(void* out, size_t n) {
-        auto* p = static_cast<uint8_t*>(out);
-        size_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::read(m_fd, p + got, n - got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
-            got += static_cast<size_t>(r);
-        }
-        return got;
-    }
+    size_t Read(void* out, size_t n) { return ReadFully(m_fd, out, n); }
     bool ReadExactly(void* out, size_t n) { return Read(out, n) == n; }
     bool ReadU32(uint32_t& v) {
         uint8_t b[4];
