@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -76,7 +77,9 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     auto* pwRow = new QHBoxLayout;
     pwRow->addWidget(m_password, 1);
     pwRow->addWidget(generate);
-    form->addRow(tr("&Password:"), pwRow);
+    auto* pwLabel = new QLabel(tr("&Password:"), this);
+    pwLabel->setBuddy(m_password);
+    form->addRow(pwLabel, pwRow);
     if (entry.HasFlag(qk::kEntryPwdProtected)) {
         m_password->setText(QString::fromLatin1(kProtectedPasswordMask));
         m_password->setReadOnly(true);

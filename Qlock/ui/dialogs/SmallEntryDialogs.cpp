@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,7 +63,9 @@ bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password)
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
     row->addWidget(generate);
-    layout->addRow(QObject::tr("&Password:"), row);
+    auto* label = new QLabel(QObject::tr("&Password:"), &dialog);
+    label->setBuddy(field);
+    layout->addRow(label, row);
     auto* show = new QCheckBox(QObject::tr("&Show the password"), &dialog);
     show->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kShowValues));
     QObject::connect(show, &QCheckBox::toggled, field,

@@ -75,7 +75,8 @@ CTreeList::CTreeList(QWidget* parent)
     setRootIsDecorated(true);
     setAllColumnsShowFocus(true);
     setIconSize(QSize(16, 16));
-    header()->setStretchLastSection(false);
+    // The last column takes the rest of the width, as the owners' width rules ask.
+    header()->setStretchLastSection(true);
     header()->setSectionsMovable(false);
     m_renameTimer.setSingleShot(true);
     m_renameTimer.setInterval(kRenameDelayMs);
@@ -122,6 +123,8 @@ bool CTreeList::GridLines() const { return m_delegate->GridLines(); }
 
 void CTreeList::SetColumns(const QStringList& headers, int width)
 {
+    // The header may lay its sections out again after the reset below.
+    header()->setDefaultSectionSize(width);
     m_model->Clear();
     m_model->SetHeaders(headers);
     for (int c = 0; c < headers.size(); ++c) {

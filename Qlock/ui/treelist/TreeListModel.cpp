@@ -43,9 +43,13 @@ CTreeListModel::~CTreeListModel() = default;
 
 void CTreeListModel::Clear()
 {
-    beginResetModel();
+    // Rows go without a model reset, which would give the header back its
+    // default section sizes.
+    if (m_top.empty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, int(m_top.size()) - 1);
     m_top.clear();
-    endResetModel();
+    endRemoveRows();
 }
 
 ListRow* CTreeListModel::AddRow(ListRow* parentRow, const QString& text, uint32_t id, uint32_t flags)
