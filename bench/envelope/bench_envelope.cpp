@@ -133,6 +133,19 @@ void BM_OpenFile(benchmark::State& state) {
     SetCounters(state);
 }
 
+// The first open of a session: the database it replaces is empty, so no old
+// contents are freed (emptying it between iterations is not timed).
+void BM_OpenFileIntoEmptyDatabase(benchmark::State& state) {
+    CFixture& f = Fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.db.Reset();
+        state.ResumeTiming();
+        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+    }
+    SetCounters(state);
+}
+
 // The envelope's share of opening: read the file, decrypt, check, inflate.
 void BM_OpenEnvelopeOnly(benchmark::State& state) {
     CFixture& f = Fixture();
@@ -210,6 +223,7 @@ BENCHMARK(BM_BareDecryptAndInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEnvelopeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStreamIntoDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFileIntoEmptyDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
