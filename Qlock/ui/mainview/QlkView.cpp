@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,7 +18,9 @@
 #include "mainview/RowIcons.h"
 #include "mainview/ViewCommands.h"
 #include "options/Options.h"
+#include "resources/ResourceLibrary.h"
 #include "rsc/command_ids.h"
+#include "rsc/graphic_ids.h"
 #include "rsc/string_ids.h"
 #include "treelist/TreeList.h"
 
@@ -204,6 +207,35 @@ QByteArray ClipboardDigest(const QString& text)
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
 }
 }  // namespace
+
+void CQlkView::FillRecentMenu(QMenu& menu)
+{
+    menu.clear();
+    std::vector<std::pair<uint32_t, QString>> items;  // referenced kind, name
+    {
+        CDbAccess access(*m_c.lock);
+        if (access) {
+            for (const auto& entry : access->RootFolder(qk::kKindRecent)->Entries()) {
+                auto* ref = static_cast<const CPwdRecentItem*>(entry.get());
+                items.emplace_back(ref->RefKind(), QString::fromStdString(ref->Name()));
+            }
+        }
+    }
+    if (items.empty()) {
+        menu.addAction(Text(qk::ids::kNoRecentEntries))->setEnabled(false);
+        return;
+    }
+    for (size_t i = 0; i < items.size() && i <= qk::cmd::kFillRecentLast - qk::cmd::kFillRecentFirst; ++i) {
+        QAction* action = menu.addAction(items[i].second);
+        uint32_t picture = items[i].first == qk::kKindApp   ? qk::bitmap::kMenuApp
+                           : items[i].first == qk::kKindWeb ? qk::bitmap::kMenuWeb
+                                                            : qk::bitmap::kMenuNote;
+        if (m_c.resources)
+            action->setIcon(QIcon(m_c.resources->ResourcePath(rsc::ResourceKind::kBitmap, picture)));
+        uint32_t command = qk::cmd::kFillRecentFirst + uint32_t(i);
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+}
 
 void CQlkView::RememberClipboardText(const QString& text)
 {

@@ -80,6 +80,11 @@ public:
     void SaveColumnWidths();
     int ColumnMode() const { return m_columnMode; }
 
+    // The recently-used submenu (commands 3100 + i), rebuilt before each
+    // showing: the references' entries with their kind's picture, or one
+    // disabled item (string 3100) when there is none.
+    void FillRecentMenu(QMenu& menu);
+
     // --- Status panes ------------------------------------------------------
     void UpdateStatusPanes();
     QString PaneText(uint32_t pane) const;
