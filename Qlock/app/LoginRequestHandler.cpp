@@ -78,7 +78,7 @@ void CLoginRequestHandler::Handle(std::unique_ptr<LoginRequest> request)
     CBusyRelease release(m_s.busy, (request->flags & kReqBusyRaised) != 0);
 
     std::unique_ptr<CPwdItem> entry = CopyEntry(request->kind, request->id);
-    if (!entry)
+    if (!entry || !m_s.keys || !m_s.windows)
         return;
     const WindowHandle target = request->target;
     switch (entry->Kind()) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QCursor>
 #include <QLabel>
 #include <QThread>
@@ -170,7 +171,7 @@ bool CMainFrame::OnCommand(uint32_t id)
         case cmd::kExit:
             if (m_c.document->SaveModifiedPrompt(kPromptExit)) {
                 m_exiting = true;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
             }
             return true;
         case cmd::kToggleKindBar: m_bars->ToggleKindBar(); return true;
@@ -219,46 +220,67 @@ void CMainFrame::ShowMainWindow()
     QTimer::singleShot(kRaiseDelayMs, this, [this] { raise(); });
 }
 
-void CMainFrame::HideToTray(bool withEffect)
-{
-    m_hideWithEffect = withEffect;
-    close();
-    m_hideWithEffect = false;
-}
+void CMainFrame::HideToTray(bool withEffect) { RunCloseRules(withEffect); }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_closeAccepted) {
+        event->accept();
+        return;
+    }
+    // The rules ask questions in modal boxes; they run after the window
+    // system's close request has been handled, not inside its delivery. A
+    // request that arrives while they run (the window manager repeats its
+    // request while we do not answer) belongs to the same close.
+    event->ignore();
+    if (m_closeRulesRunning)
+        return;
+    m_closeRulesRunning = true;
+    QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::RunCloseRules(bool withEffect)
+{
+    m_closeRulesRunning = true;
+    const auto done = qScopeGuard([this] {
+        // Requests queued while the prompt was open are dropped with it.
+        QCoreApplication::removePostedEvents(this, QEvent::Close);
+        QTimer::singleShot(0, this, [this] { m_closeRulesRunning = false; });
+    });
     if (!m_exiting) {
-        event->ignore();
         if (!m_c.document->SaveModifiedPrompt(kPromptPlain))
             return;
         m_bars->HideFloatingBars();
-        if (m_hideWithEffect && isVisible()) {
-            // The hiding effect: a picture of the window that fades away.
-            auto* effect = new QLabel(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
-            effect->setAttribute(Qt::WA_DeleteOnClose);
-            effect->setAttribute(Qt::WA_TransparentForMouseEvents);
-            effect->setPixmap(grab());
-            effect->setGeometry(geometry());
-            effect->show();
-            auto* fade = new QPropertyAnimation(effect, "windowOpacity", effect);
-            fade->setDuration(kHideEffectMs);
-            fade->setStartValue(1.0);
-            fade->setEndValue(0.0);
-            connect(fade, &QPropertyAnimation::finished, effect, &QWidget::close);
-            fade->start();
-        }
+        if (withEffect && isVisible())
+            ShowHidingEffect();
         hide();
         return;
     }
     if (!m_c.document->SaveModifiedPrompt(kPromptPlain)) {
         m_exiting = false;
-        event->ignore();
         return;
     }
-    event->accept();
+    m_closeAccepted = true;
+    close();
     hide();
     QApplication::quit();
+}
+
+void CMainFrame::ShowHidingEffect()
+{
+    // A picture of the window that fades away.
+    auto* effect = new QLabel(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    effect->setAttribute(Qt::WA_DeleteOnClose);
+    effect->setAttribute(Qt::WA_TransparentForMouseEvents);
+    effect->setPixmap(grab());
+    effect->setGeometry(geometry());
+    effect->show();
+    auto* fade = new QPropertyAnimation(effect, "windowOpacity", effect);
+    fade->setDuration(kHideEffectMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, effect, &QWidget::close);
+    fade->start();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
@@ -460,11 +482,7 @@ void CMainFrame::PostLoginRequest(std::unique_ptr<login::LoginRequest> request)
 void CMainFrame::customEvent(QEvent* event)
 {
     if (event->type() == CLoginRequestEvent::Type()) {
-        auto* request = static_cast<CLoginRequestEvent*>(event);
-        if (m_c.keys)
-            m_loginHandler->Handle(request->Take());
-        else if (auto taken = request->Take(); taken && (taken->flags & login::kReqBusyRaised))
-            m_c.document->LowerBusy();
+        m_loginHandler->Handle(static_cast<CLoginRequestEvent*>(event)->Take());
         return;
     }
     QMainWindow::customEvent(event);

@@ -88,6 +88,9 @@ protected:
 private:
     void ShowMainWindow();
     void HideToTray(bool withEffect);
+    // The close rules: hide after the save prompt, or end the program when exiting.
+    void RunCloseRules(bool withEffect);
+    void ShowHidingEffect();
     void ShowTrayMenu();
     void OpenAddress(uint32_t stringId);
     void UseFileStorage();
@@ -111,7 +114,8 @@ private:
     bool m_trackingMenu = false;
     bool m_exiting = false;
     bool m_autoClosing = false;
-    bool m_hideWithEffect = false;
+    bool m_closeRulesRunning = false;
+    bool m_closeAccepted = false;  // the exit passed its prompts: the next close is real
     std::unique_ptr<QMenu> m_contextMenu;
 };
 
