@@ -17,9 +17,7 @@
 
 #include "MixedText.h"
 #include "TargetProcess.h"
-#include "keysender/SystemSleeper.h"
-#include "keysender/X11FocusControl.h"
-#include "keysender/X11KeyOutput.h"
+#include "keysender/X11KeySender.h"
 #include "keyseq/KeyNames.h"
 #include "sender/KeyEngine.h"
 #include "x11/X11WindowSystem.h"
@@ -49,23 +47,18 @@ public:
     sender::SenderSettings Current() const override { return {100, false}; }
 };
 
-class AnyField final : public sender::IPasswordFieldProbe {
-public:
-    sender::FieldKind Probe(WindowHandle) override { return sender::FieldKind::kPasswordField; }
-};
-
 // One target and one engine for the whole run.
 struct Bench {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qk-bench-typing-" + std::to_string(getpid()));
     std::unique_ptr<test::TargetProcess> target;
     CX11WindowSystem windows{nullptr};
-    keysender::CX11KeyOutput keys;
-    keysender::CX11FocusControl focus{windows};
-    AnyField probe;
+    CAccessibleFocus accessible;
+    keysender::CX11KeySender x11{windows, accessible};
     NoDialogs ui;
-    keysender::CSystemSleeper sleeper;
     FullSpeed settings;
-    sender::CKeyEngine engine{{&windows, &keys, &focus, &probe, &ui, &sleeper, &settings, static_cast<uint32_t>(getpid())}};
+    sender::CKeyEngine engine{x11.Services(ui, settings)};
+    keysender::CX11KeyOutput& keys = x11.Keys();
+    keysender::CX11FocusControl& focus = x11.Focus();
 
     Bench() {
         std::filesystem::create_directories(folder);

@@ -50,14 +50,13 @@ void KeySenderTest::SetUp() {
     SetLayout("us");
     m_windows = std::make_unique<CX11WindowSystem>(nullptr);
     ASSERT_TRUE(m_windows->IsConnected());
-    m_keys = std::make_unique<keysender::CX11KeyOutput>();
-    ASSERT_TRUE(m_keys->IsConnected());
-    m_focus = std::make_unique<keysender::CX11FocusControl>(*m_windows);
     m_accessible = std::make_unique<CAccessibleFocus>();
-    m_probe = std::make_unique<keysender::CAtspiPasswordProbe>(*m_windows, *m_accessible);
-    m_engine = std::make_unique<sender::CKeyEngine>(sender::KeyEngineServices{
-        m_windows.get(), m_keys.get(), m_focus.get(), m_probe.get(), &m_ui, &m_sleeper, &m_settings,
-        static_cast<uint32_t>(getpid())});
+    m_sender = std::make_unique<keysender::CX11KeySender>(*m_windows, *m_accessible);
+    ASSERT_TRUE(m_sender->IsConnected());
+    m_keys = &m_sender->Keys();
+    m_focus = &m_sender->Focus();
+    m_probe = &m_sender->PasswordProbe();
+    m_engine = std::make_unique<sender::CKeyEngine>(m_sender->Services(m_ui, m_settings));
 }
 
 void KeySenderTest::TearDown() {

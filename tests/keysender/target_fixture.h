@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "keysender/AtspiPasswordProbe.h"
-#include "keysender/SystemSleeper.h"
-#include "keysender/X11FocusControl.h"
-#include "keysender/X11KeyOutput.h"
+#include "keysender/X11KeySender.h"
 #include "TargetProcess.h"
 #include "sender/KeyEngine.h"
 #include "x11/AccessibleFocus.h"
@@ -66,11 +63,11 @@ protected:
     std::filesystem::path m_folder;
     std::unique_ptr<TargetApp> m_target;
     std::unique_ptr<CX11WindowSystem> m_windows;
-    std::unique_ptr<keysender::CX11KeyOutput> m_keys;
-    std::unique_ptr<keysender::CX11FocusControl> m_focus;
     std::unique_ptr<CAccessibleFocus> m_accessible;
-    std::unique_ptr<keysender::CAtspiPasswordProbe> m_probe;
-    keysender::CSystemSleeper m_sleeper;
+    std::unique_ptr<keysender::CX11KeySender> m_sender;
+    keysender::CX11KeyOutput* m_keys = nullptr;
+    keysender::CX11FocusControl* m_focus = nullptr;
+    keysender::CAtspiPasswordProbe* m_probe = nullptr;
     ScriptedUi m_ui;
     FixedSettings m_settings;
     std::unique_ptr<sender::CKeyEngine> m_engine;
