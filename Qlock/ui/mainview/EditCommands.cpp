@@ -98,19 +98,13 @@ void CViewCommands::EditEntry(uint32_t kind, uint32_t id, bool keySequence)
     }
     if (!ok)
         return;
-    {
-        CDbAccess access(*c.lock);
-        if (!access)
-            return;
-        uint32_t mask = kind;
-        CPwdItem* entry = access->FindEntry(id, mask);
-        if (!entry)
-            return;
-        copy->SetComment(QString::fromStdString(copy->Comment()).left(kCommentMax).toStdString());
-        entry->CopyFrom(*copy);
-        access->SetModified(1);
-        access->TouchRecent(0);
-    }
+    copy->SetComment(QString::fromStdString(copy->Comment()).left(kCommentMax).toStdString());
+    if (!WithEntry(kind, id, [&copy](CPwdDatabase& db, CPwdItem& entry) {
+            entry.CopyFrom(*copy);
+            db.SetModified(1);
+            db.TouchRecent(0);
+        }))
+        return;
     m_view.Refresh(kind | qk::kKindRecent, id);
 }
 
@@ -159,20 +153,14 @@ void CViewCommands::ChangePassword(uint32_t kind, uint32_t id)
     const ViewContext& c = m_view.Context();
     qk::SecureBuffer password;
     bool isProtected = false;
-    {
-        CDbAccess access(*c.lock);
-        if (!access)
-            return;
-        uint32_t mask = kind;
-        CPwdItem* entry = access->FindEntry(id, mask);
-        if (!entry)
-            return;
-        isProtected = entry->HasFlag(qk::kEntryPwdProtected);
-        if (kind == qk::kKindApp)
-            password = static_cast<CPwdAppItem*>(entry)->PasswordValue();
-        else if (CIeElementDesc* field = PasswordElement(*static_cast<CPwdWebItem*>(entry)))
-            password = field->Text();
-    }
+    if (!WithEntry(kind, id, [&](CPwdDatabase&, CPwdItem& entry) {
+            isProtected = entry.HasFlag(qk::kEntryPwdProtected);
+            if (kind == qk::kKindApp)
+                password = static_cast<CPwdAppItem&>(entry).PasswordValue();
+            else if (CIeElementDesc* field = PasswordElement(static_cast<CPwdWebItem&>(entry)))
+                password = field->Text();
+        }))
+        return;
     if (isProtected) {
         ShowMessage(&m_view, qk::ids::kMsgEntryProtected, MessageIcon::kWarning);
         return;
@@ -184,34 +172,22 @@ void CViewCommands::ChangePassword(uint32_t kind, uint32_t id)
     }
     if (!ok)
         return;
-    {
-        CDbAccess access(*c.lock);
-        if (!access)
-            return;
-        uint32_t mask = kind;
-        CPwdItem* entry = access->FindEntry(id, mask);
-        if (!entry)
-            return;
-        if (kind == qk::kKindApp)
-            static_cast<CPwdAppItem*>(entry)->SetPassword(password, false);
-        else if (CIeElementDesc* field = PasswordElement(*static_cast<CPwdWebItem*>(entry)))
-            field->SetText(password);
-        access->SetModified(1);
-    }
+    if (!WithEntry(kind, id, [&](CPwdDatabase& db, CPwdItem& entry) {
+            if (kind == qk::kKindApp)
+                static_cast<CPwdAppItem&>(entry).SetPassword(password, false);
+            else if (CIeElementDesc* field = PasswordElement(static_cast<CPwdWebItem&>(entry)))
+                field->SetText(password);
+            db.SetModified(1);
+        }))
+        return;
     m_view.Refresh(kind, id);
 }
 
 void CViewCommands::ChangePasswordChosen()
 {
     const ViewContext& c = m_view.Context();
-    ViewSelection sel;
-    uint32_t preselect = OneEntryOf(qk::kKindApp | qk::kKindWeb, &sel) ? sel.id : 0;
-    std::optional<LoginChoice> choice;
-    {
-        CBusyGuard busy(c.document);
-        choice = RunLoginTreeDialog(m_view.window(), *c.lock, qk::kKindApp | qk::kKindWeb, preselect, QString(),
-                                    qk::dlg::kLoginTreeChangePassword);
-    }
+    std::optional<LoginChoice> choice = ChooseLogin(qk::kKindApp | qk::kKindWeb, qk::kKindApp | qk::kKindWeb,
+                                                    QString(), qk::dlg::kLoginTreeChangePassword);
     if (choice)
         ChangePassword(choice->kind, choice->id);
     if (LastTargetExists() && !m_view.window()->isVisible())
@@ -225,18 +201,16 @@ void CViewCommands::ProtectPassword()
         return;
     if (!AskYesNo(&m_view, qk::ids::kMsgProtectPassword, MessageIcon::kWarning))
         return;
-    {
-        CDbAccess access(*m_view.Context().lock);
-        if (!access)
+    bool changed = false;
+    WithEntry(sel.kind, sel.id, [&changed](CPwdDatabase& db, CPwdItem& entry) {
+        if (entry.HasFlag(qk::kEntryPwdProtected))
             return;
-        uint32_t mask = sel.kind;
-        CPwdItem* entry = access->FindEntry(sel.id, mask);
-        if (!entry || entry->HasFlag(qk::kEntryPwdProtected))
-            return;
-        entry->SetFlag(qk::kEntryPwdProtected, true);
-        access->SetModified(1);
-    }
-    m_view.Refresh(sel.kind, sel.id);
+        entry.SetFlag(qk::kEntryPwdProtected, true);
+        db.SetModified(1);
+        changed = true;
+    });
+    if (changed)
+        m_view.Refresh(sel.kind, sel.id);
 }
 
 void CViewCommands::CopyText(bool password)

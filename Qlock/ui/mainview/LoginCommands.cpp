@@ -74,17 +74,20 @@ void CViewCommands::Open()
     Post(0, sel.kind, sel.id, sel.kind == qk::kKindWeb ? kFlagsOpenWeb : kFlagsOpenApp);
 }
 
-void CViewCommands::FillChosenIntoLastWindow()
+std::optional<LoginChoice> CViewCommands::ChooseLogin(uint32_t kinds, uint32_t preselectKinds, const QString& title,
+                                                      uint32_t templateId)
 {
     const ViewContext& c = m_view.Context();
     ViewSelection sel;
-    uint32_t preselect = OneEntryOf(qk::kKindApp | qk::kKindWeb, &sel) ? sel.id : 0;
-    std::optional<LoginChoice> choice;
-    {
-        CBusyGuard busy(c.document);
-        choice = RunLoginTreeDialog(m_view.window(), *c.lock, qk::kKindApp | qk::kKindWeb, preselect,
-                                    Text(qk::ids::kTitleChooseLogin), qk::dlg::kLoginTreeChoose);
-    }
+    uint32_t preselect = preselectKinds && OneEntryOf(preselectKinds, &sel) ? sel.id : 0;
+    CBusyGuard busy(c.document);
+    return RunLoginTreeDialog(m_view.window(), *c.lock, kinds, preselect, title, templateId);
+}
+
+void CViewCommands::FillChosenIntoLastWindow()
+{
+    std::optional<LoginChoice> choice = ChooseLogin(qk::kKindApp | qk::kKindWeb, qk::kKindApp | qk::kKindWeb,
+                                                    Text(qk::ids::kTitleChooseLogin), qk::dlg::kLoginTreeChoose);
     if (!choice)
         return;
     Touch(choice->id);
@@ -96,12 +99,8 @@ void CViewCommands::FillChosenTree()
     const ViewContext& c = m_view.Context();
     if (!LastTargetExists())
         return;
-    std::optional<LoginChoice> choice;
-    {
-        CBusyGuard busy(c.document);
-        choice = RunLoginTreeDialog(m_view.window(), *c.lock, qk::kKindMaskStored, 0, QString(),
-                                    qk::dlg::kLoginTreeChoose);
-    }
+    std::optional<LoginChoice> choice =
+        ChooseLogin(qk::kKindMaskStored, 0, QString(), qk::dlg::kLoginTreeChoose);
     if (choice)
         Post(LastTarget(), choice->kind, choice->id, kFlagsChosen);
     if (LastTargetExists() && !m_view.window()->isVisible())

@@ -17,7 +17,10 @@
 // Login requests are not signals: the view posts them to the
 // login::ILoginRequestSink given in its ViewContext (the main frame).
 // Commands arrive through CQlkView::OnCommand / UpdateCommand, and the
-// frame's idle processing calls CQlkView::ApplyPendingRefreshes.
+// frame's idle processing calls CQlkView::ApplyPendingRefreshes. The view is
+// one of the document's observers (CQlkDoc::AddObserver), so that a loaded,
+// closed or imported database rebuilds its lists; the frame fills its
+// recently-used submenu with CQlkView::FillRecentMenu before it opens.
 
 #include <QPointer>
 #include <QWidget>

@@ -75,14 +75,24 @@ bool CViewCommands::LastTargetExists()
     return w && c.windows && c.windows->IsWindow(w);
 }
 
-bool CViewCommands::NotProtected(const ViewSelection& sel)
+bool CViewCommands::WithEntry(uint32_t kind, uint32_t id, const std::function<void(CPwdDatabase&, CPwdItem&)>& use)
 {
     CDbAccess access(*m_view.Context().lock);
     if (!access)
         return false;
-    uint32_t mask = sel.kind;
-    CPwdItem* entry = access->FindEntry(sel.id, mask);
-    return entry && !entry->HasFlag(qk::kEntryPwdProtected);
+    uint32_t mask = kind;
+    CPwdItem* entry = access->FindEntry(id, mask);
+    if (!entry)
+        return false;
+    use(*access.Db(), *entry);
+    return true;
+}
+
+bool CViewCommands::NotProtected(const ViewSelection& sel)
+{
+    bool open = false;
+    WithEntry(sel.kind, sel.id, [&open](CPwdDatabase&, CPwdItem& e) { open = !e.HasFlag(qk::kEntryPwdProtected); });
+    return open;
 }
 
 bool CViewCommands::OpenApplies()

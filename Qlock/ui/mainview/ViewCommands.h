@@ -5,14 +5,20 @@
 // counter while they are open.
 
 #include <QPointer>
+#include <QString>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "database/DbIteration.h"
+#include "dialogs/LoginChoiceDialogs.h"
 #include "dialogs/SearchDialog.h"
 #include "login/LoginRequest.h"
 #include "viewops/EntryClipboard.h"
+
+class CPwdDatabase;
+class CPwdItem;
 
 namespace qk::ui {
 
@@ -50,6 +56,14 @@ private:
     bool MoveApplies(bool up, bool apply);
     bool NotProtected(const ViewSelection& sel);
     bool SlotHeld(int slot);
+
+    // Runs `use` on the entry under the database lock; false when the
+    // database is busy or the entry is gone.
+    bool WithEntry(uint32_t kind, uint32_t id, const std::function<void(CPwdDatabase&, CPwdItem&)>& use);
+    // The login tree dialog with the busy counter raised; `preselectKinds`:
+    // the selected entry is preselected when it is of these kinds.
+    std::optional<LoginChoice> ChooseLogin(uint32_t kinds, uint32_t preselectKinds, const QString& title,
+                                           uint32_t templateId);
 
     // Logins.
     void Post(uint32_t target, uint32_t kind, uint32_t id, uint32_t flags);
