@@ -191,3 +191,45 @@ TEST_F(ViewTest, NewEntryAndFolderGetUniqueNamesAtTheSelection)
 
 }  // namespace
 }  // namespace qk::test
+
+namespace qk::test {
+namespace {
+
+TEST_F(ViewTest, ExpandAllCollapseAllAndSortFollowTheFolders)
+{
+    uint32_t a = AddFolder(qk::kKindApp, "A");
+    AddFolder(qk::kKindApp, "B", true);
+    AddEntry(qk::kKindApp, a, "zeta");
+    AddEntry(qk::kKindApp, a, "Alpha");
+    AddEntry(qk::kKindApp, a, "beta");
+    auto& list = ShowTab(qk::kKindApp);
+    EXPECT_TRUE(Enabled(qk::cmd::kExpandAll));
+    EXPECT_TRUE(Enabled(qk::cmd::kCollapseAll));
+    Run(qk::cmd::kExpandAll);
+    EXPECT_FALSE(Enabled(qk::cmd::kExpandAll)) << "every folder is open";
+    EXPECT_TRUE(list.isExpanded(list.Model().IndexOf(list.FindRow(a))));
+    Run(qk::cmd::kCollapseAll);
+    EXPECT_FALSE(Enabled(qk::cmd::kCollapseAll));
+    EXPECT_FALSE(Folder(qk::kKindApp, a)->Flags() & qk::kFolderExpanded);
+
+    ClickRow(list, a);
+    Run(qk::cmd::kSort);
+    EXPECT_EQ(EntryNames(qk::kKindApp, a), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+    EXPECT_TRUE(m_db.IsModified());
+}
+
+TEST_F(ViewTest, CountsPaneShowsTheTabsEntriesTheTotalAndTheFileSize)
+{
+    AddEntry(qk::kKindApp, 0, "One");
+    AddEntry(qk::kKindNote, 0, "Two");
+    AddEntry(qk::kKindNote, 0, "Three");
+    m_db.SetModified(1);  // the change flag the pane waits for
+    ShowTab(qk::kKindNote);
+    m_view->UpdateStatusPanes();
+    QString pane = m_view->PaneText(qk::ids::kPaneCounts);
+    EXPECT_TRUE(pane.startsWith(QStringLiteral("Entries: 2 of 3, file size: "))) << pane.toStdString();
+    EXPECT_FALSE(pane.contains(QStringLiteral("size: 0 "))) << "the size-only save measured the file";
+}
+
+}  // namespace
+}  // namespace qk::test
