@@ -162,6 +162,11 @@ TEST_F(ViewTest, NumpadKeysExpandAndCollapseAndSetTheFolderFlag)
     EXPECT_FALSE(Folder(qk::kKindApp, folder)->Flags() & qk::kFolderExpanded);
     QTest::keyClick(&list, Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_TRUE(list.isExpanded(list.Model().IndexOf(list.FindRow(folder))));
+    // The expand mark of the selected folder row collapses it.
+    QRect item = list.visualRect(list.Model().IndexOf(list.FindRow(folder)));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(item.left() - list.indentation() / 2, item.center().y()));
+    EXPECT_FALSE(Folder(qk::kKindApp, folder)->Flags() & qk::kFolderExpanded);
 }
 
 }  // namespace

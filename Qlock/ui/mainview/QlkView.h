@@ -123,7 +123,6 @@ private:
     std::array<int, 4> m_listModes{};
     int m_columnMode = 0;
     QTimer* m_paneTimer = nullptr;
-    bool m_shownOnce = false;
     int m_countedTab = -1;
     QString m_pane3015;
     QString m_pane3016;

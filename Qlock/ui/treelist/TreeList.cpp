@@ -287,8 +287,9 @@ void CTreeList::mousePressEvent(QMouseEvent* event)
         }
         m_pressed = true;
         m_pressPos = pos;
-        // A press on a selected row keeps the selection, so that several rows can be dragged.
-        if (wasSelected && event->modifiers() == Qt::NoModifier) {
+        // A press on a selected row keeps the selection, so that several rows
+        // can be dragged; the expand mark left of the item still works.
+        if (wasSelected && event->modifiers() == Qt::NoModifier && visualRect(index).contains(pos)) {
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
             return;
         }
