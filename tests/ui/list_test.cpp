@@ -171,3 +171,29 @@ TEST_F(ViewTest, NumpadKeysExpandAndCollapseAndSetTheFolderFlag)
 
 }  // namespace
 }  // namespace qk::test
+
+namespace qk::test {
+namespace {
+
+TEST_F(ViewTest, PendingRefreshesBringOutsideChangesIntoTheLists)
+{
+    auto& list = ShowTab(qk::kKindWeb);
+    uint32_t id = AddEntry(qk::kKindWeb, 0, "Added elsewhere");
+    EXPECT_EQ(list.Model().rowCount(), 0) << "not shown before the refresh";
+    m_db.QueueRefresh(0, qk::kKindWeb);
+    m_db.SetLastChangedId(id);
+    ui::ListNotification record;
+    m_view->OnListNotify(ui::kListPendingRefresh, record);
+    ASSERT_NE(list.FindRow(id), nullptr);
+    EXPECT_EQ(list.SelectedIds(), std::vector<uint32_t>{id});
+    EXPECT_TRUE(m_db.PendingRefreshes().empty());
+    // A busy database is skipped and keeps its queue.
+    m_db.QueueRefresh(0, qk::kKindWeb);
+    ASSERT_TRUE(m_lock.Acquire());
+    m_view->ApplyPendingRefreshes();
+    m_lock.Release();
+    EXPECT_EQ(m_db.PendingRefreshes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qk::test
