@@ -304,6 +304,14 @@ void CTreeList::mouseMoveEvent(QMouseEvent* event)
         m_dragged = SelectedIds();
         m_renameTimer.stop();
         m_dragging = !m_dragged.empty();
+        if (m_dragging) {
+            ListRow* first = m_model->FindRow(m_dragged.front());
+            m_dragImage = new QLabel(this, Qt::ToolTip);
+            m_dragImage->setText(m_dragged.size() == 1 && first ? first->text
+                                                                : tr("%n rows", nullptr, int(m_dragged.size())));
+            m_dragImage->setFrameStyle(QFrame::Box);
+            m_dragImage->adjustSize();
+        }
     }
     if (m_dragging) {
         UpdateDrag(pos);
@@ -343,6 +351,10 @@ uint32_t CTreeList::TargetIdAt(const QPoint& pos) const
 
 void CTreeList::UpdateDrag(const QPoint& pos)
 {
+    if (m_dragImage) {
+        m_dragImage->move(viewport()->mapToGlobal(pos) + QPoint(16, 16));
+        m_dragImage->show();
+    }
     ListNotification r = Record(m_dragged.front());
     r.secondId = TargetIdAt(pos);
     r.point = pos;
@@ -352,6 +364,7 @@ void CTreeList::UpdateDrag(const QPoint& pos)
 
 void CTreeList::EndDrag(const QPoint& pos)
 {
+    delete m_dragImage;
     ListNotification r = Record(m_dragged.front());
     r.secondId = TargetIdAt(pos);
     r.point = pos;

@@ -5,6 +5,8 @@
 // empty space; everything that happens is reported to the owner as a
 // numbered notification (treelist/ListNotification.h).
 
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 #include <cstdint>
@@ -95,6 +97,7 @@ private:
     bool m_dragging = false;
     QPoint m_pressPos;
     std::vector<uint32_t> m_dragged;
+    QPointer<QLabel> m_dragImage;  // follows the pointer while dragging
 };
 
 }  // namespace qk::ui
