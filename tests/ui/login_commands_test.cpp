@@ -1,7 +1,10 @@
 // The commands that post login requests, with the flags each sends, and the
 // window picker tip's description of an application window.
 
+#include <QListWidget>
 #include <QMessageBox>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QTest>
 
 #include "database/PwdAppItem.h"
@@ -120,6 +123,41 @@ TEST_F(LoginCommandTest, FillLoginPostsForThePickedWindowWithTheVariantFlags)
     });
     Run(kFillLogin);
     EXPECT_EQ(m_sink.requests.size(), 1u);
+}
+
+TEST_F(LoginCommandTest, ChosenLoginsFromTheTreeAndTheListDialogs)
+{
+    uint32_t app = AddEntry(qk::kKindApp, 0, "Shell");
+    uint32_t web = AddEntry(qk::kKindWeb, 0, "Shop");
+    OnWindow(QStringLiteral("dialog265"), [web](QWidget* w) {
+        auto* tree = w->findChild<QTreeWidget*>(QStringLiteral("logins"));
+        for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("Shop"), Qt::MatchRecursive))
+            tree->setCurrentItem(item);
+        EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole + 2).toUInt(), web);
+        static_cast<QDialog*>(w)->accept();
+    });
+    Run(kFillChosenTree);
+    EXPECT_EQ(Last().target, kLastTarget);
+    EXPECT_EQ(Last().id, web);
+    EXPECT_EQ(Last().flags, 0x6Cu);
+
+    OnWindow(QStringLiteral("dialog267"), [](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("logins"));
+        list->setCurrentItem(list->findItems(QStringLiteral("Shell"), Qt::MatchExactly).front());
+        w->findChild<QRadioButton*>(QStringLiteral("send1"))->setChecked(true);
+        static_cast<QDialog*>(w)->accept();
+    });
+    Run(kFillChosenList);
+    EXPECT_EQ(Last().id, app);
+    EXPECT_EQ(Last().flags, 0x6Cu | 0x01u);
+
+    // The remembered choice comes first the next time.
+    OnWindow(QStringLiteral("dialog267"), [](QWidget* w) {
+        EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("logins"))->currentItem()->text(), QStringLiteral("Shell"));
+        static_cast<QDialog*>(w)->reject();
+    });
+    Run(kFillChosenList);
+    EXPECT_EQ(m_sink.requests.size(), 2u);
 }
 
 TEST(WndInfoTipTest, DescribesTheWindowUnderThePointerButNeverTheMainWindow)
