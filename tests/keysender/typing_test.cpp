@@ -1,8 +1,11 @@
 // Characters arrive exactly, whatever the layout: a mixed text from several
 // scripts, typed into both fields, under a US and a German layout.
+#include "target_fixture.h"
+
+#include <X11/XKBlib.h>
+
 #include "MixedText.h"
 #include "keyseq/KeyNames.h"
-#include "target_fixture.h"
 
 namespace qk::test {
 namespace {
@@ -28,6 +31,17 @@ TEST_P(MixedTextTest, ArrivesExactlyInBothFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MixedTextTest, testing::Values("us", "de"));
+
+TEST_F(KeySenderTest, CapsLockChangesNothing) {
+    TargetApp& t = StartTarget();
+    Display* d = m_windows->NativeDisplay();
+    XkbLockModifiers(d, XkbUseCoreKbd, LockMask, LockMask);
+    XSync(d, False);
+    EXPECT_TRUE(Send(Record(keyseq::EscapeText(kMixedText), "", "<USERNAME>")));
+    XkbLockModifiers(d, XkbUseCoreKbd, LockMask, 0);
+    XSync(d, False);
+    EXPECT_EQ(t.LastText("user"), kMixedText);
+}
 
 TEST_F(KeySenderTest, LayoutAnswersFollowTheActiveLayout) {
     SetLayout("de");

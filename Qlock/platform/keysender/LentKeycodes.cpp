@@ -25,22 +25,30 @@ void CLentKeycodes::Settle() {
     m_pressedSinceChange = false;
 }
 
-void CLentKeycodes::Apply(const std::vector<std::pair<KeyCode, KeySym>>& changes) {
+void CLentKeycodes::Apply(const std::vector<Slot>& slots) {
     // One XKB request for the whole batch: clients get a single mapping
     // notification (each one makes them fetch and compile the keymap again).
     struct XkbFree {
         void operator()(XkbDescPtr p) const { XkbFreeKeyboard(p, 0, True); }
     };
     std::unique_ptr<XkbDescRec, XkbFree> xkb(XkbGetMap(m_display, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd));
-    if (!xkb) return;
+    if (!xkb || slots.empty()) return;
     XkbMapChangesRec record{};
     int low = 255, high = 0;
-    for (const auto& [kc, ks] : changes) {
-        if (ks == NoSymbol) {
+    for (const Slot& slot : slots) {
+        const KeyCode kc = slot.keycode;
+        if (slot.keysyms.empty()) {
             XkbChangeTypesOfKey(xkb.get(), kc, 0, XkbGroup1Mask, nullptr, &record);
+        } else if (m_fourLevelType >= 0) {
+            int type[1] = {m_fourLevelType};
+            XkbChangeTypesOfKey(xkb.get(), kc, 1, XkbGroup1Mask, type, &record);
+            KeySym* syms = XkbResizeKeySyms(xkb.get(), kc, 4);
+            if (!syms) continue;
+            for (size_t i = 0; i < 4; ++i) syms[i] = i < slot.keysyms.size() ? slot.keysyms[i] : NoSymbol;
         } else {
             // A letter with two cases gets both, on the alphabetic type, so that
             // Caps Lock and Shift behave on it as on any letter key.
+            const KeySym ks = slot.keysyms.front();
             KeySym lower = ks, upper = ks;
             XConvertCase(ks, &lower, &upper);
             const bool cased = lower != upper;
@@ -62,29 +70,44 @@ void CLentKeycodes::Apply(const std::vector<std::pair<KeyCode, KeySym>>& changes
 }
 
 bool CLentKeycodes::Lend(const std::vector<KeySym>& keysyms) {
+    const size_t perKey = m_fourLevelType >= 0 ? 4 : 1;
     std::vector<KeySym> wanted;
     for (KeySym ks : keysyms) {
-        if (wanted.size() == m_free.size()) break;
+        if (wanted.size() == m_free.size() * perKey) break;
         if (std::find(wanted.begin(), wanted.end(), ks) == wanted.end()) wanted.push_back(ks);
     }
-    // Keycodes that keep their keysym stay; the others are free for the rest.
+    if (std::all_of(wanted.begin(), wanted.end(), [this](KeySym ks) { return Find(ks).has_value(); })) return true;
+
+    // Keycodes that keep their keysyms stay; the others are free for the rest.
+    std::vector<Slot> changes;
     std::vector<std::pair<KeyCode, KeySym>> next;
     std::vector<KeyCode> spare;
     for (KeyCode kc : m_free) {
-        const auto lent = std::find_if(m_lent.begin(), m_lent.end(), [kc](const auto& p) { return p.first == kc; });
-        if (lent != m_lent.end() && std::find(wanted.begin(), wanted.end(), lent->second) != wanted.end())
-            next.push_back(*lent);
-        else
+        bool keep = IsLent(kc);
+        for (const auto& [lentKc, ks] : m_lent)
+            if (lentKc == kc && std::find(wanted.begin(), wanted.end(), ks) == wanted.end()) keep = false;
+        if (keep) {
+            for (const auto& p : m_lent)
+                if (p.first == kc) next.push_back(p);
+        } else {
             spare.push_back(kc);
+            if (IsLent(kc)) changes.push_back({kc, {}});  // emptied unless refilled below
+        }
     }
-    std::vector<std::pair<KeyCode, KeySym>> changes;
-    for (KeySym ks : wanted) {
-        if (std::any_of(next.begin(), next.end(), [ks](const auto& p) { return p.second == ks; })) continue;
-        changes.emplace_back(spare.back(), ks);
-        next.emplace_back(spare.back(), ks);
+    std::vector<KeySym> toLend;
+    for (KeySym ks : wanted)
+        if (std::none_of(next.begin(), next.end(), [ks](const auto& p) { return p.second == ks; })) toLend.push_back(ks);
+    for (size_t i = 0; i < toLend.size(); i += perKey) {
+        const KeyCode kc = spare.back();
         spare.pop_back();
+        Slot slot{kc, {}};
+        for (size_t k = i; k < toLend.size() && k < i + perKey; ++k) {
+            slot.keysyms.push_back(toLend[k]);
+            next.emplace_back(kc, toLend[k]);
+        }
+        std::erase_if(changes, [kc](const Slot& c) { return c.keycode == kc; });
+        changes.push_back(std::move(slot));
     }
-    if (changes.empty()) return true;
     Settle();
     Apply(changes);
     m_lent = std::move(next);
@@ -94,8 +117,9 @@ bool CLentKeycodes::Lend(const std::vector<KeySym>& keysyms) {
 void CLentKeycodes::GiveBack() {
     if (m_lent.empty()) return;
     Settle();
-    std::vector<std::pair<KeyCode, KeySym>> back;
-    for (const auto& p : m_lent) back.emplace_back(p.first, NoSymbol);
+    std::vector<Slot> back;
+    for (KeyCode kc : m_free)
+        if (IsLent(kc)) back.push_back({kc, {}});
     Apply(back);
     m_lent.clear();
 }

@@ -29,9 +29,13 @@ public:
     CLentKeycodes(const CLentKeycodes&) = delete;
     CLentKeycodes& operator=(const CLentKeycodes&) = delete;
 
-    // The keycodes that may be lent (from the keymap); set before the first Lend.
-    void SetFree(std::vector<KeyCode> free) { m_free = std::move(free); }
-    size_t Capacity() const { return m_free.size(); }
+    // The keycodes that may be lent (from the keymap); set before the first
+    // Lend. With the index of a four-level key type (Shift and the third-level
+    // modifier choose the level), each keycode carries four keysyms; with -1, one.
+    void SetFree(std::vector<KeyCode> free, int fourLevelType) {
+        m_free = std::move(free);
+        m_fourLevelType = fourLevelType;
+    }
 
     // The keycode lent to keysym, if it is lent now.
     std::optional<KeyCode> Find(KeySym keysym) const;
@@ -47,11 +51,16 @@ public:
 
 private:
     void Settle();
-    void Apply(const std::vector<std::pair<KeyCode, KeySym>>& changes);
+    struct Slot {
+        KeyCode keycode;
+        std::vector<KeySym> keysyms;  // empty: the keycode goes back to no symbol
+    };
+    void Apply(const std::vector<Slot>& slots);
 
     Display* m_display;
     std::function<void()> m_settle;
     std::vector<KeyCode> m_free;
+    int m_fourLevelType = -1;
     std::vector<std::pair<KeyCode, KeySym>> m_lent;
     bool m_pressedSinceChange = false;
 };

@@ -68,7 +68,10 @@ void CX11KeyOutput::BeginTyping(std::span<const std::string_view> texts) {
     Reload();
     // Lend keycodes only to what the layout lacks; there are spare keycodes
     // only where the map leaves some empty.
-    m_lent->SetFree(m_keymap.UnusedKeycodes());
+    // Four characters to a lent key need a third-level modifier key, and no
+    // Caps Lock (which clients apply to keys whose type ignores it).
+    const bool fourLevels = m_keymap.FourLevelType() >= 0 && m_keymap.ModifierKey(Mod5MapIndex) && !m_keymap.CapsLockOn();
+    m_lent->SetFree(m_keymap.UnusedKeycodes(), fourLevels ? m_keymap.FourLevelType() : -1);
     m_needed.clear();
     for (std::string_view text : texts) {
         while (!text.empty()) {

@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <bit>
+#include <string_view>
 
 namespace qk::keysender {
 
@@ -14,6 +15,14 @@ bool CXkbKeymap::Load(Display* display) {
     if (!m_xkb || !m_modmap || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
     m_group = state.group;
     m_lockedMods = state.locked_mods;
+    m_fourLevelType = -1;
+    // Type names come with the names, not with the map.
+    XkbGetNames(display, XkbKeyTypeNamesMask, m_xkb.get());
+    for (int i = 0; i < m_xkb->map->num_types && m_fourLevelType < 0; ++i) {
+        char* name = m_xkb->map->types[i].name ? XGetAtomName(display, m_xkb->map->types[i].name) : nullptr;
+        if (name && std::string_view(name) == "FOUR_LEVEL") m_fourLevelType = i;
+        if (name) XFree(name);
+    }
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
     std::vector<KeyCode> UnusedKeycodes() const;
     // Keycodes whose first level is one of these keysyms.
     std::vector<KeyCode> KeycodesOf(std::initializer_list<KeySym> keysyms) const;
+    // The index of the "FOUR_LEVEL" key type; -1 when the map has none.
+    int FourLevelType() const { return m_fourLevelType; }
+    bool CapsLockOn() const { return (m_lockedMods & LockMask) != 0; }
     // A key that sets modifier `modIndex` (ShiftMapIndex ... Mod5MapIndex); 0 when none.
     KeyCode ModifierKey(int modIndex) const;
 
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<XkbDescRec, XkbFree> m_xkb;
     std::unique_ptr<XModifierKeymap, ModmapFree> m_modmap;
     int m_group = 0;
+    int m_fourLevelType = -1;
     unsigned m_lockedMods = 0;
 };
 
