@@ -15,6 +15,7 @@
 
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
+#include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
 #include "rsc/string_table.h"
 
@@ -43,9 +44,24 @@ void CollectConstants(const std::string& text, std::map<std::string, uint32_t>& 
     }
 }
 
-std::map<std::string, uint32_t> NamedStringIds() {
+// The two id headers: messages and list texts, and the dialog texts.
+std::map<std::string, uint32_t> MessageIds() {
     std::map<std::string, uint32_t> ids;
     CollectConstants(ReadFile(SourceDir() / "QkoRscEN/include/rsc/string_ids.h"), ids);
+    return ids;
+}
+
+std::map<std::string, uint32_t> DialogTextIds() {
+    std::map<std::string, uint32_t> ids;
+    CollectConstants(ReadFile(SourceDir() / "QkoRscEN/include/rsc/dialog_text_ids.h"), ids);
+    return ids;
+}
+
+std::map<std::string, uint32_t> NamedStringIds() {
+    std::map<std::string, uint32_t> ids = MessageIds();
+    for (const auto& [name, id] : DialogTextIds()) {
+        EXPECT_TRUE(ids.emplace(name, id).second) << name << " is named in both headers";
+    }
     return ids;
 }
 
@@ -150,6 +166,24 @@ TEST_F(StringTable, EveryIdentifierUsedInTheCodeExists) {
     }
 }
 
+// Dialog texts own 40000 + template * 100 + n; a number outside that block,
+// or one a message already uses, would give a control another text.
+TEST_F(StringTable, DialogTextsKeepToTheirBlock) {
+    const auto dialogTexts = DialogTextIds();
+    ASSERT_GT(dialogTexts.size(), 50u) << "the dialog text header could not be read";
+    std::set<uint32_t> messages;
+    for (const auto& [name, id] : MessageIds()) messages.insert(id);
+    std::map<uint32_t, std::string> seen;
+    for (const auto& [name, id] : dialogTexts) {
+        EXPECT_GE(id, 40000u) << name;
+        EXPECT_LT(id, 40000u + 1000u * 100u) << name;
+        EXPECT_EQ(messages.count(id), 0u) << name << " = " << id << " is also a message number";
+        auto [it, fresh] = seen.emplace(id, name);
+        EXPECT_TRUE(fresh) << name << " and " << it->second << " share " << id;
+    }
+    EXPECT_LT(*messages.rbegin(), 40000u) << "a message number reaches into the dialog texts";
+}
+
 TEST_F(StringTable, ResultCodesAreMessages) {
     for (int32_t code : {qk::kNotDatabaseFile, qk::kSavePromptCancelled, qk::kWrongPasswordOrDamaged,
                          qk::kOtherLoadFailure, qk::kSaveFailure, qk::kOpenPromptCancelled,
@@ -165,6 +199,7 @@ TEST_F(StringTable, FormattedTextsTakeTheirArgumentsAndNoOthers) {
         {qk::ids::kPaneCounts, "uuu"},       // entries of the kind, all entries, file size
         {qk::ids::kMsgQuickSlotTaken, "s"},  // hot-key text of the slot
         {qk::ids::kMsgDeleteFolder, "s"},    // folder name
+        {qk::ids::kDragImageRowCount, "u"},  // number of dragged rows
     };
     for (const qk::rsc::StringEntry& e : qk::rsc::AllStrings()) {
         auto it = expected.find(e.id);

@@ -18,6 +18,7 @@
 #include "docui/ResourceText.h"
 #include "keyseq/StandardSequence.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
 #include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"
@@ -53,31 +54,31 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
       m_programPath(entry.ProgramPath()), m_windowTitle(entry.WindowTitle()), m_inputPath(entry.InputPath())
 {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kAppLoginProperties));
-    setWindowTitle(tr("Application Login Properties"));
+    setWindowTitle(Text(qk::ids::kAppLoginCaption));
     auto* outer = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     outer->addLayout(form);
 
     m_name = new QLineEdit(Str(entry.Name()), this);
     m_name->setObjectName(QStringLiteral("name"));
-    form->addRow(tr("&Name:"), m_name);
-    m_useUserName = new QCheckBox(tr("&Use a user name"), this);
+    form->addRow(Text(qk::ids::kAppLoginName), m_name);
+    m_useUserName = new QCheckBox(Text(qk::ids::kAppLoginUseUserName), this);
     m_useUserName->setObjectName(QStringLiteral("useUserName"));
     form->addRow(m_useUserName);
     m_userName = new QLineEdit(Str(entry.UserName()), this);
     m_userName->setObjectName(QStringLiteral("userName"));
-    form->addRow(tr("User na&me:"), m_userName);
+    form->addRow(Text(qk::ids::kAppLoginUserName), m_userName);
 
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
-    auto* generate = new QPushButton(tr("&Generate..."), this);
+    auto* generate = new QPushButton(Text(qk::ids::kAppLoginGenerate), this);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setEnabled(false);  // the password generator comes with its own dialog
     auto* pwRow = new QHBoxLayout;
     pwRow->addWidget(m_password, 1);
     pwRow->addWidget(generate);
-    auto* pwLabel = new QLabel(tr("&Password:"), this);
+    auto* pwLabel = new QLabel(Text(qk::ids::kAppLoginPassword), this);
     pwLabel->setBuddy(m_password);
     form->addRow(pwLabel, pwRow);
     if (entry.HasFlag(qk::kEntryPwdProtected)) {
@@ -87,11 +88,11 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
         PutSecret(m_password, entry.PasswordValue());
     }
 
-    auto* sequenceBox = new QGroupBox(tr("Key sequence"), this);
+    auto* sequenceBox = new QGroupBox(Text(qk::ids::kAppLoginSequenceGroup), this);
     auto* seqLayout = new QVBoxLayout(sequenceBox);
-    m_tabAfterUser = new QCheckBox(tr("&Tab after the user name"), sequenceBox);
-    m_tabAfterPassword = new QCheckBox(tr("Tab after the pass&word"), sequenceBox);
-    m_enterAtEnd = new QCheckBox(tr("&Enter at the end"), sequenceBox);
+    m_tabAfterUser = new QCheckBox(Text(qk::ids::kAppLoginTabAfterUser), sequenceBox);
+    m_tabAfterPassword = new QCheckBox(Text(qk::ids::kAppLoginTabAfterPassword), sequenceBox);
+    m_enterAtEnd = new QCheckBox(Text(qk::ids::kAppLoginEnterAtEnd), sequenceBox);
     m_tabAfterUser->setObjectName(QStringLiteral("tabAfterUser"));
     m_tabAfterPassword->setObjectName(QStringLiteral("tabAfterPassword"));
     m_enterAtEnd->setObjectName(QStringLiteral("enterAtEnd"));
@@ -100,7 +101,7 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     seqLayout->addWidget(m_enterAtEnd);
     m_sequenceLine = ReadOnlyLine(sequenceBox);
     m_sequenceLine->setObjectName(QStringLiteral("sequence"));
-    auto* editor = new QPushButton(tr("&Key sequence..."), sequenceBox);
+    auto* editor = new QPushButton(Text(qk::ids::kAppLoginSequenceEditor), sequenceBox);
     editor->setObjectName(QStringLiteral("keySequenceEditor"));
     auto* seqRow = new QHBoxLayout;
     seqRow->addWidget(m_sequenceLine, 1);
@@ -108,13 +109,12 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     seqLayout->addLayout(seqRow);
     outer->addWidget(sequenceBox);
 
-    auto* targetBox = new QGroupBox(tr("Target window"), this);
+    auto* targetBox = new QGroupBox(Text(qk::ids::kAppLoginTargetGroup), this);
     auto* targetForm = new QFormLayout(targetBox);
     m_match = new QComboBox(targetBox);
     m_match->setObjectName(QStringLiteral("match"));
-    m_match->addItems({tr("Any window"), tr("Program path"), tr("Program path and window title"),
-                       tr("Program path, window title and input path")});
-    targetForm->addRow(tr("&Recognise by:"), m_match);
+    m_match->addItems(TextLines(qk::ids::kAppLoginMatchChoices));
+    targetForm->addRow(Text(qk::ids::kAppLoginMatchBy), m_match);
     m_programLine = ReadOnlyLine(targetBox);
     m_programLine->setObjectName(QStringLiteral("programPath"));
     targetForm->addRow(Text(qk::ids::kTargetSummaryProgram).trimmed(), m_programLine);
@@ -124,16 +124,16 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     m_inputLine = ReadOnlyLine(targetBox);
     m_inputLine->setObjectName(QStringLiteral("inputPath"));
     targetForm->addRow(Text(qk::ids::kTargetSummaryInputPath).trimmed(), m_inputLine);
-    auto* pick = new QPushButton(tr("P&ick the window..."), targetBox);
+    auto* pick = new QPushButton(Text(qk::ids::kAppLoginPickWindow), targetBox);
     pick->setObjectName(QStringLiteral("pickWindow"));
     pick->setEnabled(m_env.windows != nullptr);
     targetForm->addRow(pick);
     outer->addWidget(targetBox);
 
-    m_autoLogin = new QCheckBox(tr("Log in &automatically when the window appears"), this);
-    m_confirm = new QCheckBox(tr("As&k before typing"), this);
-    m_protect = new QCheckBox(tr("Pr&otect the password"), this);
-    m_fullPath = new QCheckBox(tr("Compare the &full program path"), this);
+    m_autoLogin = new QCheckBox(Text(qk::ids::kAppLoginAutoLogin), this);
+    m_confirm = new QCheckBox(Text(qk::ids::kAppLoginAskFirst), this);
+    m_protect = new QCheckBox(Text(qk::ids::kAppLoginProtect), this);
+    m_fullPath = new QCheckBox(Text(qk::ids::kAppLoginFullPath), this);
     m_autoLogin->setObjectName(QStringLiteral("autoLogin"));
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_protect->setObjectName(QStringLiteral("protect"));

@@ -12,9 +12,11 @@
 
 #include "dialogs/KeySequenceEditor.h"
 #include "docui/MessageBoxes.h"
+#include "docui/ResourceText.h"
 #include "keyseq/KeyNames.h"
 #include "keyseq/KeyTable.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
 
 namespace qk::ui {
@@ -39,12 +41,12 @@ bool RunKeyItemDialog(QWidget* parent, EditorItem& item)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("keyItemDialog"));
-    dialog.setWindowTitle(QObject::tr("Key"));
+    dialog.setWindowTitle(Text(qk::ids::kKeyItemCaption));
     auto* layout = new QFormLayout(&dialog);
-    auto* ctrl = new QCheckBox(QStringLiteral("Ctrl"), &dialog);
-    auto* alt = new QCheckBox(QStringLiteral("Alt"), &dialog);
-    auto* shift = new QCheckBox(QStringLiteral("Shift"), &dialog);
-    auto* force = new QCheckBox(QObject::tr("Press as a key, never type as a character"), &dialog);
+    auto* ctrl = new QCheckBox(Text(qk::ids::kKeyItemCtrl), &dialog);
+    auto* alt = new QCheckBox(Text(qk::ids::kKeyItemAlt), &dialog);
+    auto* shift = new QCheckBox(Text(qk::ids::kKeyItemShift), &dialog);
+    auto* force = new QCheckBox(Text(qk::ids::kKeyItemForceKey), &dialog);
     ctrl->setObjectName(QStringLiteral("ctrl"));
     alt->setObjectName(QStringLiteral("alt"));
     shift->setObjectName(QStringLiteral("shift"));
@@ -63,7 +65,7 @@ bool RunKeyItemDialog(QWidget* parent, EditorItem& item)
     name->setCurrentText(item.keyCode ? QString::fromStdString(
                                             keyseq::DisplayName(keyseq::KeyName(item.keyCode, false), false))
                                       : QString());
-    layout->addRow(QObject::tr("&Key:"), name);
+    layout->addRow(Text(qk::ids::kKeyItemKeyName), name);
     QDialogButtonBox* buttons = AddButtons(dialog, layout);
     uint32_t code = 0;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
@@ -87,11 +89,11 @@ bool RunTextItemDialog(QWidget* parent, EditorItem& item)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("textItemDialog"));
-    dialog.setWindowTitle(QObject::tr("Text"));
+    dialog.setWindowTitle(Text(qk::ids::kTextItemCaption));
     auto* layout = new QFormLayout(&dialog);
     auto* text = new QLineEdit(QString::fromStdString(item.text), &dialog);
     text->setObjectName(QStringLiteral("text"));
-    layout->addRow(QObject::tr("&Text:"), text);
+    layout->addRow(Text(qk::ids::kTextItemText), text);
     QObject::connect(AddButtons(dialog, layout), &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -104,7 +106,7 @@ bool RunPauseItemDialog(QWidget* parent, EditorItem& item)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("pauseItemDialog"));
-    dialog.setWindowTitle(QObject::tr("Pause"));
+    dialog.setWindowTitle(Text(qk::ids::kKeyItemPause));
     auto* layout = new QFormLayout(&dialog);
     auto* slider = new QSlider(Qt::Horizontal, &dialog);
     slider->setObjectName(QStringLiteral("pause"));

@@ -11,6 +11,7 @@
 #include "docui/ResourceText.h"
 #include "keyseq/KeyNames.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 #include "viewops/SequenceItems.h"
 
 namespace qk::ui {
@@ -31,13 +32,13 @@ QString EditorItemText(const EditorItem& item)
     case EditorItem::Kind::kKey: {
         QString text;
         if (item.modifiers.ctrl)
-            text += QStringLiteral("Ctrl+");
+            text += Text(qk::ids::kKeyItemCtrl) + QLatin1Char('+');
         if (item.modifiers.alt)
-            text += QStringLiteral("Alt+");
+            text += Text(qk::ids::kKeyItemAlt) + QLatin1Char('+');
         if (item.modifiers.shift)
-            text += QStringLiteral("Shift+");
+            text += Text(qk::ids::kKeyItemShift) + QLatin1Char('+');
         if (item.modifiers.forceKey)
-            text += QStringLiteral("[Key] ");
+            text += Text(qk::ids::kKeyItemForceKeyMark) + QLatin1Char(' ');
         return text + QString::fromStdString(keyseq::DisplayName(keyseq::KeyName(item.keyCode, false), false));
     }
     case EditorItem::Kind::kText:
@@ -53,7 +54,7 @@ CKeySequenceEditor::CKeySequenceEditor(const std::string& sequence, QWidget* par
       m_preview(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kKeySequenceEditor));
-    setWindowTitle(tr("Key Sequence"));
+    setWindowTitle(Text(qk::ids::kSeqEditorCaption));
     m_list->setObjectName(QStringLiteral("items"));
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setReadOnly(true);
@@ -69,17 +70,17 @@ CKeySequenceEditor::CKeySequenceEditor(const std::string& sequence, QWidget* par
         buttons->addWidget(b, r, c);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    button(tr("&User name"), "addUserName", 0, 0, [this] { InsertItem(EditorItem::UserName()); });
-    button(tr("&Password"), "addPassword", 1, 0, [this] { InsertItem(EditorItem::Password()); });
-    button(tr("&Tab"), "addTab", 2, 0, [this] { InsertItem(EditorItem::Tab()); });
-    button(tr("&Enter"), "addEnter", 3, 0, [this] { InsertItem(EditorItem::Enter()); });
-    button(tr("&Key..."), "addKey", 4, 0, [this] { AddKey(); });
-    button(tr("Te&xt..."), "addText", 5, 0, [this] { AddText(); });
-    button(tr("P&ause..."), "addPause", 6, 0, [this] { AddPause(); });
-    button(tr("&Change..."), "change", 0, 1, [this] { EditCurrent(); });
-    button(tr("&Remove"), "remove", 1, 1, [this] { RemoveCurrent(); });
-    button(tr("Move u&p"), "moveUp", 2, 1, [this] { MoveCurrent(-1); });
-    button(tr("Move do&wn"), "moveDown", 3, 1, [this] { MoveCurrent(1); });
+    button(Text(qk::ids::kSeqEditorUserName), "addUserName", 0, 0, [this] { InsertItem(EditorItem::UserName()); });
+    button(Text(qk::ids::kSeqEditorPassword), "addPassword", 1, 0, [this] { InsertItem(EditorItem::Password()); });
+    button(Text(qk::ids::kSeqEditorTab), "addTab", 2, 0, [this] { InsertItem(EditorItem::Tab()); });
+    button(Text(qk::ids::kSeqEditorEnter), "addEnter", 3, 0, [this] { InsertItem(EditorItem::Enter()); });
+    button(Text(qk::ids::kSeqEditorKey), "addKey", 4, 0, [this] { AddKey(); });
+    button(Text(qk::ids::kSeqEditorText), "addText", 5, 0, [this] { AddText(); });
+    button(Text(qk::ids::kSeqEditorPause), "addPause", 6, 0, [this] { AddPause(); });
+    button(Text(qk::ids::kSeqEditorChange), "change", 0, 1, [this] { EditCurrent(); });
+    button(Text(qk::ids::kSeqEditorRemove), "remove", 1, 1, [this] { RemoveCurrent(); });
+    button(Text(qk::ids::kSeqEditorMoveUp), "moveUp", 2, 1, [this] { MoveCurrent(-1); });
+    button(Text(qk::ids::kSeqEditorMoveDown), "moveDown", 3, 1, [this] { MoveCurrent(1); });
     outer->addWidget(m_preview);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -12,6 +12,7 @@
 #include "database/PwdDatabase.h"
 #include "docui/ResourceText.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
 
 namespace qk::ui {
@@ -103,7 +104,7 @@ std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, ui
 }
 
 CLoginListDialog::CLoginListDialog(CDbLock& lock, LoginChoice initial, QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this)), m_pick(new QCheckBox(tr("&Pick the target window"), this))
+    : QDialog(parent), m_list(new QListWidget(this)), m_pick(new QCheckBox(Text(qk::ids::kLoginListPickWindow), this))
 {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kLoginList));
     setWindowTitle(AppTitle());
@@ -112,9 +113,10 @@ CLoginListDialog::CLoginListDialog(CDbLock& lock, LoginChoice initial, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_pick);
-    auto* sendBox = new QGroupBox(tr("Send"), this);
+    auto* sendBox = new QGroupBox(Text(qk::ids::kLoginListSendGroup), this);
     auto* sendLayout = new QVBoxLayout(sendBox);
-    const QString sendTexts[3] = {tr("User name and password"), tr("Password only"), tr("User name only")};
+    const QString sendTexts[3] = {Text(qk::ids::kLoginListSendBoth), Text(qk::ids::kLoginListSendPassword),
+                                  Text(qk::ids::kLoginListSendUserName)};
     for (int i = 0; i < 3; ++i) {
         m_send[i] = new QRadioButton(sendTexts[i], sendBox);
         m_send[i]->setObjectName(QStringLiteral("send%1").arg(i));

@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "database/DbIteration.h"
+#include "docui/ResourceText.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 
 namespace qk::ui {
 
@@ -27,23 +29,23 @@ QString OptionText(uint32_t bit)
 {
     switch (bit) {
     case qk::kFindName:
-        return QObject::tr("&Names");
+        return Text(qk::ids::kSearchNames);
     case qk::kFindComment:
-        return QObject::tr("&Comments");
+        return Text(qk::ids::kSearchComments);
     case qk::kFindUserName:
-        return QObject::tr("&User names");
+        return Text(qk::ids::kSearchUserNames);
     case qk::kFindPath:
-        return QObject::tr("Program paths and page &addresses");
+        return Text(qk::ids::kSearchPaths);
     case qk::kFindPassword:
-        return QObject::tr("&Passwords");
+        return Text(qk::ids::kSearchPasswords);
     case qk::kFindApp:
-        return QObject::tr("Application &logins");
+        return Text(qk::ids::kSearchAppLogins);
     case qk::kFindWeb:
-        return QObject::tr("&Web logins");
+        return Text(qk::ids::kSearchWebLogins);
     case qk::kFindNote:
-        return QObject::tr("N&otes");
+        return Text(qk::ids::kSearchNotes);
     default:
-        return QObject::tr("Match c&ase");
+        return Text(qk::ids::kSearchMatchCase);
     }
 }
 
@@ -61,7 +63,7 @@ bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kSearch));
-    dialog.setWindowTitle(QObject::tr("Find"));
+    dialog.setWindowTitle(Text(qk::ids::kSearchCaption));
     auto* layout = new QFormLayout(&dialog);
     auto* text = new QComboBox(&dialog);
     text->setObjectName(QStringLiteral("searchText"));
@@ -69,7 +71,7 @@ bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<
     for (const std::string& h : history)
         text->addItem(QString::fromStdString(h));
     text->setCurrentText(QString::fromStdString(request.text));
-    layout->addRow(QObject::tr("&Find:"), text);
+    layout->addRow(Text(qk::ids::kSearchText), text);
     std::vector<QCheckBox*> boxes;
     uint32_t options = request.options ? request.options
                                        : qk::kFindName | qk::kFindComment | qk::kFindApp | qk::kFindWeb | qk::kFindNote;
@@ -81,8 +83,8 @@ bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<
         layout->addRow(box);
     }
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* current = buttons->addButton(QObject::tr("Find in this &list first"), QDialogButtonBox::AcceptRole);
-    QPushButton* all = buttons->addButton(QObject::tr("Find in all li&sts"), QDialogButtonBox::AcceptRole);
+    QPushButton* current = buttons->addButton(Text(qk::ids::kSearchCurrentFirst), QDialogButtonBox::AcceptRole);
+    QPushButton* all = buttons->addButton(Text(qk::ids::kSearchAllLists), QDialogButtonBox::AcceptRole);
     current->setObjectName(QStringLiteral("findCurrent"));
     all->setObjectName(QStringLiteral("findAll"));
     buttons->addButton(QDialogButtonBox::Cancel);

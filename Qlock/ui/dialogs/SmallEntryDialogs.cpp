@@ -11,7 +11,9 @@
 #include <QPushButton>
 
 #include "docui/MessageBoxes.h"
+#include "docui/ResourceText.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 
 namespace qk::ui {
 namespace {
@@ -30,14 +32,14 @@ bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kNoteProperties));
-    dialog.setWindowTitle(QObject::tr("Note"));
+    dialog.setWindowTitle(Text(qk::ids::kNoteCaption));
     auto* layout = new QFormLayout(&dialog);
     auto* titleEdit = new QLineEdit(QString::fromStdString(title), &dialog);
     titleEdit->setObjectName(QStringLiteral("title"));
     auto* textEdit = new QPlainTextEdit(QString::fromStdString(text), &dialog);
     textEdit->setObjectName(QStringLiteral("text"));
-    layout->addRow(QObject::tr("&Title:"), titleEdit);
-    layout->addRow(QObject::tr("Te&xt:"), textEdit);
+    layout->addRow(Text(qk::ids::kNoteTitle), titleEdit);
+    layout->addRow(Text(qk::ids::kNoteText), textEdit);
     AddButtons(dialog, layout);
     dialog.resize(420, 300);
     if (dialog.exec() != QDialog::Accepted)
@@ -51,22 +53,22 @@ bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kChangePassword));
-    dialog.setWindowTitle(QObject::tr("Change Password"));
+    dialog.setWindowTitle(Text(qk::ids::kChangePwdCaption));
     auto* layout = new QFormLayout(&dialog);
     auto* field = new QLineEdit(&dialog);
     field->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPassword));
     field->setEchoMode(QLineEdit::Password);
     PutSecret(field, password);
-    auto* generate = new QPushButton(QObject::tr("&Generate..."), &dialog);
+    auto* generate = new QPushButton(Text(qk::ids::kChangePwdGenerate), &dialog);
     generate->setObjectName(QStringLiteral("generate"));
     generate->setEnabled(false);
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
     row->addWidget(generate);
-    auto* label = new QLabel(QObject::tr("&Password:"), &dialog);
+    auto* label = new QLabel(Text(qk::ids::kChangePwdPassword), &dialog);
     label->setBuddy(field);
     layout->addRow(label, row);
-    auto* show = new QCheckBox(QObject::tr("&Show the password"), &dialog);
+    auto* show = new QCheckBox(Text(qk::ids::kChangePwdShow), &dialog);
     show->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kShowValues));
     QObject::connect(show, &QCheckBox::toggled, field,
                      [field](bool on) { field->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });

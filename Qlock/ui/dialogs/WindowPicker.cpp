@@ -9,6 +9,7 @@
 #include "docui/ResourceText.h"
 #include "resources/ResourceLibrary.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 #include "rsc/graphic_ids.h"
 
 namespace qk::ui {
@@ -35,14 +36,12 @@ CWindowPicker::CWindowPicker(IWindowSystem& windows, WindowHandle ownWindow, boo
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kWindowPicker));
     setWindowTitle(AppTitle());
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Press the picker, move the pointer onto the target window\n"
-                                    "and release the button there."),
-                                 this));
-    auto* picker = new QPushButton(tr("\u2316  Pick"), this);
+    layout->addWidget(new QLabel(Text(qk::ids::kPickerHelp), this));
+    auto* picker = new QPushButton(Text(qk::ids::kPickerButton), this);
     picker->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPickButton));
     picker->installEventFilter(this);
     layout->addWidget(picker);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(Text(qk::ids::kPickerCancel), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);
     // The main window makes way for the target while the picker is open. A

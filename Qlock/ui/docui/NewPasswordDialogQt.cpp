@@ -9,11 +9,12 @@
 #include "docui/ResourceText.h"
 #include "document/NewPasswordDialog.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 
 namespace qk::ui {
 
 CNewPasswordDialogQt::CNewPasswordDialogQt(CNewPasswordDialog& logic, QWidget* parent)
-    : QDialog(parent), m_logic(logic), m_keep(new QCheckBox(tr("&Keep the current password"), this)),
+    : QDialog(parent), m_logic(logic), m_keep(new QCheckBox(Text(qk::ids::kNewPwdKeepCurrent), this)),
       m_password(new QLineEdit(this)), m_confirm(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kNewPassword));
@@ -26,8 +27,8 @@ CNewPasswordDialogQt::CNewPasswordDialogQt(CNewPasswordDialog& logic, QWidget* p
     m_keep->setEnabled(logic.KeepBoxEnabled());
     auto* layout = new QFormLayout(this);
     layout->addRow(m_keep);
-    layout->addRow(tr("&New password:"), m_password);
-    layout->addRow(tr("&Confirmation:"), m_confirm);
+    layout->addRow(Text(qk::ids::kNewPwdPassword), m_password);
+    layout->addRow(Text(qk::ids::kNewPwdConfirm), m_confirm);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

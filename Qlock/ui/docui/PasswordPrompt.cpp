@@ -9,6 +9,7 @@
 #include "docui/MessageBoxes.h"
 #include "docui/ResourceText.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 
 namespace qk::ui {
 
@@ -19,7 +20,7 @@ CPasswordPrompt::CPasswordPrompt(QWidget* parent) : QDialog(parent), m_edit(new 
     m_edit->setEchoMode(QLineEdit::Password);
     m_edit->setObjectName(QStringLiteral("password"));
     auto* layout = new QFormLayout(this);
-    layout->addRow(new QLabel(tr("Master password of the database:"), this));
+    layout->addRow(new QLabel(Text(qk::ids::kPasswordPromptLabel), this));
     layout->addRow(m_edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -10,6 +10,7 @@
 #include "docui/ProgressWindow.h"
 #include "docui/ResourceText.h"
 #include "rsc/dialog_ids.h"
+#include "rsc/dialog_text_ids.h"
 
 namespace qk::ui {
 namespace {
@@ -76,7 +77,7 @@ bool CQtDocumentUi::RunFileDialog(const CFileDialogRequest& request, CFileDialog
         dialog.selectFile(QString::fromStdString(request.initialName.substr(0, 259)));
     QCheckBox* openByDefault = nullptr;
     if (request.showOpenByDefault) {
-        openByDefault = new QCheckBox(QObject::tr("Open this file by &default"), &dialog);
+        openByDefault = new QCheckBox(Text(qk::ids::kOpenDialogOpenByDefault), &dialog);
         openByDefault->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kOpenByDefault));
         openByDefault->setChecked(request.openByDefaultChecked);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
@@ -99,8 +100,7 @@ bool CQtDocumentUi::RunNewPasswordDialog(CNewPasswordDialog& logic)
 bool CQtDocumentUi::ConfirmDestroy()
 {
     return ui::AskYesNo(m_parent, qk::dlg::kDestroyConfirm, MessageIcon::kWarning,
-                        QObject::tr("The database file will be overwritten and deleted. It cannot be restored.\n"
-                                    "Destroy the file?"));
+                        Text(qk::ids::kDestroyQuestion));
 }
 
 std::unique_ptr<IProgressWindow> CQtDocumentUi::OpenProgressWindow()

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/resource_strings.h"
+#include "rsc/dialog_text_ids.h"
 #include "treelist/TreeListDelegate.h"
 
 namespace qk::ui {
@@ -57,6 +59,12 @@ void CollectShown(const CTreeListModel& model, const std::vector<std::unique_ptr
         out.push_back(r.get());
         CollectShown(model, r->children, out);
     }
+}
+
+// The drag image's text for several rows (the table's text takes one %u).
+QString DraggedCountText(size_t count)
+{
+    return QString::asprintf(qk::LoadString(qk::ids::kDragImageRowCount).c_str(), unsigned(count));
 }
 
 }  // namespace
@@ -307,8 +315,7 @@ void CTreeList::mouseMoveEvent(QMouseEvent* event)
         if (m_dragging) {
             ListRow* first = m_model->FindRow(m_dragged.front());
             m_dragImage = new QLabel(this, Qt::ToolTip);
-            m_dragImage->setText(m_dragged.size() == 1 && first ? first->text
-                                                                : tr("%n rows", nullptr, int(m_dragged.size())));
+            m_dragImage->setText(m_dragged.size() == 1 && first ? first->text : DraggedCountText(m_dragged.size()));
             m_dragImage->setFrameStyle(QFrame::Box);
             m_dragImage->adjustSize();
         }

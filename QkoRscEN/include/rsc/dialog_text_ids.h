@@ -1,0 +1,113 @@
+#pragma once
+// Texts of the dialog templates (labels, check boxes, buttons, group titles,
+// captions), grouped by template. Each template owns the numbers
+//     40000 + template × 100 + n   (n = 0..99),
+// above every message and list text of string_ids.h (which end below 40000).
+// Group 0 (40000..40099) holds texts that belong to no template of ours: the
+// addition to the system's open-file dialog and the lists' drag image.
+// A "&" marks the mnemonic of a control's text.
+
+#include <cstdint>
+
+namespace qk::ids {
+
+// --- No template -------------------------------------------------------------
+constexpr uint32_t kOpenDialogOpenByDefault = 40000;   // check box 1007 of the open dialog
+constexpr uint32_t kDragImageRowCount = 40001;         // %u dragged rows
+
+// --- 156 application login properties ----------------------------------------
+constexpr uint32_t kAppLoginCaption = 55600;
+constexpr uint32_t kAppLoginName = 55601;
+constexpr uint32_t kAppLoginUseUserName = 55602;
+constexpr uint32_t kAppLoginUserName = 55603;
+constexpr uint32_t kAppLoginPassword = 55604;
+constexpr uint32_t kAppLoginGenerate = 55605;
+constexpr uint32_t kAppLoginSequenceGroup = 55606;
+constexpr uint32_t kAppLoginTabAfterUser = 55607;
+constexpr uint32_t kAppLoginTabAfterPassword = 55608;
+constexpr uint32_t kAppLoginEnterAtEnd = 55609;
+constexpr uint32_t kAppLoginSequenceEditor = 55610;
+constexpr uint32_t kAppLoginTargetGroup = 55611;
+constexpr uint32_t kAppLoginMatchBy = 55612;
+// The match choice, one line per choice (match flags 0, 0x0001, 0x0003, 0x0007).
+constexpr uint32_t kAppLoginMatchChoices = 55613;
+constexpr uint32_t kAppLoginPickWindow = 55614;
+constexpr uint32_t kAppLoginAutoLogin = 55615;
+constexpr uint32_t kAppLoginAskFirst = 55616;
+constexpr uint32_t kAppLoginProtect = 55617;
+constexpr uint32_t kAppLoginFullPath = 55618;
+
+// --- 157 window picker -------------------------------------------------------
+constexpr uint32_t kPickerHelp = 55700;
+constexpr uint32_t kPickerButton = 55701;
+constexpr uint32_t kPickerCancel = 55702;
+
+// --- 159 change password -----------------------------------------------------
+constexpr uint32_t kChangePwdCaption = 55900;
+constexpr uint32_t kChangePwdPassword = 55901;
+constexpr uint32_t kChangePwdGenerate = 55902;
+constexpr uint32_t kChangePwdShow = 55903;
+
+// --- 160 key sequence editor and its item dialogs ----------------------------
+constexpr uint32_t kSeqEditorCaption = 56000;
+constexpr uint32_t kSeqEditorUserName = 56001;
+constexpr uint32_t kSeqEditorPassword = 56002;
+constexpr uint32_t kSeqEditorTab = 56003;
+constexpr uint32_t kSeqEditorEnter = 56004;
+constexpr uint32_t kSeqEditorKey = 56005;
+constexpr uint32_t kSeqEditorText = 56006;
+constexpr uint32_t kSeqEditorPause = 56007;
+constexpr uint32_t kSeqEditorChange = 56008;
+constexpr uint32_t kSeqEditorRemove = 56009;
+constexpr uint32_t kSeqEditorMoveUp = 56010;
+constexpr uint32_t kSeqEditorMoveDown = 56011;
+// Modifier names: check boxes of the key item, and "Ctrl+" in the item list.
+constexpr uint32_t kKeyItemCtrl = 56020;
+constexpr uint32_t kKeyItemAlt = 56021;
+constexpr uint32_t kKeyItemShift = 56022;
+constexpr uint32_t kKeyItemForceKey = 56023;
+constexpr uint32_t kKeyItemForceKeyMark = 56024;       // before a forced key in the item list
+constexpr uint32_t kKeyItemCaption = 56025;
+constexpr uint32_t kKeyItemKeyName = 56026;
+constexpr uint32_t kTextItemCaption = 56030;
+constexpr uint32_t kTextItemText = 56031;
+
+// --- 168 password prompt -----------------------------------------------------
+constexpr uint32_t kPasswordPromptLabel = 56800;
+
+// --- 169 new password --------------------------------------------------------
+constexpr uint32_t kNewPwdKeepCurrent = 56900;
+constexpr uint32_t kNewPwdPassword = 56901;
+constexpr uint32_t kNewPwdConfirm = 56902;
+
+// --- 211 destroy confirmation ------------------------------------------------
+constexpr uint32_t kDestroyQuestion = 61100;
+
+// --- 262 note ----------------------------------------------------------------
+constexpr uint32_t kNoteCaption = 66200;
+constexpr uint32_t kNoteTitle = 66201;
+constexpr uint32_t kNoteText = 66202;
+
+// --- 264 search --------------------------------------------------------------
+constexpr uint32_t kSearchCaption = 66400;
+constexpr uint32_t kSearchText = 66401;
+constexpr uint32_t kSearchNames = 66402;
+constexpr uint32_t kSearchComments = 66403;
+constexpr uint32_t kSearchUserNames = 66404;
+constexpr uint32_t kSearchPaths = 66405;
+constexpr uint32_t kSearchPasswords = 66406;
+constexpr uint32_t kSearchAppLogins = 66407;
+constexpr uint32_t kSearchWebLogins = 66408;
+constexpr uint32_t kSearchNotes = 66409;
+constexpr uint32_t kSearchMatchCase = 66410;
+constexpr uint32_t kSearchCurrentFirst = 66411;
+constexpr uint32_t kSearchAllLists = 66412;
+
+// --- 267 login list ----------------------------------------------------------
+constexpr uint32_t kLoginListPickWindow = 66700;
+constexpr uint32_t kLoginListSendGroup = 66701;
+constexpr uint32_t kLoginListSendBoth = 66702;
+constexpr uint32_t kLoginListSendPassword = 66703;
+constexpr uint32_t kLoginListSendUserName = 66704;
+
+}  // namespace qk::ids
