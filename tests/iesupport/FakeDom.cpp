@@ -95,7 +95,7 @@ private:
 class Document final : public IHtmlDocument {
 public:
     explicit Document(std::shared_ptr<Doc> d) : m_doc(std::move(d)) {}
-    std::string Url() override { return "fake:"; }
+    std::string Url() override { return m_doc->url; }
     std::string Title() override { return "Fake"; }
     std::unique_ptr<IHtmlFormCollection> Forms() override { return std::make_unique<fakedom::Forms>(m_doc); }
     std::unique_ptr<IHtmlFramesCollection> Frames() override { return std::make_unique<fakedom::Frames>(m_doc); }

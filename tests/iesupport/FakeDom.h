@@ -16,6 +16,7 @@ struct Doc {
     std::vector<std::string> images;              // image buttons outside forms
     std::vector<std::shared_ptr<Doc>> frames;
     bool broken = false;  // taking this frame's document fails
+    std::string url = "fake:";
 };
 
 std::unique_ptr<ie::IHtmlDocument> MakeDocument(std::shared_ptr<Doc> doc);

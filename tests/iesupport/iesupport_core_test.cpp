@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "FakeDom.h"
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeFillFlags.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/WebFillOptions.h"
+#include "supportlog/IeSuppLog.h"
 
 namespace {
 
@@ -145,6 +151,80 @@ TEST(CElPosInfo, FramesFiveLevelsDeepAreSkipped) {
     CElPosInfo walker;
     walker.Init(*doc);
     EXPECT_EQ(Walk(walker), (std::vector<std::string>{"d4", "d3", "d2", "d1"}));
+}
+
+// One browser window showing a fake document, for the trace texts of the
+// functions that open and read a page.
+class OneWindowAutomation final : public IBrowserAutomation, public IWindowOps {
+public:
+    static constexpr WndHandle kWindow = 0x4201;
+    explicit OneWindowAutomation(std::shared_ptr<fakedom::Doc> doc) : m_doc(std::move(doc)) {}
+
+    std::unique_ptr<IShellWindows> CreateShellWindows() override {
+        struct Windows final : IShellWindows {
+            explicit Windows(OneWindowAutomation& a) : a(a) {}
+            int Count() override { return 1; }
+            std::unique_ptr<IWebBrowser> Item(int) override { return a.CreateBrowser(); }
+            OneWindowAutomation& a;
+        };
+        return std::make_unique<Windows>(*this);
+    }
+    std::unique_ptr<IWebBrowser> CreateBrowser() override {
+        struct Browser final : IWebBrowser {
+            explicit Browser(std::shared_ptr<fakedom::Doc> d) : doc(std::move(d)) {}
+            void SetVisible(bool) override {}
+            void GoHome() override {}
+            void Navigate(const std::string&) override {}
+            int ReadyState() override { return kReadyStateComplete; }
+            std::unique_ptr<IHtmlDocument> Document() override { return fakedom::MakeDocument(doc); }
+            WndHandle Hwnd() override { return kWindow; }
+            std::shared_ptr<fakedom::Doc> doc;
+        };
+        return std::make_unique<Browser>(m_doc);
+    }
+    IWindowOps& WindowOps() override { return *this; }
+
+    bool IsWindow(WndHandle w) override { return w == kWindow; }
+    WndHandle TopLevelWindow(WndHandle w) override { return w; }
+    std::string WindowText(WndHandle) override { return "Fake"; }
+    bool IsBrowserView(WndHandle top) override { return top == kWindow; }
+    WndHandle WindowFromPoint(IePoint) override { return kWindow; }
+    bool ClientRect(WndHandle, IeRect& rect) override { rect = {0, 0, 800, 600}; return true; }
+    bool ScreenToClient(WndHandle, IePoint&) override { return true; }
+    void Sleep(int) override {}
+
+private:
+    std::shared_ptr<fakedom::Doc> m_doc;
+};
+
+TEST(SupportLogTrace, AddressesAreTracedWithoutTheirUserNameAndPassword) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "qk-ietrace-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string address = "http://bob:AddressPass7@127.0.0.1/login";
+    auto doc = std::make_shared<fakedom::Doc>(fakedom::Doc{{{"user"}}, {}, {}, false, address});
+    OneWindowAutomation automation(doc);
+    IeSetAutomation(&automation);
+    IeSetSuppLogFolder(folder);
+    IeSetSuppLog(true);
+
+    EXPECT_EQ(IEOpenExplorer(address, 0, 3), OneWindowAutomation::kWindow);
+    CIePageInfo page;
+    EXPECT_TRUE(IEGetPageInfo(OneWindowAutomation::kWindow, &page, true));
+    EXPECT_EQ(page.Address(), address) << "only the trace hides the password";
+    uint32_t options = 0;
+    IeSetPageContent(OneWindowAutomation::kWindow, page, options, nullptr);
+    IePointInfo info;
+    IEGetPointInfo(10, 10, info);
+
+    IeSetSuppLog(false);
+    IeSetSuppLogFolder("");
+    IeSetAutomation(nullptr);
+    std::stringstream text;
+    text << std::ifstream(fs::path(folder) / "IeSuppLog.txt").rdbuf();
+    fs::remove_all(folder);
+    EXPECT_NE(text.str().find("http://***@127.0.0.1/login"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("AddressPass7"), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ void IEReleaseBrowser(std::unique_ptr<IWebBrowser>& browser) {
 }
 
 WndHandle IEOpenExplorer(const std::string& address, int, int attempts) {
-    IE_TRACE("::IEOpenExplorer <%s>", address.c_str());
+    IE_TRACE("::IEOpenExplorer <%s>", IeLogAddress(address).c_str());
     IBrowserAutomation* automation = IeAutomation();
     if (!automation) return 0;
     std::unique_ptr<IWebBrowser> browser;
@@ -85,7 +85,7 @@ WndHandle IEOpenExplorer(const std::string& address, int, int attempts) {
                 --attempts;
                 continue;
             }
-            IE_TRACE("::IEOpenExplorer - Current URL: %s, nFails: %d", url.c_str(), mismatches);
+            IE_TRACE("::IEOpenExplorer - Current URL: %s, nFails: %d", IeLogAddress(url).c_str(), mismatches);
             if (strcasecmp(url.c_str(), address.c_str()) != 0 && ++mismatches < 11) {
                 ops.Sleep(200);
                 ops.Sleep(1000);

@@ -139,7 +139,7 @@ bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, st
         if (!doc) throw IeAutomationError(kIeStatusNoObject, "no document");
         const std::string title = doc->Title();
         const std::string url = doc->Url();
-        IE_TRACE("::IeSetPageContent - IeDoc URL: %s", url.c_str());
+        IE_TRACE("::IeSetPageContent - IeDoc URL: %s", IeLogAddress(url).c_str());
         if (address) *address = url;
         const bool pageOk = (!(options & kFillCheckTitle) || IEquals(title, page.Title())) &&
                             (!(options & kFillCheckAddress) || IEquals(url, page.Address()));

@@ -165,7 +165,7 @@ bool IEGetPageInfo(WndHandle window, CIePageInfo* page, bool simplex) {
             if (!doc) throw IeAutomationError(kIeStatusNoObject, "no document");
             page->SetTitle(doc->Title());
             page->SetAddress(doc->Url());
-            IE_TRACE("::IEGetPageInfo - URL: %s", page->Address().c_str());
+            IE_TRACE("::IEGetPageInfo - URL: %s", IeLogAddress(page->Address()).c_str());
             if (!simplex) {
                 CElPosInfo walker;
                 walker.Init(*doc);

@@ -43,7 +43,7 @@ bool IEGetPointInfo(int x, int y, IePointInfo& info) {
         if (!doc) throw IeAutomationError(kIeStatusNoObject, "no document");
         info.title = doc->Title();
         info.address = doc->Url();
-        IE_TRACE("::IEGetPointInfo - URL: %s", info.address.c_str());
+        IE_TRACE("::IEGetPointInfo - URL: %s", IeLogAddress(info.address).c_str());
         auto body = doc->Body();
         IE_TRACE("::IEGetPointInfo - IeBody disp.: %08x", IeObjId(body.get()));
         if (body) IE_TRACE("::IEGetPointInfo - dsx = %d, dsy = %d", body->OffsetWidth(), body->OffsetHeight());
