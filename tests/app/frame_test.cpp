@@ -84,11 +84,28 @@ QString PicturePath(const CTestFolders& folders, const QString& name)
 
 TEST_F(Frame, PicturesOfTheMainWindowAndTheTrayMenu)
 {
+    CTestDatabase db;
+    for (const auto& [name, slot] : {std::pair{"Mail", 0}, {"Online banking account", 1}, {"Shell server", -1}}) {
+        AppLogin login;
+        login.name = name;
+        login.userName = "ann";
+        login.password = "pw";
+        login.flags = 0x0010;
+        login.quickSlot = slot;
+        db.AddAppLogin(login);
+    }
+    db.AddNote("Door code", "4711", 0x0010);
+    db.AddNote("Wifi", "correct horse", 0);
+    ASSERT_TRUE(db.Save(m_database));
     auto run = Start();
     CQuillockRun second(m_folders);
     ASSERT_EQ(second.WaitExit(), 0);
     QStringList windows;
     ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(run->Pid(), QStringLiteral("Quillock"))).isEmpty(); }));
+    // The applications tab, with its rows.
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(),
+                                        QStringLiteral("100"), QStringLiteral("102"), QStringLiteral("click"),
+                                        QStringLiteral("1")});
     WaitUntil([] { return false; }, 700ms);
     const QString mainPicture = PicturePath(m_folders, QStringLiteral("main-window.png"));
     EXPECT_TRUE(SaveScreenshot(windows.first(), mainPicture));
