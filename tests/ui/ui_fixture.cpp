@@ -96,6 +96,14 @@ bool AllHandlersRan()
 
 void ClearHandlers() { Handlers().clear(); }
 
+std::unique_ptr<ResourceLibrary> LoadBuiltResources()
+{
+    auto loaded = ResourceLibrary::Load(qEnvironmentVariable("QK_BIN_DIR").toStdString() + "/" +
+                                        kResourceLibraryFileName);
+    EXPECT_NE(loaded.library, nullptr) << loaded.error;
+    return std::move(loaded.library);
+}
+
 void ViewTest::SetUpTestSuite() { qk::SetResourceStrings(&qk::rsc::LinkedStrings()); }
 
 void ViewTest::SetUp()

@@ -20,6 +20,7 @@
 #include "login/LoginRequest.h"
 #include "mainview/QlkView.h"
 #include "options/Options.h"
+#include "resources/ResourceLibrary.h"
 #include "treelist/TreeList.h"
 
 namespace qk::test {
@@ -43,6 +44,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // True when every OnWindow handler has run.
 bool AllHandlersRan();
 void ClearHandlers();
+// The resource library of this build ($QK_BIN_DIR/libQkoRscEN.so), loaded as
+// the program loads it; null (with a test failure) when it cannot be loaded.
+std::unique_ptr<ResourceLibrary> LoadBuiltResources();
 
 class ViewTest : public testing::Test {
 protected:

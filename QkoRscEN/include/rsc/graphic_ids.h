@@ -32,6 +32,10 @@ namespace qk::bitmap {
 constexpr uint32_t kMenuApp = 254;                   // beside logins in the menus, per kind
 constexpr uint32_t kMenuWeb = 255;
 constexpr uint32_t kMenuNote = 256;
+// The row icon list of the entry lists: one strip of 16-pixel cells, cell i
+// being row icon i (2 note, 4 web, 5 application, 10+s/20+s/30+s with quick slot s).
+constexpr uint32_t kRowIcons = 135;
+constexpr int kRowIconSize = 16;
 // Tool bar and kind bar buttons: the bitmap of a button has its command's number.
 constexpr uint32_t ForCommand(uint32_t command) { return command; }
 constexpr uint32_t kWizSideLargeUser = 181;          // wizard side pictures: large / small

@@ -81,7 +81,7 @@ void CQlkView::FirstShowing()
         list->SetOwner(this, tab.kind);
         list->SetGroupRowsAlone(true);
         if (qk::IsStoredKind(tab.kind)) {
-            list->SetIconList(MakeRowIcons());
+            list->SetIconList(LoadRowIcons(m_c.resources));
             list->SetSlowClickRename(true);
         }
         connect(list, &CTreeList::ContextMenuRequested, this, &CQlkView::ShowContextMenu);

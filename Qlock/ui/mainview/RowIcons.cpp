@@ -1,8 +1,13 @@
 #include "mainview/RowIcons.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include "database/EntryKinds.h"
+#include "resources/ResourceLibrary.h"
+#include "rsc/graphic_ids.h"
 
 namespace qk::ui {
 
@@ -52,7 +57,45 @@ QPixmap KindIcon(QColor colour, QChar letter, int slot)
 
 }  // namespace
 
-std::vector<QPixmap> MakeRowIcons()
+std::vector<QPixmap> LoadRowIcons(const ResourceLibrary* resources)
+{
+    if (resources) {
+        std::vector<QPixmap> icons =
+            RowIconsFromStrip(resources->ResourcePath(rsc::ResourceKind::kBitmap, qk::bitmap::kRowIcons));
+        if (!icons.empty())
+            return icons;
+    }
+    return MakeDrawnRowIcons();
+}
+
+std::vector<QPixmap> RowIconsFromStrip(const QString& path)
+{
+    constexpr int size = qk::bitmap::kRowIconSize;
+    if (path.isEmpty())
+        return {};
+    QSvgRenderer renderer(path);
+    const QSize strip = renderer.defaultSize();
+    if (!renderer.isValid() || strip.height() != size || strip.width() < size)
+        return {};
+    // Rendered at the screen's pixel ratio so that the icons stay sharp.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QImage image(strip * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        renderer.render(&p);
+    }
+    std::vector<QPixmap> icons;
+    const int cell = qRound(size * ratio);
+    for (int i = 0; i < strip.width() / size; ++i) {
+        QPixmap icon = QPixmap::fromImage(image.copy(i * cell, 0, cell, cell));
+        icon.setDevicePixelRatio(ratio);
+        icons.push_back(icon);
+    }
+    return icons;
+}
+
+std::vector<QPixmap> MakeDrawnRowIcons()
 {
     std::vector<QPixmap> icons(40);
     const QColor app(60, 110, 190), web(40, 150, 90), note(200, 140, 40);

@@ -33,7 +33,7 @@ struct ViewContext {
     COptions* options = nullptr;
     login::ILoginRequestSink* sink = nullptr;      // the main frame
     IWindowSystem* windows = nullptr;              // window picker, last target checks
-    const ResourceLibrary* resources = nullptr;    // picker cursor; may be null
+    const ResourceLibrary* resources = nullptr;    // picker cursor, row icons; may be null
     // The window the last login went to (the frame records every focus report).
     std::function<WindowHandle()> lastTarget;
     // Dialog bar check box 1151 ("fill the password only").
