@@ -61,7 +61,7 @@ void SecureBuffer::assign(const void* data, size_t size) {
         reallocate(size);
     }
     if (m_data) {
-        if (size) std::memcpy(m_data, data, size);
+        if (size) std::memmove(m_data, data, size);  // data may lie inside this buffer
         SecureWipe(m_data + size, m_capacity + 1 - size);
     }
     m_size = size;
@@ -70,7 +70,14 @@ void SecureBuffer::assign(const void* data, size_t size) {
 void SecureBuffer::append(const void* data, size_t size) {
     if (!size) return;
     size_t old = m_size;
-    if (old + size > m_capacity) reallocate((old + size) * 2);
+    if (old + size > m_capacity) {
+        // Bytes of this buffer appended to itself move with it.
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const bool own = m_data && bytes >= m_data && bytes < m_data + m_size;
+        const size_t offset = own ? static_cast<size_t>(bytes - m_data) : 0;
+        reallocate((old + size) * 2);
+        if (own) data = m_data + offset;
+    }
     std::memmove(m_data + old, data, size);
     m_size = old + size;
     m_data[m_size] = 0;
