@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "common/little_endian.h"
 #include "crypto/GcryptRuntime.h"
 #include "crypto/SingleBlock.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 // Seconds between 1601-01-01 and 1970-01-01 (the FILETIME epoch and the Unix one).
 constexpr uint64_t kEpochDifferenceSeconds = 11644473600ULL;
-
-void PutLe32(uint8_t* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetLe32(const uint8_t* in) {
-    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
-}
 
 void XorInto(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = a[i] ^ b[i];

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/little_endian.h"
 #include "common/my_exception.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
@@ -18,10 +19,6 @@ namespace qk::storage {
 namespace {
 
 constexpr int kCompressionLevel = 6;
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 }  // namespace
 
@@ -58,11 +55,11 @@ std::vector<uint8_t> FileImage(const CSealedBlock& block) {
     const std::string header = DatabaseFileHeader();
     std::vector<uint8_t> image;
     image.reserve(FileImageSize(block));
-    PutLe32(image, static_cast<uint32_t>(header.size()));
+    AppendLe32(image, static_cast<uint32_t>(header.size()));
     image.insert(image.end(), header.begin(), header.end());
-    PutLe32(image, static_cast<uint32_t>(block.encrypted.size()));
-    PutLe32(image, block.compressedLength);
-    PutLe32(image, block.plainLength);
+    AppendLe32(image, static_cast<uint32_t>(block.encrypted.size()));
+    AppendLe32(image, block.compressedLength);
+    AppendLe32(image, block.plainLength);
     image.insert(image.end(), block.encrypted.begin(), block.encrypted.end());
     return image;
 }

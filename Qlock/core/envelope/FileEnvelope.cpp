@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "common/little_endian.h"
 #include "common/my_exception.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
@@ -39,7 +40,7 @@ public:
     bool ReadU32(uint32_t& v) {
         uint8_t b[4];
         if (!ReadExactly(b, 4)) return false;
-        v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        v = qk::GetLe32(b);
         return true;
     }
     bool Rewind() { return ::lseek(m_fd, 0, SEEK_SET) == 0; }

@@ -1,14 +1,8 @@
 #include "envelope/WordSum.h"
 
+#include "common/little_endian.h"
+
 namespace qk::storage {
-
-namespace {
-
-uint32_t GetLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-}  // namespace
 
 uint32_t WordSum(const uint8_t* data, size_t length) {
     uint32_t sum = 0;
@@ -18,7 +12,7 @@ uint32_t WordSum(const uint8_t* data, size_t length) {
 
 void PlaceCheckWord(uint8_t* data, size_t length) {
     const uint32_t check = 0u - WordSum(data, length - 4);
-    for (int i = 0; i < 4; ++i) data[length - 4 + size_t(i)] = static_cast<uint8_t>(check >> (8 * i));
+    PutLe32(data + length - 4, check);
 }
 
 }  // namespace qk::storage

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/little_endian.h"
+
 namespace qk {
 
 namespace {
@@ -30,7 +32,7 @@ uint32_t ReadNumber(ISettingsKey& root, std::string_view subkey, std::string_vie
     if (!value || value->data.size() > 4) return def;
     uint8_t bytes[4] = {};
     std::copy(value->data.begin(), value->data.end(), bytes);
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    return GetLe32(bytes);
 }
 
 std::string ReadText(ISettingsKey& root, std::string_view subkey, std::string_view name,
