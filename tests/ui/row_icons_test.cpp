@@ -15,7 +15,7 @@ namespace {
 QImage IconOf(ui::CTreeList& list, uint32_t id)
 {
     QVariant icon = list.Model().data(list.Model().IndexOf(list.FindRow(id)), Qt::DecorationRole);
-    return icon.value<QPixmap>().toImage();
+    return icon.value<QIcon>().pixmap(QSize(16, 16)).toImage();
 }
 
 QImage Cell(const std::vector<QPixmap>& icons, int index) { return icons.at(size_t(index)).toImage(); }

@@ -16,6 +16,8 @@
 namespace qk::ui {
 namespace {
 
+constexpr int kLevelIndent = 14;
+
 // Refuses a selection change whose result would hold a group row together
 // with another row: a group row can only be selected alone.
 class CGroupAloneSelection final : public QItemSelectionModel {
@@ -81,6 +83,9 @@ CTreeList::CTreeList(QWidget* parent)
     setDragEnabled(false);
     setUniformRowHeights(true);
     setRootIsDecorated(true);
+    // A narrow step per level leaves the name column's text most of its width
+    // (the stored default width of that column is 100 pixels).
+    setIndentation(kLevelIndent);
     setAllColumnsShowFocus(true);
     setIconSize(QSize(16, 16));
     // The last column takes the rest of the width, as the owners' width rules ask.

@@ -139,6 +139,21 @@ int CTreeListModel::rowCount(const QModelIndex& parentIndex) const
 
 int CTreeListModel::columnCount(const QModelIndex&) const { return std::max<int>(1, int(m_headers.size())); }
 
+void CTreeListModel::SetIcons(const std::vector<QPixmap>& icons)
+{
+    // The same picture on selected rows: the style's tinted version hides
+    // the small quick-slot badge.
+    m_icons.clear();
+    for (const QPixmap& pixmap : icons) {
+        QIcon icon;
+        if (!pixmap.isNull()) {
+            icon.addPixmap(pixmap, QIcon::Normal);
+            icon.addPixmap(pixmap, QIcon::Selected);
+        }
+        m_icons.push_back(icon);
+    }
+}
+
 QVariant CTreeListModel::data(const QModelIndex& index, int role) const
 {
     ListRow* row = Row(index);

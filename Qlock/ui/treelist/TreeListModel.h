@@ -4,6 +4,7 @@
 // can read it back.
 
 #include <QAbstractItemModel>
+#include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 #include <cstdint>
@@ -56,7 +57,7 @@ public:
     ListRow* AddRow(ListRow* parent, const QString& text, uint32_t id, uint32_t flags);
     void SetHeaders(const QStringList& headers);
     const QStringList& Headers() const { return m_headers; }
-    void SetIcons(std::vector<QPixmap> icons) { m_icons = std::move(icons); }
+    void SetIcons(const std::vector<QPixmap>& icons);
     bool HasIcons() const { return !m_icons.empty(); }
     void SetRowCheckBoxes(bool on) { m_rowChecks = on; }
     bool RowCheckBoxes() const { return m_rowChecks; }
@@ -87,7 +88,7 @@ private:
 
     std::vector<std::unique_ptr<ListRow>> m_top;
     QStringList m_headers;
-    std::vector<QPixmap> m_icons;
+    std::vector<QIcon> m_icons;
     bool m_rowChecks = false;
     bool m_rename = false;
 };
