@@ -9,6 +9,7 @@
 
 #include "app/LoginServices.h"
 #include "options/OptionsServices.h"
+#include "sender/KeyEngine.h"
 #include "targets/AutoLogin.h"
 #include "targets/HandledWindows.h"
 
@@ -23,6 +24,19 @@ public:
 
 private:
     IWindowSystem& m_windows;
+};
+
+class CKeyEngineSender final : public ILoginSender {
+public:
+    explicit CKeyEngineSender(sender::CKeyEngine& engine) : m_engine(engine) {}
+    bool SendLogin(WindowHandle target, const sender::LoginRecord& record, uint32_t callFlags, uint32_t kind,
+                   uint32_t& entryId) override
+    {
+        return m_engine.SendLogin(target, record, callFlags, kind, entryId);
+    }
+
+private:
+    sender::CKeyEngine& m_engine;
 };
 
 // The list lives in the automatic login, which is made after the frame.

@@ -9,7 +9,6 @@ namespace qk {
 class ResourceLibrary;
 }
 namespace qk::sender {
-class CKeyEngine;
 class IKeyOutput;
 }
 
@@ -26,6 +25,7 @@ class CLoginMenu;
 class IHandledWindows;
 class IWebLogin;
 class IProgramStarter;
+class ILoginSender;
 
 struct FrameContext {
     COptions* options = nullptr;
@@ -36,7 +36,7 @@ struct FrameContext {
     const ResourceLibrary* resources = nullptr;
     const IClock* clock = nullptr;
     CLoginMenu* loginMenu = nullptr;
-    sender::CKeyEngine* keys = nullptr;      // null while no key engine is attached
+    ILoginSender* keys = nullptr;            // null while no key engine is attached
     sender::IKeyOutput* keyOutput = nullptr;  // for waiting until held keys are released
     IHandledWindows* handled = nullptr;
     IWebLogin* web = nullptr;

@@ -9,7 +9,7 @@
 #include "database/PwdRecentItem.h"
 #include "database/PwdWebItem.h"
 #include "rsc/string_ids.h"
-#include "sender/KeyEngine.h"
+#include "sender/LoginRecord.h"
 #include "sender/SenderFlags.h"
 #include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"

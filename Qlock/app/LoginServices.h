@@ -13,7 +13,7 @@ class CDbLock;
 class CPwdWebItem;
 
 namespace qk::sender {
-class CKeyEngine;
+struct LoginRecord;
 }
 
 namespace qk::app {
@@ -26,6 +26,16 @@ public:
     virtual bool Contains(WindowHandle w) = 0;
     // Adds (w, text); an existing pair for w takes the new text.
     virtual void Record(WindowHandle w, const std::string& text) = 0;
+};
+
+// The keystroke sender (the key engine) as the handler uses it.
+class ILoginSender {
+public:
+    virtual ~ILoginSender() = default;
+    // entryId: in, the login to preselect in the confirmation dialog; out, 0
+    // or another login the user chose there. False when nothing was typed.
+    virtual bool SendLogin(WindowHandle target, const sender::LoginRecord& record, uint32_t callFlags,
+                           uint32_t kind, uint32_t& entryId) = 0;
 };
 
 // The web module as the handler uses it.
@@ -74,7 +84,7 @@ public:
 
 struct LoginServices {
     CDbLock* lock = nullptr;
-    sender::CKeyEngine* keys = nullptr;
+    ILoginSender* keys = nullptr;
     IWindowSystem* windows = nullptr;
     IHandledWindows* handled = nullptr;
     IWebLogin* web = nullptr;  // null while no browser support is attached

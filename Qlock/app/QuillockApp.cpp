@@ -265,6 +265,7 @@ int CQuillockApp::CreateMainWindow()
     keyServices.settings = m_senderSettings.get();
     keyServices.ownProcessId = static_cast<uint32_t>(::getpid());
     m_keyEngine = std::make_unique<sender::CKeyEngine>(keyServices);
+    m_loginSender = std::make_unique<CKeyEngineSender>(*m_keyEngine);
     m_retryTimer = std::make_unique<CQtRetryTimer>();
     m_starter = std::make_unique<CProgramStarter>();
     // Web logins go to the Chromium this program starts itself.
@@ -281,7 +282,7 @@ int CQuillockApp::CreateMainWindow()
     context.resources = m_resources.get();
     context.clock = m_clock.get();
     context.loginMenu = m_loginMenu.get();
-    context.keys = m_keyEngine.get();
+    context.keys = m_loginSender.get();
     context.keyOutput = m_keyOutput.get();
     context.starter = m_starter.get();
     context.web = m_webLogin.get();

@@ -59,6 +59,7 @@ class CProgramStarter;
 class CInterimDocumentUi;
 class CInterimSenderUi;
 class CWebLogin;
+class CKeyEngineSender;
 
 class CQuillockApp final : public QObject, public ICommandTarget {
     Q_OBJECT
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<CInterimSenderUi> m_senderUi;
     std::unique_ptr<sender::ISenderSettings> m_senderSettings;
     std::unique_ptr<sender::CKeyEngine> m_keyEngine;
+    std::unique_ptr<CKeyEngineSender> m_loginSender;
 
     std::unique_ptr<CAutoLogin> m_autoLogin;
     std::unique_ptr<CHandledAdapter> m_handled;
