@@ -20,20 +20,7 @@ QImage IconOf(ui::CTreeList& list, uint32_t id)
 
 QImage Cell(const std::vector<QPixmap>& icons, int index) { return icons.at(size_t(index)).toImage(); }
 
-class RowIconTest : public ViewTest {
-protected:
-    void SetUp() override {
-        m_resources = LoadBuiltResources();
-        ASSERT_NE(m_resources, nullptr);
-        m_context.resources = m_resources.get();
-        ViewTest::SetUp();
-    }
-    void TearDown() override {
-        ViewTest::TearDown();
-        m_resources.reset();
-    }
-    std::unique_ptr<ResourceLibrary> m_resources;
-};
+using RowIconTest = LibraryViewTest;
 
 TEST_F(RowIconTest, RowsShowTheLibrarysPicturesPerKindAndQuickSlot)
 {

@@ -31,20 +31,9 @@ void Save(QWidget& widget, const char* name)
     EXPECT_TRUE(picture.save(ShotFolder() + QLatin1Char('/') + QLatin1String(name)));
 }
 
-// With the resource library loaded, as in the program, so that the pictures
-// are the library's own.
-class ScreenshotTest : public ViewTest {
+// With the resource library loaded, so that the pictures are the library's own.
+class ScreenshotTest : public LibraryViewTest {
 protected:
-    void SetUp() override {
-        m_resources = LoadBuiltResources();
-        ASSERT_NE(m_resources, nullptr);
-        m_context.resources = m_resources.get();
-        ViewTest::SetUp();
-    }
-    void TearDown() override {
-        ViewTest::TearDown();
-        m_resources.reset();
-    }
     uint32_t App(uint32_t folder, const char* name, const char* user, const char* comment, const char* sequence) {
         uint32_t id = AddEntry(qk::kKindApp, folder, name);
         auto* app = static_cast<CPwdAppItem*>(Entry(id));
@@ -65,7 +54,6 @@ protected:
         m_db.AssignQuickSlot(mail, 0, false);
         return mail;
     }
-    std::unique_ptr<ResourceLibrary> m_resources;
 };
 
 TEST_F(ScreenshotTest, MainWindowInBothColumnModesAndTheEntryDialogs)

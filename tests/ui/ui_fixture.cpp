@@ -135,6 +135,20 @@ void ViewTest::TearDown()
     m_doc.reset();
 }
 
+void LibraryViewTest::SetUp()
+{
+    m_resources = LoadBuiltResources();
+    ASSERT_NE(m_resources, nullptr);
+    m_context.resources = m_resources.get();
+    ViewTest::SetUp();
+}
+
+void LibraryViewTest::TearDown()
+{
+    ViewTest::TearDown();
+    m_resources.reset();
+}
+
 uint32_t ViewTest::AddFolder(uint32_t kind, const std::string& name, bool expanded)
 {
     CPwdFolder* folder = m_db.CreateFolder(kind, name, true);

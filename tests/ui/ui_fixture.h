@@ -81,4 +81,14 @@ protected:
     ui::ViewContext m_context;
 };
 
+// The view with the built resource library as its source of pictures, as in
+// the program (the strings stay the linked-in table).
+class LibraryViewTest : public ViewTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<ResourceLibrary> m_resources;
+};
+
 }  // namespace qk::test
