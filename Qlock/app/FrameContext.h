@@ -1,6 +1,9 @@
 #pragma once
 // What the main frame borrows from the application object for its whole life.
 
+#include <functional>
+#include <utility>
+
 #include "targets/WindowSystem.h"
 
 class CDbLock;
@@ -41,6 +44,8 @@ struct FrameContext {
     IHandledWindows* handled = nullptr;
     IWebLogin* web = nullptr;
     IProgramStarter* starter = nullptr;
+    // Caps Lock and Num Lock as the keyboard shows them; empty: unknown.
+    std::function<std::pair<bool, bool>()> lockIndicators;
 };
 
 }  // namespace qk::app

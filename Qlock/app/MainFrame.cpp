@@ -338,6 +338,10 @@ void CMainFrame::UpdateStatusIndicators()
     text.remove(QLatin1Char('&'));
     const bool open = m_c.document && m_c.document->IsDatabaseOpen();
     m_bars->SetPaneText(0, QStringLiteral("%1 - %2").arg(text, open ? QStringLiteral("open") : QStringLiteral("closed")));
+    if (m_c.lockIndicators) {
+        const auto [caps, num] = m_c.lockIndicators();
+        m_bars->SetLockIndicators(caps, num);
+    }
 }
 
 void CMainFrame::PasswordToClipboard()
@@ -389,6 +393,8 @@ void CMainFrame::OnActivity() { m_lastActivity = m_c.clock->NowSeconds(); }
 
 void CMainFrame::OnTimerTick()
 {
+    if (isVisible())
+        UpdateStatusIndicators();
     if (m_autoClosing || !InactivityExpired(m_c.options->WaitInactiveToClose, m_c.document->IsDatabaseOpen(),
                                             m_lastActivity, m_c.clock->NowSeconds()))
         return;

@@ -14,19 +14,16 @@
 #include "app/HookLibrary.h"
 #include "app/IdleProcessor.h"
 #include "app/InactivityClock.h"
-#include "app/InterimDialogs.h"
 #include "app/LoginMenu.h"
 #include "app/MainFrame.h"
-#include "app/PlaceholderView.h"
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
 #include "app/WebLogin.h"
-#ifdef QK_WITH_MAINVIEW
 #include "app/MainViewAdapter.h"
+#include "app/SenderDialogs.h"
 #include "dialogs/LoginChoiceDialogs.h"
 #include "docui/QtDocumentUi.h"
 #include "mainview/QlkView.h"
-#endif
 #include "app/X11Messages.h"
 #include "DevToolsAutomation.h"
 #include "iesupport/IeWebPageSource.h"
@@ -36,10 +33,7 @@
 #include "document/QlkDoc.h"
 #include "envelope/PwdCipher.h"
 #include "hotkeys/X11HotkeyRegistrar.h"
-#include "keysender/AtspiPasswordProbe.h"
-#include "keysender/SystemSleeper.h"
-#include "keysender/X11FocusControl.h"
-#include "keysender/X11KeyOutput.h"
+#include "keysender/X11KeySender.h"
 #include "loader/WindowPathLibrary.h"
 #include "resources/ResourceLibrary.h"
 #include "rsc/command_ids.h"
@@ -55,7 +49,7 @@
 #include "x11/X11WindowSystem.h"
 
 #include <QtGui/qguiapplication_platform.h>
-#include <unistd.h>
+#include <X11/XKBlib.h>
 
 namespace qk::app {
 
@@ -155,11 +149,7 @@ int CQuillockApp::InitInstance()
     m_autostart = std::make_unique<CXdgAutostartEntry>();
     m_foreground = std::make_unique<CForegroundAdapter>(*m_windows);
     m_hotkeys = std::make_unique<CX11HotkeyRegistrar>();
-#ifdef QK_WITH_MAINVIEW
     m_documentUi = std::make_unique<ui::CQtDocumentUi>();
-#else
-    m_documentUi = std::make_unique<CInterimDocumentUi>(&m_frameWidget);
-#endif
     m_document = std::make_unique<CQlkDoc>(m_lock, ProcessCipher(), m_options, *m_documentUi);
     m_document->SetProgramFolder(ProgramFolder());
     m_documentAdapter = std::make_unique<CDocumentAdapter>(*m_document, m_options);
@@ -248,23 +238,11 @@ int CQuillockApp::CreateMainWindow()
                                                CLoginMenu::KindIcons{m_menuBitmaps[0], m_menuBitmaps[1], m_menuBitmaps[2]});
 
     m_clock = std::make_unique<CSteadyClock>(CSteadyClock::SpeedFromEnvironment());
-    m_keyOutput = std::make_unique<keysender::CX11KeyOutput>();
-    m_focusControl = std::make_unique<keysender::CX11FocusControl>(*m_windows);
     m_accessible = std::make_unique<CAccessibleFocus>();
-    m_passwordProbe = std::make_unique<keysender::CAtspiPasswordProbe>(*m_windows, *m_accessible);
-    m_sleeper = std::make_unique<keysender::CSystemSleeper>();
-    m_senderUi = std::make_unique<CInterimSenderUi>();
+    m_keySender = std::make_unique<keysender::CX11KeySender>(*m_windows, *m_accessible);
+    m_senderUi = std::make_unique<CSenderDialogs>();
     m_senderSettings = std::make_unique<COptionsSenderSettings>(m_options);
-    sender::KeyEngineServices keyServices;
-    keyServices.windows = m_windows.get();
-    keyServices.keys = m_keyOutput.get();
-    keyServices.focus = m_focusControl.get();
-    keyServices.passwordProbe = m_passwordProbe.get();
-    keyServices.ui = m_senderUi.get();
-    keyServices.sleeper = m_sleeper.get();
-    keyServices.settings = m_senderSettings.get();
-    keyServices.ownProcessId = static_cast<uint32_t>(::getpid());
-    m_keyEngine = std::make_unique<sender::CKeyEngine>(keyServices);
+    m_keyEngine = std::make_unique<sender::CKeyEngine>(m_keySender->Services(*m_senderUi, *m_senderSettings));
     m_loginSender = std::make_unique<CKeyEngineSender>(*m_keyEngine);
     m_retryTimer = std::make_unique<CQtRetryTimer>();
     m_starter = std::make_unique<CProgramStarter>();
@@ -283,9 +261,16 @@ int CQuillockApp::CreateMainWindow()
     context.clock = m_clock.get();
     context.loginMenu = m_loginMenu.get();
     context.keys = m_loginSender.get();
-    context.keyOutput = m_keyOutput.get();
+    context.keyOutput = &m_keySender->Keys();
     context.starter = m_starter.get();
     context.web = m_webLogin.get();
+    context.lockIndicators = [] {
+        unsigned state = 0;
+        if (Display* display = QtDisplay())
+            XkbGetIndicatorState(display, XkbUseCoreKbd, &state);
+        // The core keyboard's indicators: bit 0 Caps Lock, bit 1 Num Lock.
+        return std::pair<bool, bool>{(state & 1) != 0, (state & 2) != 0};
+    };
 
     // The automatic login and the frame need each other: the frame is the
     // request sink, the automatic login owns the handled list the frame's
@@ -302,7 +287,6 @@ int CQuillockApp::CreateMainWindow()
     context.handled = m_handled.get();
 
     m_frame = std::make_unique<CMainFrame>(context);
-    m_frameWidget = m_frame.get();
     m_database->SetCaptionObserver(m_frame.get());
     AttachView();
     autoServices.requests = m_frame.get();
@@ -318,7 +302,6 @@ int CQuillockApp::CreateMainWindow()
 
 void CQuillockApp::AttachView()
 {
-#ifdef QK_WITH_MAINVIEW
     static_cast<ui::CQtDocumentUi*>(m_documentUi.get())->SetParent(m_frame.get());
     ui::ViewContext view;
     view.lock = &m_lock;
@@ -338,13 +321,14 @@ void CQuillockApp::AttachView()
     m_document->AddObserver(&adapter->View());
     m_view = &adapter->View();
     m_frame->SetView(std::move(adapter));
-    m_frame->SetLoginChooser([this](WindowHandle, uint32_t kind, uint32_t preselected) -> std::optional<uint32_t> {
+    const auto chooseLogin = [this](uint32_t kind, uint32_t preselected) -> std::optional<uint32_t> {
         auto choice = ui::RunLoginTreeDialog(m_frame.get(), m_lock, kind, preselected, QString(), dlg::kLoginTree);
         return choice ? std::optional<uint32_t>(choice->id) : std::nullopt;
+    };
+    m_frame->SetLoginChooser([chooseLogin](WindowHandle, uint32_t kind, uint32_t preselected) {
+        return chooseLogin(kind, preselected);
     });
-#else
-    m_frame->SetView(std::make_unique<CPlaceholderView>());
-#endif
+    m_senderUi->SetChooser(chooseLogin);
 }
 
 uint32_t CQuillockApp::MainWindowId() const { return m_frame ? m_frame->NativeWindow() : 0; }
@@ -477,12 +461,9 @@ int CQuillockApp::ExitInstance(int frameworkCode)
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
     m_database->SetCaptionObserver(nullptr);
-#ifdef QK_WITH_MAINVIEW
     if (m_view)
         m_document->RemoveObserver(m_view);
-#endif
     m_frame.reset();
-    m_frameWidget = nullptr;
     m_hooks.reset();
     return m_secondInstanceState != 0 ? m_secondInstanceState : frameworkCode;
 }

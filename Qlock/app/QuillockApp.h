@@ -35,10 +35,7 @@ namespace sender {
 class CKeyEngine;
 }
 namespace keysender {
-class CX11KeyOutput;
-class CX11FocusControl;
-class CAtspiPasswordProbe;
-class CSystemSleeper;
+class CX11KeySender;
 }
 }  // namespace qk
 
@@ -56,8 +53,7 @@ class CForegroundAdapter;
 class CHandledAdapter;
 class CQtRetryTimer;
 class CProgramStarter;
-class CInterimDocumentUi;
-class CInterimSenderUi;
+class CSenderDialogs;
 class CWebLogin;
 class CKeyEngineSender;
 
@@ -123,11 +119,8 @@ private:
     std::unique_ptr<CDefaultDatabaseOpener> m_opener;
 
     std::unique_ptr<CAccessibleFocus> m_accessible;
-    std::unique_ptr<keysender::CX11KeyOutput> m_keyOutput;
-    std::unique_ptr<keysender::CX11FocusControl> m_focusControl;
-    std::unique_ptr<keysender::CAtspiPasswordProbe> m_passwordProbe;
-    std::unique_ptr<keysender::CSystemSleeper> m_sleeper;
-    std::unique_ptr<CInterimSenderUi> m_senderUi;
+    std::unique_ptr<keysender::CX11KeySender> m_keySender;
+    std::unique_ptr<CSenderDialogs> m_senderUi;
     std::unique_ptr<sender::ISenderSettings> m_senderSettings;
     std::unique_ptr<sender::CKeyEngine> m_keyEngine;
     std::unique_ptr<CKeyEngineSender> m_loginSender;
@@ -140,7 +133,6 @@ private:
     std::unique_ptr<IWebPageSource> m_webPages;
 
     std::unique_ptr<CMainFrame> m_frame;
-    QWidget* m_frameWidget = nullptr;  // for the dialogs' owner
     std::unique_ptr<CWindowPathLibrary> m_windowPaths;
     std::unique_ptr<CHookLibrary> m_hooks;
     std::unique_ptr<CX11MessageFilter> m_messageFilter;
