@@ -80,11 +80,14 @@ TEST(RowIconStrip, UnreadablePicturesGiveNoIcons)
     EXPECT_TRUE(ui::RowIconsFromStrip(dir.filePath(QStringLiteral("missing.svg"))).empty());
     EXPECT_TRUE(ui::RowIconsFromStrip(write("junk.svg", "not a picture")).empty());
     // A strip must be one row of 16-pixel cells.
-    EXPECT_TRUE(ui::RowIconsFromStrip(write("tall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="24"/>)"))
-                    .empty());
-    EXPECT_EQ(ui::RowIconsFromStrip(write("two.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="16"/>)"))
-                  .size(),
-              2u);
+    auto strip = [&write](const char* name, int width, int height) {
+        return write(name, QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2"/>)")
+                               .arg(width)
+                               .arg(height)
+                               .toUtf8());
+    };
+    EXPECT_TRUE(ui::RowIconsFromStrip(strip("tall.svg", 64, 24)).empty());
+    EXPECT_EQ(ui::RowIconsFromStrip(strip("two.svg", 32, 16)).size(), 2u);
     // The view still gets a full icon list.
     EXPECT_EQ(ui::LoadRowIcons(nullptr).size(), 40u);
 }
