@@ -13,12 +13,17 @@ if [ -z "${QK_IN_BUS:-}" ]; then
   chmod 700 "$root"
   mkdir -p "$root/home" "$root/runtime" "$root/config" "$root/data" "$root/cache"
   chmod 700 "$root/runtime"
+  # The test's own settings (QK_*) and sanitizer options pass through; nothing else of the caller's
+  # environment does.
+  passthrough=()
+  while IFS='=' read -r name _; do
+    case "$name" in QK_*|ASAN_OPTIONS|UBSAN_OPTIONS|LSAN_OPTIONS|GTEST_*) passthrough+=("$name=${!name}") ;; esac
+  done < <(env)
   status=0
-  env -i PATH="$PATH" LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+  env -i "${passthrough[@]}" PATH="$PATH" LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" \
     XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" QK_SESSION_ROOT="$root" \
-    QK_BIN_DIR="${QK_BIN_DIR:-}" QK_SOURCE_DIR="${QK_SOURCE_DIR:-}" QK_IN_BUS=1 \
-    ${GTEST_FILTER:+GTEST_FILTER="$GTEST_FILTER"} \
+    QK_IN_BUS=1 \
     dbus-run-session -- "$0" "$@" || status=$?
   [ -n "${QK_SESSION_KEEP:-}" ] || rm -rf "$root"
   exit "$status"
