@@ -4,14 +4,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QScopeGuard>
-#include <QCursor>
 #include <QLabel>
 #include <QThread>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 
@@ -26,6 +24,7 @@
 #include "app/LoginRequestHandler.h"
 #include "app/MainView.h"
 #include "app/ResourceMenus.h"
+#include "app/TrayIcon.h"
 #include "common/resource_strings.h"
 #include "database/EntryKinds.h"
 #include "options/Options.h"
@@ -42,8 +41,6 @@ namespace {
 
 constexpr int kTimerPeriodMs = 3000;
 constexpr int kRaiseDelayMs = 100;
-constexpr int kTrayTooltipLength = 63;
-constexpr int kMenuScreenMargin = 20;
 constexpr int kMinWidth = 300;
 constexpr int kMinHeight = 250;
 constexpr int kHideEffectMs = 250;
@@ -91,6 +88,7 @@ CMainFrame::CMainFrame(const FrameContext& context) : m_c(context)
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimerTick);
     m_timer->start();
 
+    m_tray = new CTrayIcon(this, *m_c.resources, m_c.loginMenu, *m_actions, [this](uint32_t id) { SendCommand(id); });
     m_loginUi = std::make_unique<CFrameLoginUi>(this);
     LoginServices services;
     services.lock = m_c.lock;
@@ -108,7 +106,7 @@ CMainFrame::CMainFrame(const FrameContext& context) : m_c(context)
 
 CMainFrame::~CMainFrame()
 {
-    RemoveTrayIcon();
+    m_tray->Remove();
     if (m_timer)
         m_timer->stop();
 }
@@ -289,7 +287,7 @@ void CMainFrame::showEvent(QShowEvent* event)
     // The minimise box only while the tray icon exists: without it a minimised
     // window could not be found again.
     Qt::WindowFlags flags = windowFlags();
-    const bool wantMinimize = m_trayPresent;
+    const bool wantMinimize = m_tray->Present();
     if (flags.testFlag(Qt::WindowMinimizeButtonHint) != wantMinimize) {
         setWindowFlag(Qt::WindowMinimizeButtonHint, wantMinimize);
         show();
@@ -425,55 +423,11 @@ void CMainFrame::OnHotkey(int id)
     SendCommand(cmd::kFillChosenList);
 }
 
-bool CMainFrame::AddTrayIcon()
-{
-    m_trayPending = true;
-    if (!m_tray) {
-        m_tray = new QSystemTrayIcon(this);
-        m_tray->setObjectName(QStringLiteral("trayIcon%1").arg(icon::kTrayIconUid));
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick)
-                SendCommand(cmd::kShowMainWindow);
-            else if (reason == QSystemTrayIcon::Context)
-                ShowTrayMenu();
-        });
-    }
-    m_tray->setIcon(QIcon(m_c.resources->ResourcePath(rsc::ResourceKind::kIcon, icon::kTray)));
-    m_tray->setToolTip(QString::fromStdString(LoadString(ids::kTrayTooltip)).left(kTrayTooltipLength));
-    m_tray->show();
-    if (!m_tray->isVisible())
-        return false;
-    m_trayPending = false;
-    m_trayPresent = true;
-    return true;
-}
+bool CMainFrame::AddTrayIcon() { return m_tray->Add(); }
 
-void CMainFrame::RemoveTrayIcon()
-{
-    if (m_tray)
-        m_tray->hide();
-    m_trayPresent = false;
-}
+void CMainFrame::RemoveTrayIcon() { m_tray->Remove(); }
 
-void CMainFrame::ShowTrayMenu()
-{
-    if (m_trackingMenu || !m_c.loginMenu || !m_c.loginMenu->Menu())
-        return;
-    QPoint pos = QCursor::pos();
-    if (QScreen* screen = QGuiApplication::screenAt(pos) ? QGuiApplication::screenAt(pos)
-                                                        : QGuiApplication::primaryScreen()) {
-        const QRect desk = screen->geometry();
-        pos.setX(std::min(pos.x(), desk.right() - kMenuScreenMargin));
-        pos.setY(std::min(pos.y(), desk.bottom() - kMenuScreenMargin));
-    }
-    QMenu* menu = m_c.loginMenu->Menu();
-    m_actions->UpdateMenu(menu);
-    // Right-aligned at the pointer.
-    const QSize hint = menu->sizeHint();
-    m_trackingMenu = true;
-    menu->exec(QPoint(std::max(0, pos.x() - hint.width()), pos.y()));
-    m_trackingMenu = false;
-}
+bool CMainFrame::TrayIconPresent() const { return m_tray->Present(); }
 
 void CMainFrame::SetLoginChooser(std::function<std::optional<uint32_t>(WindowHandle, uint32_t, uint32_t)> chooser)
 {

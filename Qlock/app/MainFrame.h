@@ -16,7 +16,6 @@
 
 class QLabel;
 class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 
@@ -25,6 +24,7 @@ namespace qk::app {
 class CCommandActions;
 class CFrameBars;
 class CLoginRequestHandler;
+class CTrayIcon;
 class IMainView;
 class ILoginUi;
 
@@ -58,7 +58,7 @@ public:
     // Tray icon: adds it (the pending mark stays set when there is no tray yet).
     bool AddTrayIcon();
     void RemoveTrayIcon();
-    bool TrayIconPresent() const { return m_trayPresent; }
+    bool TrayIconPresent() const;
 
     void OnHotkey(int id);
     void OnActivity();
@@ -91,7 +91,6 @@ private:
     // The close rules: hide after the save prompt, or end the program when exiting.
     void RunCloseRules(bool withEffect);
     void ShowHidingEffect();
-    void ShowTrayMenu();
     void OpenAddress(uint32_t stringId);
     void UseFileStorage();
     void PasswordToClipboard();
@@ -106,12 +105,9 @@ private:
     std::unique_ptr<IMainView> m_view;
     std::unique_ptr<ILoginUi> m_loginUi;
     std::unique_ptr<CLoginRequestHandler> m_loginHandler;
-    QSystemTrayIcon* m_tray = nullptr;
+    CTrayIcon* m_tray = nullptr;  // owned as a child
     QTimer* m_timer = nullptr;
     int64_t m_lastActivity = 0;
-    bool m_trayPending = false;
-    bool m_trayPresent = false;
-    bool m_trackingMenu = false;
     bool m_exiting = false;
     bool m_autoClosing = false;
     bool m_closeRulesRunning = false;
