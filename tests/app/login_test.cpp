@@ -110,6 +110,24 @@ TEST_F(Login, LoginListHotKeyOpensTheList)
         PressKeysIn(windows.first(), QStringLiteral("Escape"));
 }
 
+TEST_F(Login, HotKeysDoNothingWhileTheProgramsOwnWindowIsInFront)
+{
+    CTestDatabase db;
+    db.AddAppLogin(TargetLogin(0, 0));
+    Prepare(db);
+    StartQuillock();
+    auto target = StartTarget(QStringLiteral("own.txt"));
+    Activate(target->Window());  // a last target window exists
+    CQuillockRun second(m_folders);
+    ASSERT_EQ(second.WaitExit(), 0);
+    QStringList windows;
+    ASSERT_TRUE(WaitUntil([&] { return (windows = VisibleWindows(m_app->Pid())).size() == 1; }));
+    Activate(windows.first());
+    Keys(QStringLiteral("alt+z"));
+    WaitUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(VisibleWindows(m_app->Pid()), windows) << "no login list";
+}
+
 TEST_F(Login, MarkedEntryInTheTrayMenuLogsIn)
 {
     CTestDatabase db;
