@@ -1,6 +1,7 @@
 #include "ChromiumProcess.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -90,15 +91,26 @@ std::string FindChromiumBinary(const std::string& setting) {
 }
 
 std::string DefaultBrowserProfileDir() {
+    // XDG base folders must be absolute; a relative one is ignored. Never a
+    // shared folder such as /tmp: whoever owns the profile owns the browser.
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
         base = x;
-    } else if (const char* h = std::getenv("HOME")) {
-        base = std::string(h) + "/.local/share";
     } else {
-        base = "/tmp";
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* account = getpwuid(geteuid());
+            home = account ? account->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/') return {};
+        base = std::string(home) + "/.local/share";
     }
     return base + "/Quillock/Browser";
+}
+
+bool IsOwnRealFolder(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
 std::vector<std::string> ChromiumArguments(const BrowserLaunchOptions& options, const std::string& profileDir) {
@@ -133,9 +145,18 @@ bool ChromiumProcess::Start(const BrowserLaunchOptions& options, std::string& er
         return false;
     }
     m_profileDir = options.profileDir.empty() ? DefaultBrowserProfileDir() : options.profileDir;
+    if (m_profileDir.empty()) {
+        error = "no folder for the browser profile (HOME is not set)";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(m_profileDir, ec);
-    chmod(m_profileDir.c_str(), 0700);
+    // A profile that is a link or another user's folder would hand the browser,
+    // and every page in it, to that user.
+    if (!IsOwnRealFolder(m_profileDir) || chmod(m_profileDir.c_str(), 0700) != 0) {
+        error = "browser profile folder is not this user's own: " + m_profileDir;
+        return false;
+    }
 
     int toBrowser[2], fromBrowser[2];
     if (pipe2(toBrowser, O_CLOEXEC) != 0) {

@@ -26,7 +26,11 @@ BrowserLaunchOptions BrowserOptionsFromEnvironment();
 // The executable to start for a setting (empty = search PATH). Debian's
 // /usr/bin/chromium is a shell wrapper; the real binary beside it is preferred.
 std::string FindChromiumBinary(const std::string& setting);
+// $XDG_DATA_HOME/Quillock/Browser (or under the home folder); empty when no
+// home folder is known.
 std::string DefaultBrowserProfileDir();
+// A real folder (not a link) owned by this user.
+bool IsOwnRealFolder(const std::string& path);
 // The command line (without the binary) for the given options.
 std::vector<std::string> ChromiumArguments(const BrowserLaunchOptions& options, const std::string& profileDir);
 

@@ -2,7 +2,11 @@
 // the mismatch counter and an address the browser rewrites.
 
 #include <signal.h>
+#include <stdlib.h>
 
+#include <filesystem>
+
+#include "ChromiumProcess.h"
 #include "WebTestEnv.h"
 
 namespace webtest {
@@ -78,6 +82,38 @@ TEST_F(WebOpenTest, DeadBrowserGivesCleanFailuresAndIsStartedAgain) {
     ASSERT_NE(again, 0u);
     EXPECT_NE(Conn().BrowserPid(), pid);
     EXPECT_TRUE(IEGetPageInfo(again, &page, true));
+}
+
+// Whoever owns the profile folder owns the browser and every page in it: a
+// folder that is a link (or another user's) is refused before anything starts.
+TEST(BrowserProfile, LinkedFolderIsRefusedAndRelativeBaseIgnored) {
+    namespace fs = std::filesystem;
+    std::string base = (fs::temp_directory_path() / "qk-profile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    fs::create_directory(fs::path(base) / "elsewhere");
+    fs::create_directory_symlink(fs::path(base) / "elsewhere", fs::path(base) / "linked");
+
+    ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
+    options.profileDir = base + "/linked";
+    ie::ChromiumProcess process;
+    std::string error;
+    EXPECT_FALSE(process.Start(options, error));
+    EXPECT_NE(error.find("profile"), std::string::npos) << error;
+    EXPECT_EQ(process.Pid(), -1);
+    EXPECT_TRUE(fs::is_empty(fs::path(base) / "elsewhere"));
+    EXPECT_TRUE(ie::IsOwnRealFolder(base + "/elsewhere"));
+
+    const char* saved = getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    const std::string chosen = ie::DefaultBrowserProfileDir();
+    EXPECT_EQ(chosen.rfind('/', 0), 0u) << chosen;
+    EXPECT_EQ(chosen.find("relative/data"), std::string::npos) << chosen;
+    if (saved)
+        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    fs::remove_all(base);
 }
 
 }  // namespace
