@@ -34,7 +34,8 @@ struct ElementRec {
     bool hasType = false;
     std::string id;
     std::string name;
-    std::string value;
+    // A typed user name or password: kept in wiping memory.
+    qk::SecureBuffer value;
     std::string src;
     int checked = 0;
     int sourceIndex = -1;

@@ -80,7 +80,7 @@ public:
     void Click() override { Act("click"); }
     void Focus() override { Act("focus"); }
     std::string Name() override { return R().name; }
-    std::string Value() override { return R().value; }
+    std::string Value() override { return std::string(R().value.view()); }
     void SetValue(const char* data, size_t size) override { m_doc.QueueText(m_index, data, size); }
     bool Checked() override { return R().checked != 0; }
     void SetChecked(bool checked) override { m_doc.QueueChecked(m_index, checked); }

@@ -27,6 +27,9 @@ DevToolsPipe::DevToolsPipe(int readFd, int writeFd) : m_readFd(readFd), m_writeF
 DevToolsPipe::~DevToolsPipe() { Close(); }
 
 void DevToolsPipe::Close() {
+    // Unread answers may hold a page's typed values.
+    qk::SecureWipe(m_in.data(), static_cast<size_t>(m_in.size()));
+    m_in.clear();
     if (m_readFd >= 0) close(m_readFd);
     if (m_writeFd >= 0) close(m_writeFd);
     m_readFd = m_writeFd = -1;
@@ -122,6 +125,7 @@ bool DevToolsPipe::ReadMessage(qint64 deadline, QJsonObject& message) {
         ssize_t n = read(m_readFd, buf, sizeof buf);
         if (n > 0) {
             m_in.append(buf, static_cast<int>(n));
+            qk::SecureWipe(buf, static_cast<size_t>(n));
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             Close();
             throw IeAutomationError(kIeStatusFailed, "browser connection lost");

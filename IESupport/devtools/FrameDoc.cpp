@@ -36,10 +36,7 @@ void RethrowPageError(const IeAutomationError& e) {
     throw e;
 }
 
-FrameDoc::~FrameDoc() {
-    // Values read from the page may be passwords the user typed.
-    for (auto& r : m_recs) qk::SecureWipe(r.value.data(), r.value.size());
-}
+FrameDoc::~FrameDoc() = default;
 
 QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
     qk::SecureBuffer params;
@@ -80,7 +77,13 @@ ElementRec FrameDoc::ParseRec(const QJsonObject& o) {
     r.type = Str(o, "y");
     r.id = Str(o, "id");
     r.name = Str(o, "n");
-    r.value = Str(o, "v");
+    {
+        // Values read from the page may be passwords the user typed: the UTF-8
+        // copy is wiped; Qt's own JSON strings cannot be.
+        QByteArray value = o.value("v").toString().toUtf8();
+        r.value.assign(value.constData(), static_cast<size_t>(value.size()));
+        qk::SecureWipe(value.data(), static_cast<size_t>(value.size()));
+    }
     r.src = Str(o, "s");
     r.checked = o.value("c").toInt();
     r.sourceIndex = o.value("si").toInt(-1);
