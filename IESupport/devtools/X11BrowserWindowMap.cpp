@@ -14,33 +14,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "x11/XHandles.h"
+#include "x11/XProperties.h"
+
 namespace ie {
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* d) const { XCloseDisplay(d); }
-};
-
 // Requests about a window that just closed fail with BadWindow, which Xlib's
-// default handler answers by ending the program. While a trap lives, errors
-// are ignored; the previous handler comes back afterwards.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-class XErrorTrap {
-public:
-    explicit XErrorTrap(Display* d) : m_display(d), m_previous(XSetErrorHandler(IgnoreXError)) {}
-    ~XErrorTrap() {
-        XSync(m_display, False);
-        XSetErrorHandler(m_previous);
-    }
-    XErrorTrap(const XErrorTrap&) = delete;
-    XErrorTrap& operator=(const XErrorTrap&) = delete;
-
-private:
-    Display* m_display;
-    XErrorHandler m_previous;
-};
+// default handler answers by ending the program: every step runs in a trap.
+using qk::x11::CXErrorTrap;
+using qk::x11::XPtr;
 
 class X11BrowserWindowMap final : public IBrowserWindowMap {
 public:
@@ -54,7 +38,7 @@ public:
     }
 
     WndHandle WindowFor(const BrowserWindowBounds& b, const std::string& title) override {
-        XErrorTrap trap(m_display.get());
+        CXErrorTrap trap(m_display.get());
         WndHandle best = 0;
         long bestScore = LONG_MAX;
         for (Window w : Clients()) {
@@ -74,21 +58,21 @@ public:
     }
 
     bool IsWindow(WndHandle w) override {
-        XErrorTrap trap(m_display.get());
+        CXErrorTrap trap(m_display.get());
         if (w == 0 || (w & kHeadlessWindowBit)) return false;
         XWindowAttributes a;
         return XGetWindowAttributes(m_display.get(), w, &a) != 0;
     }
 
     WndHandle TopLevel(WndHandle w) override {
-        XErrorTrap trap(m_display.get());
+        CXErrorTrap trap(m_display.get());
         // Up to the child of the root (the manager's frame), then down to the client inside it.
         Window cur = w, frame = w;
         while (cur && cur != m_root) {
             Window root, parent, *children = nullptr;
             unsigned n = 0;
             if (!XQueryTree(m_display.get(), cur, &root, &parent, &children, &n)) return 0;
-            if (children) XFree(children);
+            XPtr<Window> owned(children);
             if (HasWmState(cur)) return static_cast<WndHandle>(cur);
             frame = cur;
             cur = parent;
@@ -98,19 +82,19 @@ public:
     }
 
     std::string Title(WndHandle w) override {
-        XErrorTrap trap(m_display.get());
+        CXErrorTrap trap(m_display.get());
         std::string t = Property(w, m_netName, m_utf8);
         if (!t.empty()) return t;
         char* name = nullptr;
         if (XFetchName(m_display.get(), w, &name) && name) {
+            XPtr<char> owned(name);
             t = name;
-            XFree(name);
         }
         return t;
     }
 
     WndHandle WindowFromPoint(IePoint p) override {
-        XErrorTrap trap(m_display.get());
+        CXErrorTrap trap(m_display.get());
         Window child = 0;
         int x, y;
         if (!XTranslateCoordinates(m_display.get(), m_root, m_root, p.x, p.y, &x, &y, &child) || !child) return 0;
@@ -118,35 +102,14 @@ public:
     }
 
 private:
+    // Properties come from other clients: only the format and type asked for
+    // are taken (ReadProperty checks both).
     std::vector<Window> Clients() {
-        std::vector<Window> out;
-        Atom type;
-        int format;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display.get(), m_root, m_clientList, 0, 4096, False, XA_WINDOW, &type, &format, &n,
-                               &after, &data) == Success &&
-            data) {
-            auto* ws = reinterpret_cast<Window*>(data);
-            out.assign(ws, ws + n);
-            XFree(data);
-        }
-        return out;
+        auto list = qk::x11::ReadProperty(m_display.get(), m_root, m_clientList, XA_WINDOW);
+        if (!list || list->format != 32) return {};
+        return {list->items.begin(), list->items.end()};
     }
-    unsigned long PidOf(Window w) {
-        Atom type;
-        int format;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        unsigned long pid = 0;
-        if (XGetWindowProperty(m_display.get(), w, m_wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
-                               &data) == Success &&
-            data) {
-            if (n == 1) pid = *reinterpret_cast<unsigned long*>(data);
-            XFree(data);
-        }
-        return pid;
-    }
+    unsigned long PidOf(Window w) { return qk::x11::ReadCardinal(m_display.get(), w, "_NET_WM_PID").value_or(0); }
     bool Geometry(Window w, int& x, int& y, unsigned& width, unsigned& height) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(m_display.get(), w, &a)) return false;
@@ -156,42 +119,24 @@ private:
         height = static_cast<unsigned>(a.height);
         return true;
     }
-    bool HasWmState(Window w) {
-        Atom type = None;
-        int format;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(m_display.get(), w, m_wmState, 0, 0, False, AnyPropertyType, &type, &format, &n, &after,
-                           &data);
-        if (data) XFree(data);
-        return type != None;
-    }
+    bool HasWmState(Window w) { return qk::x11::ReadProperty(m_display.get(), w, m_wmState).has_value(); }
     Window FindClient(Window w) {
         if (HasWmState(w)) return w;
         Window root, parent, *children = nullptr;
         unsigned n = 0;
         if (!XQueryTree(m_display.get(), w, &root, &parent, &children, &n)) return 0;
+        XPtr<Window> owned(children);
         Window found = 0;
         for (unsigned i = 0; i < n && !found; ++i) found = FindClient(children[i]);
-        if (children) XFree(children);
         return found;
     }
     std::string Property(Window w, Atom name, Atom type) {
-        Atom actual;
-        int format;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::string s;
-        if (XGetWindowProperty(m_display.get(), w, name, 0, 1024, False, type, &actual, &format, &n, &after, &data) ==
-                Success &&
-            data) {
-            s.assign(reinterpret_cast<char*>(data), n);
-            XFree(data);
-        }
-        return s;
+        auto value = qk::x11::ReadProperty(m_display.get(), w, name, type);
+        if (!value || value->format != 8) return {};
+        return {value->bytes.begin(), value->bytes.end()};
     }
 
-    std::unique_ptr<Display, DisplayCloser> m_display;
+    qk::x11::DisplayPtr m_display;
     pid_t m_pid;
     Window m_root;
     Atom m_clientList, m_wmPid, m_wmState, m_netName, m_utf8;
