@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "x11/XHandles.h"
 #include "x11/XProperties.h"
 
 namespace qk::test {
@@ -59,6 +60,8 @@ Window FindClientByTitle(Display* d, const std::string& title)
         auto name = x11::ReadProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False));
         std::string text = name ? std::string(name->bytes.begin(), name->bytes.end()) : "";
         if (text.empty()) {
+            // A window of the list may close meanwhile (an earlier test's xterm).
+            x11::CXErrorTrap trap(d);
             char* raw = nullptr;
             if (XFetchName(d, w, &raw) && raw) {
                 text = raw;
