@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <algorithm>
 
+#include "common/little_endian.h"
+
 namespace qk {
 
 namespace {
@@ -29,8 +31,7 @@ bool IsPlainText(const std::vector<uint8_t>& data) {
 
 QString EncodeIniValue(const StoredValue& value) {
     if (value.type == ValueType::kNumber && value.data.size() == 4) {
-        uint32_t n = uint32_t{value.data[0]} | uint32_t{value.data[1]} << 8 | uint32_t{value.data[2]} << 16 |
-                     uint32_t{value.data[3]} << 24;
+        const uint32_t n = GetLe32(value.data.data());
         return kDwordPrefix + QStringLiteral("%1").arg(n, 8, 16, QLatin1Char('0'));
     }
     if (value.type == ValueType::kText && IsPlainText(value.data))
@@ -44,10 +45,11 @@ StoredValue DecodeIniValue(const QString& text) {
     if (text.startsWith(kDwordPrefix)) {
         bool ok = false;
         uint32_t n = text.mid(kDwordPrefix.size()).toUInt(&ok, 16);
-        if (ok)
-            return {ValueType::kNumber,
-                    {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-                     static_cast<uint8_t>(n >> 24)}};
+        if (ok) {
+            StoredValue number{ValueType::kNumber, std::vector<uint8_t>(4)};
+            PutLe32(number.data.data(), n);
+            return number;
+        }
     } else if (text.startsWith(kTextPrefix)) {
         QByteArray bytes = text.mid(kTextPrefix.size()).toUtf8();
         bytes.append('\0');
