@@ -5,6 +5,8 @@
 #include "database/DbLock.h"
 #include "database/PwdAppItem.h"
 #include "database/PwdDatabase.h"
+#include "database/PwdWebItem.h"
+#include "pagedesc/IePageInfo.h"
 #include "envelope/FileEnvelope.h"
 #include "envelope/PwdCipher.h"
 #include "envelope/SilentStorageUi.h"
@@ -56,20 +58,21 @@ uint32_t CTestDatabase::AddNote(const std::string& name, const std::string& text
     return raw->Id();
 }
 
-void CTestDatabase::AddFiller(size_t bytes)
+uint32_t CTestDatabase::AddWebLogin(const std::string& name, std::unique_ptr<CIePageInfo> page, uint16_t webMode,
+                                    uint16_t flags, int quickSlot)
 {
-    // Notes of pseudo-random text: it hardly compresses, so the file grows as the text does.
-    uint32_t state = 12345;
-    size_t written = 0;
-    for (int n = 0; written < bytes; ++n) {
-        std::string text(1000, ' ');
-        for (char& c : text) {
-            state = state * 1103515245u + 12345u;
-            c = static_cast<char>('!' + (state >> 16) % 90);
-        }
-        written += text.size() + 32;
-        AddNote("Filler note " + std::to_string(n), text);
-    }
+    auto entry = std::make_unique<CPwdWebItem>();
+    entry->SetName(name);
+    entry->SetPage(std::move(page));
+    entry->SetWebMode(webMode);
+    entry->SetFlags(flags);
+    CPwdWebItem* raw = entry.get();
+    uint32_t root = 0;
+    m_db->RootFolder(kKindWeb, &root);
+    m_db->AddEntry(root, std::move(entry));
+    if (quickSlot >= 0)
+        m_db->AssignQuickSlot(raw->Id(), quickSlot, true);
+    return raw->Id();
 }
 
 bool CTestDatabase::Save(const QString& path)

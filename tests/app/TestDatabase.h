@@ -10,6 +10,7 @@
 #include <string>
 
 class CPwdDatabase;
+class CIePageInfo;
 
 namespace qk::test {
 
@@ -32,9 +33,10 @@ public:
     CTestDatabase();
     ~CTestDatabase();
     uint32_t AddAppLogin(const AppLogin& login);
+    // A web login filled from `page` (its stored values) in web mode `webMode`.
+    uint32_t AddWebLogin(const std::string& name, std::unique_ptr<CIePageInfo> page, uint16_t webMode,
+                         uint16_t flags = 0, int quickSlot = -1);
     uint32_t AddNote(const std::string& name, const std::string& text, uint16_t flags = 0, int quickSlot = -1);
-    // Adds `count` notes with a little text each, until the file is about `bytes` large.
-    void AddFiller(size_t bytes);
     // Saves under the default passphrase; false on failure.
     bool Save(const QString& path);
 
