@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include "TempConfigHome.h"
 #include "options/Options.h"
 #include "settings/IniSettingsStore.h"
@@ -66,6 +68,22 @@ TEST(IniSettingsStore, ValuesKeepTheirTypeAndBytesAcrossStores) {
     EXPECT_NE(file.find("Tarnwick\\Quillock\\Settings\\Number=dword:8000002a"), std::string::npos) << file;
     EXPECT_NE(file.find("Binary=hex:000102ff00"), std::string::npos) << file;
     EXPECT_NE(FileText(path).find("Number=dword:8000002a"), std::string::npos);
+}
+
+TEST(IniSettingsStore, TheFileIsReadableByItsOwnerOnly) {
+    TempConfigHome home;
+    const QString path = home.Path("Tarnwick/CurrentUser.ini");
+    const mode_t previous = umask(022);
+    CIniSettingsStore store(path);
+    for (const char* text : {"first", "second"}) {  // a rewrite keeps the permissions
+        auto key = store.OpenKey("Software\\Tarnwick\\Quillock\\Settings", true);
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(key->SetValue("DefaultPassphrase", qk::ValueType::kText, Terminated(text)));
+        struct stat st {};
+        ASSERT_EQ(stat(path.toUtf8().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << text;
+    }
+    umask(previous);
 }
 
 TEST(IniSettingsStore, MissingKeysAndValues) {

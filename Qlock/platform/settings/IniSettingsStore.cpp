@@ -1,6 +1,7 @@
 #include "IniSettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -103,7 +104,12 @@ QStringList CIniSettingsStore::ChildNames(const QString& group, bool groups) con
 
 bool CIniSettingsStore::Flush() {
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() != QSettings::NoError) return false;
+    // The settings hold secrets (the default passphrase): readable by their
+    // owner only, whatever the umask. Later rewrites keep these permissions.
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (QFile::exists(m_path) && QFile::permissions(m_path) != kOwnerOnly) QFile::setPermissions(m_path, kOwnerOnly);
+    return true;
 }
 
 bool CIniSettingsStore::CanWrite() const {
