@@ -326,3 +326,16 @@ TEST(OptionsPersistence, AStoreThatCannotBeOpenedFailsEverything) {
 }
 
 }  // namespace
+
+TEST(OptionsPersistence, BrowserIsReadAndWrittenOnlyWhenSet) {
+    OptionsFixture f;
+    EXPECT_EQ(f.options.Browser, "");
+    ASSERT_TRUE(f.options.SaveSettings(qk::kSaveAll));
+    EXPECT_EQ(f.store.Find(kSettings, "Browser"), nullptr);
+
+    f.options.Browser = "/opt/google/chrome/chrome";
+    ASSERT_TRUE(f.options.SaveSettings(qk::kSaveAll));
+    f.options.Browser.clear();
+    ASSERT_TRUE(f.options.LoadSettings());
+    EXPECT_EQ(f.options.Browser, "/opt/google/chrome/chrome");
+}

@@ -114,7 +114,10 @@ void SaveSetting(const COptionsFields& o, ISettingsKey& root, const SettingDef& 
                    [&](int32_t COptionsFields::*f) {
                        WriteNumber(root, def.subkey, def.name, static_cast<uint32_t>(o.*f));
                    },
-                   [&](std::string COptionsFields::*f) { WriteText(root, def.subkey, def.name, o.*f); },
+                   [&](std::string COptionsFields::*f) {
+                       if ((def.rules & kWriteOnlyWhenChanged) && o.*f == def.textDefault) return;
+                       WriteText(root, def.subkey, def.name, o.*f);
+                   },
                    [&](SecureBuffer COptionsFields::*f) {
                        if ((def.rules & kWriteOnlyWhenChanged) && (o.*f).view() == def.textDefault) return;
                        WriteText(root, def.subkey, def.name, (o.*f).view());

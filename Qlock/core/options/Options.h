@@ -78,6 +78,9 @@ struct COptionsFields {
     ::PwgPars PwgPars;
     uint32_t IconSet;
     SecureBuffer DefaultPassphrase;
+    // The Chromium-based browser for web logins: a program name found on PATH or a
+    // full path; empty = "chromium" on PATH.
+    std::string Browser;
 };
 
 class COptions : public COptionsFields {

@@ -25,6 +25,7 @@ const SettingDef kTable[] = {
     {kSettingsKey, "IconSet", kSaveGeneral, &F::IconSet, 1},
     {kSettingsKey, "DefaultPassphrase", kSaveGeneral, &F::DefaultPassphrase, 0, kShippedDefaultPassphrase,
      kWriteOnlyWhenChanged},
+    {kSettingsKey, "Browser", kSaveGeneral, &F::Browser, 0, "", kWriteOnlyWhenChanged},
     {kSettingsKey, "ColumnSizes", kSaveColumnSizes, &F::ColumnSizes},
     {kSettingsKey, "PwgPars", kSavePwgPars, &F::PwgPars},
     {kCardKey, "AutoCloseAtRemove", kSaveGeneral, &F::AutoCloseAtRemove, 1},
