@@ -64,16 +64,34 @@ public:
     uint32_t Changed()
     {
         const uint32_t active = ActiveWindow();
-        if (active == XCB_WINDOW_NONE)
-            return 0;  // between windows, or a desktop without a window manager's answer
+        if (active == XCB_WINDOW_NONE) {
+            // Between windows, or a desktop without a window manager's answer. The
+            // server may hand the old window's id to a window opened next, which
+            // must be reported afresh.
+            m_lastReported = 0;
+            return 0;
+        }
         auto focus = Owned(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
         uint32_t window = focus ? focus->focus : uint32_t(XCB_WINDOW_NONE);
         if (window == XCB_WINDOW_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == m_root)
             window = active;
         if (window == m_lastReported)
             return 0;
+        // Its DestroyNotify forgets it, so that a later window given the same id
+        // is reported too. The window manager may still name a window that has
+        // gone: that one is not reported at all.
+        const uint32_t structureMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        if (Owned(xcb_request_check(
+                m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &structureMask))))
+            return 0;
         m_lastReported = window;
         return window;
+    }
+
+    void Destroyed(uint32_t window)
+    {
+        if (window == m_lastReported)
+            m_lastReported = 0;
     }
 
 private:
@@ -192,7 +210,9 @@ void CEventSource::Run()
         while (xcb_generic_event_t* raw = xcb_poll_for_event(c.get())) {
             auto event = Owned(raw);
             const uint8_t type = event->response_type & 0x7f;
-            if (type == XCB_PROPERTY_NOTIFY) {
+            if (type == XCB_DESTROY_NOTIFY) {
+                focus.Destroyed(reinterpret_cast<xcb_destroy_notify_event_t*>(raw)->window);
+            } else if (type == XCB_PROPERTY_NOTIFY) {
                 if (reinterpret_cast<xcb_property_notify_event_t*>(raw)->atom == focus.ActiveAtom())
                     reportFocus();
             } else if (type == XCB_GE_GENERIC) {

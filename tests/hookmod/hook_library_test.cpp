@@ -161,6 +161,58 @@ TEST_F(HookLibrary, SwitchingWindowsReportsTheFocusedWindow)
     }
 }
 
+// A window of a connection of its own, shown and given the focus by the window
+// manager. Closing the connection destroys the window; the server hands the freed
+// client slot, and with it the same window id, to the next connection.
+class CShortLivedWindow {
+public:
+    explicit CShortLivedWindow(const char* title) : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 200, 100, 0, 0, 0);
+        XStoreName(m_display, m_window, title);
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+    }
+    ~CShortLivedWindow() { Close(); }
+    Window Id() const { return m_window; }
+    void Close()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        m_display = nullptr;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = None;
+};
+
+TEST_F(HookLibrary, AWindowReopenedUnderTheIdOfAClosedOneIsReportedAgain)
+{
+    Window firstId = None;
+    {
+        CShortLivedWindow first("Quillock hook reused");
+        clientA = first.Id();
+        ASSERT_TRUE(qk::test::WaitFor([&] { return qk::test::ActiveWindow(display) == clientA; }));
+        const auto got = Collect(3000ms, [&](const auto& g) { return FocusReportedFor(g, clientA); });
+        ASSERT_TRUE(FocusReportedFor(got, clientA));
+        firstId = clientA;
+        first.Close();
+    }
+    // The window manager goes on naming the closed window as the active one, and
+    // nothing else happens until the new window takes its place under the same id.
+    Collect(300ms, [](auto&) { return false; });
+
+    CShortLivedWindow second("Quillock hook reused");
+    ASSERT_EQ(second.Id(), firstId) << "the server gave the reopened window another id";
+    clientA = second.Id();
+    ASSERT_TRUE(qk::test::WaitFor([&] { return qk::test::ActiveWindow(display) == clientA; }));
+    const auto got = Collect(3000ms, [&](const auto& g) { return FocusReportedFor(g, clientA); });
+    EXPECT_TRUE(FocusReportedFor(got, clientA));
+}
+
 TEST_F(HookLibrary, TypingAndPointerMotionReportActivity)
 {
     Collect(100ms, [](auto&) { return false; });
