@@ -4,10 +4,13 @@
 
 #include "app/CommandLine.h"
 #include "app/QuillockApp.h"
+#include "common/user_locale.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // After Qt's own locale set-up: the database sorts and searches by the global C++ locale.
+    qk::UseUserLocale();
     // The main window hides instead of closing; only the exit command ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -15,7 +18,7 @@ int main(int argc, char** argv)
     const int result = app.InitInstance();
     if (result < 0) {
         qk::app::CQuillockApp::ReportStartupError(result);
-        return app.ExitInstance(0) ;
+        return app.ExitInstance(0);
     }
     if (app.EndsAfterInit())
         return app.ExitInstance(0);

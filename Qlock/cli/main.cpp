@@ -6,6 +6,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "common/user_locale.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int Usage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qk::UseUserLocale();  // names sorted and searched in the user's collation
     std::string error;
     const std::optional<CCliArgs> args = ParseArgs(argc, argv, error);
     if (!args) return Usage(error);
