@@ -247,6 +247,10 @@ int CQuillockApp::CreateMainWindow()
     m_retryTimer = std::make_unique<CQtRetryTimer>();
     m_starter = std::make_unique<CProgramStarter>();
     // Web logins go to the Chromium this program starts itself.
+    // The "Browser" setting names it; QK_BROWSER (tests, one-off runs) wins over the setting.
+    ie::BrowserLaunchOptions browser = ie::BrowserOptionsFromEnvironment();
+    if (browser.binary.empty()) browser.binary = m_options.Browser;
+    ie::BrowserConnection::Instance().SetLaunchOptions(browser);
     ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
     m_webLogin = std::make_unique<CWebLogin>();
     m_webPages = std::make_unique<CIeWebPageSource>();
