@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config zlib1g-dev libgcrypt20-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libx11-dev libxtst-dev libxi-dev libxres-dev libxkbcommon-x11-dev libatspi2.0-dev libxcb-xinput-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 run_pkgs=(at-spi2-core xdg-utils chromium)
