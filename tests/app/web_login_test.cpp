@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "AppHarness.h"
+#include "ChromiumProcess.h"
 #include "TargetProgram.h"
 #include "TestDatabase.h"
 #include "WebTestEnv.h"
@@ -16,6 +19,39 @@ namespace {
 using namespace std::chrono_literals;
 
 class WebLogin : public webtest::WebTest {};
+
+// A login form that posts its fields in the background and stays on its
+// address, so that the same page can come to the front again after the fill.
+std::string StayingLoginPage(const std::string& title)
+{
+    return "<html><head><title>" + title + "</title></head><body>"
+           "<form action=\"/submit\" method=\"post\" onsubmit=\"event.preventDefault();"
+           " fetch('/submit', {method: 'POST', body: new URLSearchParams(new FormData(this))});\">"
+           "<input name=\"user\"><input type=\"password\" name=\"pass\">"
+           "<input type=\"submit\" name=\"go\" value=\"Sign in\"></form></body></html>";
+}
+
+// The description of a live page of the test server with the values to fill and the button to press.
+std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const char* pass)
+{
+    auto page = std::make_unique<CIePageInfo>();
+    if (!w || !IEGetPageInfo(w, page.get(), false))
+        return nullptr;
+    IEGetItemById(page.get(), "Itxt_user")->SetText(user);
+    IEGetItemById(page.get(), "Ipwd_pass")->SetText(pass);
+    page->SetSubmit("Isub_Sign in");
+    return page;
+}
+
+// The visible windows of any process whose title starts with `title`.
+QStringList WindowsTitled(const QString& title)
+{
+    QStringList found;
+    for (const QString& w : ManagedWindows())
+        if (WindowTitle(w).startsWith(title))
+            found << w;
+    return found;
+}
 
 TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
 {
@@ -55,6 +91,63 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
     EXPECT_EQ(posts[0].path, "/submit");
     EXPECT_EQ(posts[0].fields["user"], "alice");
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");
+}
+
+TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
+{
+    s_server->AddPage("/opener", StayingLoginPage("Opener"));
+    s_server->AddPage("/auto", StayingLoginPage("Automatic"));
+    auto opener = StoredPage(Open("/opener"), "opener", "o-pass");
+    auto automatic = StoredPage(Open("/auto"), "alice", "s3cret");
+    ASSERT_TRUE(opener && automatic);
+
+    CTestFolders folders;
+    CTestDatabase db;
+    // Quick slot 1 opens the program's browser; the marked login waits for its page.
+    db.AddWebLogin("Opener", std::move(opener), 1, 0, 0);
+    db.AddWebLogin("Automatic", std::move(automatic), 1, 0x0001);
+    const QString database = folders.Root() + QStringLiteral("/Auto.pwd");
+    ASSERT_TRUE(db.Save(database));
+    OpenAtStart(folders, database);
+    s_server->ClearPosts();
+
+    CQuillockRun app(folders, {}, CQuillockRun::BinFolder(), {QStringLiteral("XDG_DATA_HOME=") + folders.Root()});
+    ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
+    CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
+    ASSERT_FALSE(target.WaitReady().isEmpty());
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
+    WaitUntil([] { return false; }, 400ms);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
+    std::vector<PostedForm> posts;
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
+    ASSERT_EQ(posts[0].fields["user"], "opener");
+    s_server->ClearPosts();
+
+    // Another program hands the address to the running browser (its profile's own
+    // instance), which shows it in a new window in front.
+    const QString profile = folders.Root() + QStringLiteral("/Quillock/Browser");
+    QStringList args{QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--new-window"),
+                     QString::fromStdString(Url("/auto"))};
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+    QProcess handOver;
+    handOver.start(QString::fromStdString(ie::FindChromiumBinary({})), args);
+    ASSERT_TRUE(handOver.waitForFinished(20000));
+    QStringList shown;
+    ASSERT_TRUE(WaitUntil([&] { return !(shown = WindowsTitled(QStringLiteral("Automatic"))).isEmpty(); }, 20s));
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
+
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s)) << app.ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].path, "/submit");
+    EXPECT_EQ(posts[0].fields["user"], "alice");
+    EXPECT_EQ(posts[0].fields["pass"], "s3cret");
+
+    // The same address in the same window, in front again: not filled a second time.
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
+    WaitUntil([] { return false; }, 500ms);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
+    WaitUntil([] { return false; }, 3s);
+    EXPECT_EQ(s_server->Posts().size(), 1u);
 }
 
 }  // namespace
