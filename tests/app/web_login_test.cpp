@@ -1,6 +1,8 @@
 // A web login end to end: the stored description of a live login page, the
 // program's own Chromium opened on its address by the quick-slot hot key,
 // the page checked, filled and submitted; the test's server sees the post.
+// And the automatic login: a marked login's page in front of that browser is
+// filled by itself, once per address and window.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,19 @@ std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const
     return page;
 }
 
-// The visible windows of any process whose title starts with `title`.
+// Hands addresses to the browser that runs on `profile`, as any program does
+// that opens a link: a second start forwards them to the running instance.
+bool HandOverAddress(const QString& profile, QStringList args)
+{
+    args.prepend(QStringLiteral("--user-data-dir=") + profile);
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+    QProcess handOver;
+    handOver.start(QString::fromStdString(ie::FindChromiumBinary({})), args);
+    return handOver.waitForFinished(20000) && handOver.exitCode() == 0;
+}
+
+// The managed windows whose title starts with `title`.
 QStringList WindowsTitled(const QString& title)
 {
     QStringList found;
@@ -97,15 +111,18 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
 {
     s_server->AddPage("/opener", StayingLoginPage("Opener"));
     s_server->AddPage("/auto", StayingLoginPage("Automatic"));
+    s_server->AddPage("/auto2", StayingLoginPage("Second automatic"));
     auto opener = StoredPage(Open("/opener"), "opener", "o-pass");
     auto automatic = StoredPage(Open("/auto"), "alice", "s3cret");
-    ASSERT_TRUE(opener && automatic);
+    auto second = StoredPage(Open("/auto2"), "bob", "b-pass");
+    ASSERT_TRUE(opener && automatic && second);
 
     CTestFolders folders;
     CTestDatabase db;
     // Quick slot 1 opens the program's browser; the marked login waits for its page.
     db.AddWebLogin("Opener", std::move(opener), 1, 0, 0);
     db.AddWebLogin("Automatic", std::move(automatic), 1, 0x0001);
+    db.AddWebLogin("Second automatic", std::move(second), 1, 0x0001);
     const QString database = folders.Root() + QStringLiteral("/Auto.pwd");
     ASSERT_TRUE(db.Save(database));
     OpenAtStart(folders, database);
@@ -126,13 +143,8 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     // Another program hands the address to the running browser (its profile's own
     // instance), which shows it in a new window in front.
     const QString profile = folders.Root() + QStringLiteral("/Quillock/Browser");
-    QStringList args{QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--new-window"),
-                     QString::fromStdString(Url("/auto"))};
-    if (geteuid() == 0)
-        args << QStringLiteral("--no-sandbox");
-    QProcess handOver;
-    handOver.start(QString::fromStdString(ie::FindChromiumBinary({})), args);
-    ASSERT_TRUE(handOver.waitForFinished(20000));
+    const QStringList args{QStringLiteral("--new-window"), QString::fromStdString(Url("/auto"))};
+    ASSERT_TRUE(HandOverAddress(profile, args));
     QStringList shown;
     ASSERT_TRUE(WaitUntil([&] { return !(shown = WindowsTitled(QStringLiteral("Automatic"))).isEmpty(); }, 20s));
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
@@ -147,6 +159,18 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     WaitUntil([] { return false; }, 500ms);
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
     WaitUntil([] { return false; }, 3s);
+    EXPECT_EQ(s_server->Posts().size(), 1u);
+
+    // Another address in that window (a new tab in front of it) is filled when the window comes up.
+    s_server->ClearPosts();
+    ASSERT_TRUE(HandOverAddress(profile, {QString::fromStdString(Url("/auto2"))}));
+    ASSERT_TRUE(WaitUntil([&] { return WindowTitle(shown[0]).startsWith(QStringLiteral("Second")); }, 20s));
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
+    WaitUntil([] { return false; }, 500ms);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s)) << app.ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].fields["user"], "bob");
+    WaitUntil([] { return false; }, 1s);
     EXPECT_EQ(s_server->Posts().size(), 1u);
 }
 
