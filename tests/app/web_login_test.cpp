@@ -57,6 +57,37 @@ bool HandOverAddress(const QString& profile, QStringList args)
     return handOver.waitForFinished(20000) && handOver.exitCode() == 0;
 }
 
+void Activate(const QString& window)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+}
+
+// With the target program's window in front, the first quick slot's hot key.
+void PressQuickSlotOneFrom(const CTargetProgram& target)
+{
+    Activate(target.Window());
+    WaitUntil([] { return false; }, 400ms);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
+}
+
+// Another window in front for a moment, then `window` again: a fresh focus report.
+void BringBack(const QString& window, const QString& other)
+{
+    Activate(other);
+    WaitUntil([] { return false; }, 500ms);
+    Activate(window);
+}
+
+// Saves the database into the test's folder and makes the program open it at start.
+bool SaveAndOpenAtStart(CTestDatabase& db, const CTestFolders& folders, const QString& name)
+{
+    const QString database = folders.Root() + QLatin1Char('/') + name;
+    if (!db.Save(database))
+        return false;
+    OpenAtStart(folders, database);
+    return true;
+}
+
 // The managed windows whose title starts with `title`.
 QStringList WindowsTitled(const QString& title)
 {
@@ -81,9 +112,7 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
     CTestFolders folders;
     CTestDatabase db;
     db.AddWebLogin("Test site", std::move(page), 1, 0, 0);
-    const QString database = folders.Root() + QStringLiteral("/Web.pwd");
-    ASSERT_TRUE(db.Save(database));
-    OpenAtStart(folders, database);
+    ASSERT_TRUE(SaveAndOpenAtStart(db, folders, QStringLiteral("Web.pwd")));
     s_server->ClearPosts();
 
     // The program's browser gets a profile of its own: the test's browser holds the default one.
@@ -96,9 +125,7 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
     // login then opens a browser window of its own on the stored address.
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
     ASSERT_FALSE(target.WaitReady().isEmpty());
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
-    WaitUntil([] { return false; }, 400ms);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
+    PressQuickSlotOneFrom(target);
 
     std::vector<PostedForm> posts;
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
@@ -123,18 +150,14 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     db.AddWebLogin("Opener", std::move(opener), 1, 0, 0);
     db.AddWebLogin("Automatic", std::move(automatic), 1, 0x0001);
     db.AddWebLogin("Second automatic", std::move(second), 1, 0x0001);
-    const QString database = folders.Root() + QStringLiteral("/Auto.pwd");
-    ASSERT_TRUE(db.Save(database));
-    OpenAtStart(folders, database);
+    ASSERT_TRUE(SaveAndOpenAtStart(db, folders, QStringLiteral("Auto.pwd")));
     s_server->ClearPosts();
 
     CQuillockRun app(folders, {}, CQuillockRun::BinFolder(), {QStringLiteral("XDG_DATA_HOME=") + folders.Root()});
     ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
     ASSERT_FALSE(target.WaitReady().isEmpty());
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
-    WaitUntil([] { return false; }, 400ms);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
+    PressQuickSlotOneFrom(target);
     std::vector<PostedForm> posts;
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
     ASSERT_EQ(posts[0].fields["user"], "opener");
@@ -147,7 +170,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     ASSERT_TRUE(HandOverAddress(profile, args));
     QStringList shown;
     ASSERT_TRUE(WaitUntil([&] { return !(shown = WindowsTitled(QStringLiteral("Automatic"))).isEmpty(); }, 20s));
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
+    Activate(shown[0]);
 
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s)) << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].path, "/submit");
@@ -155,9 +178,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");
 
     // The same address in the same window, in front again: not filled a second time.
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
-    WaitUntil([] { return false; }, 500ms);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
+    BringBack(shown[0], target.Window());
     WaitUntil([] { return false; }, 3s);
     EXPECT_EQ(s_server->Posts().size(), 1u);
 
@@ -165,9 +186,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     s_server->ClearPosts();
     ASSERT_TRUE(HandOverAddress(profile, {QString::fromStdString(Url("/auto2"))}));
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(shown[0]).startsWith(QStringLiteral("Second")); }, 20s));
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
-    WaitUntil([] { return false; }, 500ms);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown[0]});
+    BringBack(shown[0], target.Window());
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s)) << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "bob");
     WaitUntil([] { return false; }, 1s);
