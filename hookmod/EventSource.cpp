@@ -84,6 +84,11 @@ public:
         if (Owned(xcb_request_check(
                 m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &structureMask))))
             return 0;
+        if (m_lastReported != 0) {
+            // No longer of interest: its moves and its end need not wake us.
+            const uint32_t noEvents = 0;
+            xcb_change_window_attributes(m_c, m_lastReported, XCB_CW_EVENT_MASK, &noEvents);
+        }
         m_lastReported = window;
         return window;
     }
