@@ -2,7 +2,9 @@
 # Runs one command inside a private desktop session and tears it down after:
 # a private HOME and XDG folders, a session bus, Xvfb on a display of its own
 # choosing (-displayfd, so parallel runs never collide), openbox, the
-# accessibility bus and a tray host. The command's exit status is returned.
+# accessibility bus and a tray host. Temporary files go to the private folder
+# too, so whatever a test or a browser leaves behind goes with it. The
+# command's exit status is returned.
 #
 # Usage: with-session.sh COMMAND [ARGS...]
 # Environment: QK_SESSION_KEEP=1 keeps the private folder for inspection.
@@ -11,7 +13,7 @@ set -euo pipefail
 if [ -z "${QK_IN_BUS:-}" ]; then
   root=$(mktemp -d "${TMPDIR:-/tmp}/qk-session.XXXXXX")
   chmod 700 "$root"
-  mkdir -p "$root/home" "$root/runtime" "$root/config" "$root/data" "$root/cache"
+  mkdir -p "$root/home" "$root/runtime" "$root/config" "$root/data" "$root/cache" "$root/tmp"
   chmod 700 "$root/runtime"
   # The test's own settings (QK_*) and sanitizer options pass through; nothing else of the caller's
   # environment does.
@@ -23,6 +25,7 @@ if [ -z "${QK_IN_BUS:-}" ]; then
   env -i "${passthrough[@]}" PATH="$PATH" LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     HOME="$root/home" XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" \
     XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" QK_SESSION_ROOT="$root" \
+    TMPDIR="$root/tmp" \
     QK_IN_BUS=1 \
     dbus-run-session -- "$0" "$@" || status=$?
   [ -n "${QK_SESSION_KEEP:-}" ] || rm -rf "$root"
