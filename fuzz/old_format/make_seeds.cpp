@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
-    COldFile spec;
+    COldFile oldFile;
     COldRecord app;
     app.flags = 0x10003;
     app.name = "Mail";
@@ -43,10 +43,10 @@ int main(int argc, char** argv) {
     COldRecord pair;
     pair.name = "Pair";
     pair.target = PairTarget(1, 2);
-    spec.records = {app, empty, pair};
+    oldFile.records = {app, empty, pair};
 
-    bool ok = WriteSeed(folder + "/file.bin", 0, BuildOldFile(spec, "fuzz key"));
-    ok &= WriteSeed(folder + "/block.bin", 1, BuildOldPlainBlock(spec));
+    bool ok = WriteSeed(folder + "/file.bin", 0, BuildOldFile(oldFile, "fuzz key"));
+    ok &= WriteSeed(folder + "/block.bin", 1, BuildOldPlainBlock(oldFile));
     ok &= WriteSeed(folder + "/empty_block.bin", 1, BuildOldPlainBlock(COldFile{}));
     return ok ? 0 : 1;
 }

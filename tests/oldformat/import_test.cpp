@@ -16,9 +16,9 @@ namespace {
 
 class OldFormatTest : public StorageFixture {
 protected:
-    std::string Write(const std::string& name, const COldFile& spec, const std::string& passphrase) {
+    std::string Write(const std::string& name, const COldFile& oldFile, const std::string& passphrase) {
         const std::string path = PathIn(name);
-        WriteAll(path, BuildOldFile(spec, passphrase));
+        WriteAll(path, BuildOldFile(oldFile, passphrase));
         return path;
     }
 
@@ -37,7 +37,7 @@ protected:
     }
 
     static COldFile TwoLogins() {
-        COldFile spec;
+        COldFile oldFile;
         COldRecord mail;
         mail.flags = 0x10003;
         mail.name = "Mail";
@@ -54,8 +54,8 @@ protected:
         bank.password = std::string(300, 'p');  // a three-byte length prefix
         bank.matchFlags = 0x0001;
         bank.target = PairTarget(0x11223344, 0x55667788);
-        spec.records = {mail, empty, bank};
-        return spec;
+        oldFile.records = {mail, empty, bank};
+        return oldFile;
     }
 };
 
@@ -150,17 +150,17 @@ TEST_F(OldFormatTest, ImportCodes) {
 }
 
 TEST_F(OldFormatTest, ShortTargetBlocksAreReadOnlyAsFarAsTheyGo) {
-    COldFile spec;
+    COldFile oldFile;
     for (const std::vector<uint8_t>& target :
          {std::vector<uint8_t>{}, std::vector<uint8_t>{0}, std::vector<uint8_t>{0, 1, 2, 3}, std::vector<uint8_t>{1},
           std::vector<uint8_t>{1, 'a', 'b'}, std::vector<uint8_t>{1, 'a', 0, 'b'}}) {
         COldRecord r;
-        r.name = "T" + std::to_string(spec.records.size());
+        r.name = "T" + std::to_string(oldFile.records.size());
         r.target = target;
-        spec.records.push_back(r);
+        oldFile.records.push_back(r);
     }
     m_cipher.SetKey(std::string_view("k"));
-    ASSERT_EQ(Import(Write("short.pwd", spec, "k")), kImportDone);
+    ASSERT_EQ(Import(Write("short.pwd", oldFile, "k")), kImportDone);
     const CPwdFolder* folder = Folder("Import");
     ASSERT_EQ(folder->EntryCount(), 6);
     auto app = [&](int i) { return static_cast<const CPwdAppItem*>(folder->EntryAt(i)); };

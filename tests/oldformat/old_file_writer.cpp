@@ -35,12 +35,12 @@ void CArchiveWriter::String(const std::string& text) {
     Bytes(text.data(), n);
 }
 
-std::vector<uint8_t> BuildOldPlainBlock(const COldFile& spec) {
+std::vector<uint8_t> BuildOldPlainBlock(const COldFile& oldFile) {
     CArchiveWriter block;
-    block.String(spec.innerHeader.empty() ? qk::LoadString(qk::ids::kOldFormatInnerHeader) + '\x1A' : spec.innerHeader);
-    block.U32(spec.version);
-    block.U32(spec.countOverride.value_or(static_cast<uint32_t>(spec.records.size())));
-    for (const COldRecord& r : spec.records) {
+    block.String(oldFile.innerHeader.empty() ? qk::LoadString(qk::ids::kOldFormatInnerHeader) + '\x1A' : oldFile.innerHeader);
+    block.U32(oldFile.version);
+    block.U32(oldFile.countOverride.value_or(static_cast<uint32_t>(oldFile.records.size())));
+    for (const COldRecord& r : oldFile.records) {
         block.U8(r.present ? 1 : 0);
         if (!r.present) continue;
         block.U32(0xDEADBEEF);  // reserved
@@ -56,18 +56,18 @@ std::vector<uint8_t> BuildOldPlainBlock(const COldFile& spec) {
     return block.Data();
 }
 
-std::vector<uint8_t> BuildOldFile(const COldFile& spec, const std::string& passphrase) {
-    std::vector<uint8_t> bytes = BuildOldPlainBlock(spec);
+std::vector<uint8_t> BuildOldFile(const COldFile& oldFile, const std::string& passphrase) {
+    std::vector<uint8_t> bytes = BuildOldPlainBlock(oldFile);
     // Zero padding, then the check word in the last four bytes of a whole block.
     bytes.resize((bytes.size() + 4 + 15) & ~size_t(15), 0);
-    if (spec.checkWord) qk::storage::PlaceCheckWord(bytes.data(), bytes.size());
+    if (oldFile.checkWord) qk::storage::PlaceCheckWord(bytes.data(), bytes.size());
     CPwdCipher cipher;
     cipher.SetKey(std::string_view(passphrase));
     cipher.Encrypt(bytes.data(), bytes.size(), CPwdCipher::kTwofish);
 
     CArchiveWriter file;
-    file.String(spec.header.empty() ? qk::LoadString(qk::ids::kOldFormatHeader) + '\x1A' : spec.header);
-    file.U32(spec.lengthOverride.value_or(static_cast<uint32_t>(bytes.size())));
+    file.String(oldFile.header.empty() ? qk::LoadString(qk::ids::kOldFormatHeader) + '\x1A' : oldFile.header);
+    file.U32(oldFile.lengthOverride.value_or(static_cast<uint32_t>(bytes.size())));
     file.Bytes(bytes.data(), bytes.size());
     return file.Data();
 }

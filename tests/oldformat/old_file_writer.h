@@ -41,9 +41,9 @@ struct COldFile {
 };
 
 // The plain block before padding and check word.
-std::vector<uint8_t> BuildOldPlainBlock(const COldFile& spec);
+std::vector<uint8_t> BuildOldPlainBlock(const COldFile& oldFile);
 // The whole file, encrypted under `passphrase` ("" = the shipped default passphrase).
-std::vector<uint8_t> BuildOldFile(const COldFile& spec, const std::string& passphrase);
+std::vector<uint8_t> BuildOldFile(const COldFile& oldFile, const std::string& passphrase);
 
 // Target blocks in both forms.
 std::vector<uint8_t> PairTarget(uint32_t first, uint32_t second);

@@ -112,9 +112,9 @@ CodeScan ScanCode() {
 
 // The printf conversions of a text, e.g. "sd" for "%s ... %d"; "%%" is no conversion.
 std::string Conversions(const std::string& text) {
-    static const std::regex spec(R"(%([-+ #0]*)(\d+|\*)?(\.(\d+|\*))?(hh|h|ll|l|L|z|j|t)?([diouxXeEfgGcsp%]))");
+    static const std::regex conversion(R"(%([-+ #0]*)(\d+|\*)?(\.(\d+|\*))?(hh|h|ll|l|L|z|j|t)?([diouxXeEfgGcsp%]))");
     std::string result;
-    for (std::sregex_iterator it(text.begin(), text.end(), spec), end; it != end; ++it) {
+    for (std::sregex_iterator it(text.begin(), text.end(), conversion), end; it != end; ++it) {
         const std::string conv = (*it)[6];
         if (conv != "%") result += conv;
     }

@@ -85,10 +85,10 @@ uint32_t WindowProcessId(Display* display, Window w)
     if (!XResQueryExtension(display, &eventBase, &errorBase))
         return 0;
     CXErrorTrap trap(display);
-    XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec query{w, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
-    const Status status = XResQueryClientIds(display, 1, &spec, &count, &values);
+    const Status status = XResQueryClientIds(display, 1, &query, &count, &values);
     uint32_t pid = 0;
     if (!trap.Failed() && status == Success) {
         for (long i = 0; i < count && pid == 0; ++i) {
