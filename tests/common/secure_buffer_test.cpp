@@ -48,4 +48,23 @@ TEST(SecureBuffer, CopiesMovesAndComparison) {
     EXPECT_FALSE(moved == SecureBuffer(std::string_view("secre")));
 }
 
+TEST(SecureBuffer, GrowingAfterAnExactAssignReadsZeros) {
+    // Assign and ForOverwrite allocate exactly and skip the zero fill; a later
+    // growth within or beyond the capacity must still show zeros.
+    SecureBuffer b(std::string_view("secret"));
+    b.resize(3);
+    b.resize(6);
+    EXPECT_EQ(std::string(b.view()), std::string("sec\0\0\0", 6));
+    b.resize(40);
+    for (size_t i = 3; i < 40; ++i) EXPECT_EQ(b[i], 0) << i;
+    EXPECT_EQ(b.c_str()[40], '\0');
+
+    SecureBuffer o = SecureBuffer::ForOverwrite(5);
+    ASSERT_EQ(o.size(), 5u);
+    EXPECT_EQ(o.c_str()[5], '\0');
+    for (size_t i = 0; i < 5; ++i) o[i] = uint8_t('a' + i);
+    o.resize(8);
+    EXPECT_EQ(std::string(o.view()), std::string("abcde\0\0\0", 8));
+}
+
 }  // namespace

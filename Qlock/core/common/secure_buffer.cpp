@@ -40,10 +40,23 @@ SecureBuffer& SecureBuffer::operator=(SecureBuffer&& other) noexcept {
 
 SecureBuffer::~SecureBuffer() { clear(); }
 
+SecureBuffer SecureBuffer::ForOverwrite(size_t size) {
+    SecureBuffer buffer;
+    buffer.m_data = new uint8_t[size + 1];
+    buffer.m_data[size] = 0;
+    buffer.m_size = size;
+    buffer.m_capacity = size;
+    return buffer;
+}
+
 void SecureBuffer::reallocate(size_t capacity) {
-    auto* fresh = new uint8_t[capacity + 1]();
+    auto* fresh = new uint8_t[capacity + 1];
+    const size_t kept = m_data ? std::min(m_size, capacity) : 0;
+    if (kept) std::memcpy(fresh, m_data, kept);
+    // Only what is not copied is zeroed: resize within the capacity relies on
+    // every byte past the data being zero.
+    std::memset(fresh + kept, 0, capacity + 1 - kept);
     if (m_data) {
-        std::memcpy(fresh, m_data, std::min(m_size, capacity));
         SecureWipe(m_data, m_capacity + 1);
         delete[] m_data;
     }
@@ -57,8 +70,16 @@ void SecureBuffer::assign(const void* data, size_t size) {
         return;
     }
     if (size > m_capacity) {
+        // A text from elsewhere (it cannot lie in a smaller buffer): one
+        // block of exactly its size, written once.
+        auto* fresh = new uint8_t[size + 1];
+        std::memcpy(fresh, data, size);
+        fresh[size] = 0;
         clear();
-        reallocate(size);
+        m_data = fresh;
+        m_size = size;
+        m_capacity = size;
+        return;
     }
     if (m_data) {
         if (size) std::memmove(m_data, data, size);  // data may lie inside this buffer

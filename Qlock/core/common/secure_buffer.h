@@ -17,6 +17,9 @@ class SecureBuffer {
 public:
     SecureBuffer() = default;
     explicit SecureBuffer(size_t size);  // zero-filled
+    // `size` bytes the caller overwrites at once (a file read, an inflation):
+    // they are not zeroed first. The zero after them is in place.
+    static SecureBuffer ForOverwrite(size_t size);
     SecureBuffer(const void* data, size_t size);
     explicit SecureBuffer(std::string_view text) : SecureBuffer(text.data(), text.size()) {}
     SecureBuffer(const SecureBuffer& other);

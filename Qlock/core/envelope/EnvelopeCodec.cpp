@@ -71,7 +71,8 @@ SecureBuffer OpenBlock(CPwdCipher& cipher, IStorageUi& ui, SecureBuffer& block, 
     // A wrong key and damaged contents look the same here.
     if (WordSum(block.data(), block.size()) != 0) throw CMyException(kWrongPasswordOrDamaged);
 
-    SecureBuffer plain(plainLength ? plainLength : 1);
+    // Inflated straight into a buffer of the stated size; a shorter result is refused below.
+    SecureBuffer plain = SecureBuffer::ForOverwrite(plainLength ? plainLength : 1);
     uLongf inflated = plainLength;
     if (uncompress(plain.data(), &inflated, block.data(), compressedLength) != Z_OK)
         RaiseInternalError(ui, kLocLoadInflate);

@@ -87,7 +87,7 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
     // 64-bit arithmetic: C + 4 must not wrap. P is a whole number of cipher blocks.
     RequireFormat(uint64_t(compressed) + 4 <= padded && padded <= kMaxPaddedLength && plain <= kMaxPlainLength &&
                   padded % 16 == 0);
-    SecureBuffer block(padded);
+    SecureBuffer block = SecureBuffer::ForOverwrite(padded);
     RequireFormat(file.ReadExactly(block.data(), padded));
 
     const SecureBuffer stream = OpenBlock(context.cipher, context.ui, block, compressed, plain);
