@@ -2,6 +2,13 @@
 
 add_library(qk_warnings INTERFACE)
 target_compile_options(qk_warnings INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports false -Wrestrict and -Warray-bounds/-Wstringop-*
+# inside libstdc++'s string and vector code (GCC bugs 105329, 107852); they
+# stay warnings there instead of failing Release builds.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(qk_warnings INTERFACE -Wno-error=restrict -Wno-error=array-bounds
+    -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+endif()
 
 if(QK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
