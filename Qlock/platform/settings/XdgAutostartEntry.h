@@ -17,8 +17,8 @@ public:
     bool IsOn() const override;
     bool SetOn(bool on) override;
 
-    // One argument of an Exec key, quoted as the desktop-entry specification
-    // requires and escaped for the key's string value.
+    // One argument of an Exec key, quoted as freedesktop.org desktop entries
+    // require and escaped for the key's string value.
     static QString QuoteExecArgument(const QString& argument);
 
 private:
