@@ -1,5 +1,7 @@
 #include "cli/SecretInput.h"
 
+#include "cli/SecureOutput.h"
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -50,16 +52,7 @@ private:
     sighandler_t m_old[32] = {};
 };
 
-void WriteText(int fd, const char* text) {
-    size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t n = ::write(fd, text, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text += n;
-        left -= size_t(n);
-    }
-}
+void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
 
 }  // namespace
 

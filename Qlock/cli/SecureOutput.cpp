@@ -11,18 +11,20 @@ void CSecureOutput::Write(std::string_view text) {
     if (m_buffer.size() >= kFlushAt) Flush();
 }
 
-bool CSecureOutput::Flush() {
-    const uint8_t* p = m_buffer.data();
-    size_t left = m_buffer.size();
-    while (left > 0 && !m_failed) {
-        const ssize_t n = ::write(m_fd, p, left);
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) m_failed = true;
-        else {
-            p += n;
-            left -= size_t(n);
-        }
+        if (n <= 0) return false;
+        p += n;
+        size -= size_t(n);
     }
+    return true;
+}
+
+bool CSecureOutput::Flush() {
+    if (!m_failed && !WriteAll(m_fd, m_buffer.data(), m_buffer.size())) m_failed = true;
     m_buffer.clear();
     return !m_failed;
 }

@@ -9,6 +9,10 @@
 
 namespace qk::cli {
 
+// Hands all of [data, data+size) to write(2), retrying short writes and EINTR;
+// false when the descriptor refuses.
+bool WriteAll(int fd, const void* data, size_t size);
+
 class CSecureOutput {
 public:
     explicit CSecureOutput(int fd = 1) : m_fd(fd) {}
