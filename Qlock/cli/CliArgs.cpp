@@ -7,9 +7,10 @@ namespace qk::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kValueOptions = {"folder", "user",   "keys",    "program", "title",
-                                                            "input",  "comment", "text",   "method",  "length",
-                                                            "classes", "symbols", "count"};
+constexpr std::array<std::string_view, 19> kValueOptions = {
+    "folder",  "user",    "keys",    "program", "title",      "input",          "comment",
+    "text",    "method",  "length",  "classes", "symbols",    "count",          "address",
+    "capture", "submit",  "mode",    "user-field", "password-field"};
 constexpr std::array<std::string_view, 7> kFlags = {"password-stdin", "show-password", "with-passwords", "force",
                                                     "auto-login",     "help",          "text-stdin"};
 

@@ -3,6 +3,11 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliSession.h"
+#include "common/secure_buffer.h"
+
+#include <memory>
+
+#include "database/PwdItem.h"
 
 namespace qk::cli {
 
@@ -11,9 +16,15 @@ int RunList(CCliSession& session, const CCliArgs& args);
 int RunShow(CCliSession& session, const CCliArgs& args);
 int RunExport(CCliSession& session, const CCliArgs& args);
 int RunAddApp(CCliSession& session, const CCliArgs& args);
+int RunAddWeb(CCliSession& session, const CCliArgs& args);
 int RunAddNote(CCliSession& session, const CCliArgs& args);
 int RunPasswd(CCliSession& session, const CCliArgs& args);
 int RunImportOld(CCliSession& session, const CCliArgs& args);
 int RunGenerate(CCliSession& session, const CCliArgs& args);
+
+// Shared by the add commands: the name check, the entry added, the file saved.
+int AddAndSave(CCliSession& session, const CCliArgs& args, std::unique_ptr<CPwdItem> entry);
+// The entry's password: the next line of standard input, or typed twice.
+bool ReadEntryPassword(CCliSession& session, SecureBuffer& password);
 
 }  // namespace qk::cli

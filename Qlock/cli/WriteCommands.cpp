@@ -28,6 +28,8 @@ CPwdFolder* FolderFor(CPwdDatabase& db, uint32_t kind, const std::string& name) 
     return db.CreateFolder(kind, name, true);
 }
 
+}  // namespace
+
 // Checks the name, adds the entry to its folder and saves the file.
 int AddAndSave(CCliSession& session, const CCliArgs& args, std::unique_ptr<CPwdItem> entry) {
     {
@@ -50,6 +52,8 @@ bool ReadEntryPassword(CCliSession& session, SecureBuffer& password) {
     session.Fail(ids::kMsgPasswordsDiffer);
     return false;
 }
+
+namespace {
 
 // The note's text from standard input (after the master password's line, if any).
 std::string ReadRestOfInput() {

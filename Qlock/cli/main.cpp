@@ -20,7 +20,8 @@ struct CCommand {
 
 constexpr CCommand kCommands[] = {
     {"create", 1, RunCreate},     {"ls", 1, RunList},          {"show", 2, RunShow},
-    {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote}, {"passwd", 1, RunPasswd},
+    {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote},
+    {"add-web", 2, RunAddWeb}, {"passwd", 1, RunPasswd},
     {"export", 1, RunExport},     {"import-old", 2, RunImportOld}, {"generate", 0, RunGenerate},
 };
 
@@ -33,6 +34,12 @@ constexpr char kUsage[] =
     "  show FILE ENTRY [--show-password] every field of the entry named ENTRY or FOLDER/ENTRY\n"
     "  add-app FILE NAME [--folder F] [--user U] [--keys SEQUENCE] [--program PATH]\n"
     "          [--title TITLE] [--input PATH] [--comment TEXT] [--auto-login]\n"
+    "  add-web FILE NAME [--address URL] [--folder F] [--user U] [--user-field NAME]\n"
+    "          [--password-field NAME] [--submit none|enter|ID] [--mode 1..4]\n"
+    "          [--capture URL] [--comment TEXT] [--auto-login]\n"
+    "                                    a web login; without field names it fills the first\n"
+    "                                    text and password fields of any page (mode 4);\n"
+    "                                    --capture reads the page's form in a headless browser\n"
     "  add-note FILE NAME [--folder F] [--text TEXT | --text-stdin]\n"
     "  passwd FILE                       change the master password\n"
     "  export FILE [--with-passwords]    the whole database as JSON\n"
@@ -44,7 +51,7 @@ constexpr char kUsage[] =
     "Passwords are read from the terminal without echo. With --password-stdin they are\n"
     "read from standard input, one per line: first the master password (an empty line\n"
     "for none: the default passphrase), then the new master password (passwd), the\n"
-    "entry's password (add-app) or the old file's password (import-old).\n";
+    "entry's password (add-app, add-web) or the old file's password (import-old).\n";
 
 int Usage(const std::string& error) {
     if (!error.empty()) std::fprintf(stderr, "quillock-cli: %s\n", error.c_str());

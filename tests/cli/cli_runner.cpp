@@ -35,6 +35,7 @@ std::vector<std::string> CCliRunner::Environment() const {
         const std::string entry = *e;
         if (entry.rfind("ASAN_OPTIONS=", 0) == 0 || entry.rfind("UBSAN_OPTIONS=", 0) == 0) env.push_back(entry);
     }
+    env.insert(env.end(), m_extraEnv.begin(), m_extraEnv.end());
     return env;
 }
 

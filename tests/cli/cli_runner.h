@@ -19,7 +19,10 @@ public:
     // The binary: $QK_BIN_DIR/quillock-cli.
     static std::string Binary();
     std::vector<std::string> Environment() const;
+    // Further VAR=value entries for every run.
+    void AddEnvironment(std::string entry) { m_extraEnv.push_back(std::move(entry)); }
 
 private:
     std::string m_folder;
+    std::vector<std::string> m_extraEnv;
 };

@@ -1,0 +1,64 @@
+#include "cli/PageCapture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "BrowserConnection.h"
+#include "DevToolsAutomation.h"
+#include "iesupport/IeSupport.h"
+
+namespace qk::cli {
+
+namespace {
+
+// A private folder (mkdtemp makes it 0700), removed with everything in it.
+class CTemporaryProfile {
+public:
+    CTemporaryProfile() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/quillock-capture-XXXXXX";
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~CTemporaryProfile() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+bool CapturePage(const std::string& address, const std::string& browser, int attempts, CIePageInfo& page,
+                 std::string& error) {
+    CTemporaryProfile profile;
+    if (profile.Path().empty()) {
+        error = "cannot make a temporary browser profile";
+        return false;
+    }
+    ie::BrowserConnection& connection = ie::BrowserConnection::Instance();
+    ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
+    if (options.binary.empty()) options.binary = browser;
+    options.profileDir = profile.Path();
+    options.headless = true;
+    connection.SetLaunchOptions(options);
+    ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
+    bool read = false;
+    if (!connection.EnsureRunning()) {
+        error = "cannot start the browser (see the \"Browser\" setting)";
+    } else if (const ie::WndHandle window = IEOpenExplorer(address, 0, attempts); !window) {
+        error = "the page did not load: " + address;
+    } else if (!IEGetPageInfo(window, &page, false)) {
+        error = "the page cannot be read: " + address;
+    } else {
+        read = true;
+    }
+    // The browser goes before its profile folder.
+    connection.Shutdown();
+    ie::IeSetAutomation(nullptr);
+    return read;
+}
+
+}  // namespace qk::cli
