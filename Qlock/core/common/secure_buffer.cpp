@@ -1,5 +1,7 @@
 #include "common/secure_buffer.h"
 
+#include "common/secure_alloc.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -42,7 +44,7 @@ SecureBuffer::~SecureBuffer() { clear(); }
 
 SecureBuffer SecureBuffer::ForOverwrite(size_t size) {
     SecureBuffer buffer;
-    buffer.m_data = new uint8_t[size + 1];
+    buffer.m_data = static_cast<uint8_t*>(SecureAllocate(size + 1));
     buffer.m_data[size] = 0;
     buffer.m_size = size;
     buffer.m_capacity = size;
@@ -50,7 +52,7 @@ SecureBuffer SecureBuffer::ForOverwrite(size_t size) {
 }
 
 void SecureBuffer::reallocate(size_t capacity) {
-    auto* fresh = new uint8_t[capacity + 1];
+    auto* fresh = static_cast<uint8_t*>(SecureAllocate(capacity + 1));
     const size_t kept = m_data ? std::min(m_size, capacity) : 0;
     if (kept) std::memcpy(fresh, m_data, kept);
     // Only what is not copied is zeroed: resize within the capacity relies on
@@ -58,7 +60,7 @@ void SecureBuffer::reallocate(size_t capacity) {
     std::memset(fresh + kept, 0, capacity + 1 - kept);
     if (m_data) {
         SecureWipe(m_data, m_capacity + 1);
-        delete[] m_data;
+        SecureRelease(m_data, m_capacity + 1);
     }
     m_data = fresh;
     m_capacity = capacity;
@@ -72,7 +74,7 @@ void SecureBuffer::assign(const void* data, size_t size) {
     if (size > m_capacity) {
         // A text from elsewhere (it cannot lie in a smaller buffer): one
         // block of exactly its size, written once.
-        auto* fresh = new uint8_t[size + 1];
+        auto* fresh = static_cast<uint8_t*>(SecureAllocate(size + 1));
         std::memcpy(fresh, data, size);
         fresh[size] = 0;
         clear();
@@ -116,7 +118,7 @@ void SecureBuffer::resize(size_t size) {
 void SecureBuffer::clear() {
     if (m_data) {
         SecureWipe(m_data, m_capacity + 1);
-        delete[] m_data;
+        SecureRelease(m_data, m_capacity + 1);
     }
     m_data = nullptr;
     m_size = 0;

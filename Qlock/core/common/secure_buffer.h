@@ -2,7 +2,8 @@
 // The one buffer type for secrets (passwords, key texts, digests): its bytes
 // are overwritten with zeros before the memory is given back, on every path
 // (destruction, resize, assignment, clear). It always keeps a zero byte after
-// the data, so a password can be handed to C interfaces without a copy.
+// the data, so a password can be handed to C interfaces without a copy. Its
+// memory is locked and kept out of core dumps (common/secure_alloc.h).
 
 #include <cstddef>
 #include <cstdint>
