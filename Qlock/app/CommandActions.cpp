@@ -1,12 +1,23 @@
 #include "app/CommandActions.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 
 namespace qk::app {
 
-CCommandActions::CCommandActions(Execute execute, Update update, QObject* parent)
-    : QObject(parent), m_execute(std::move(execute)), m_update(std::move(update))
+namespace {
+
+QKeySequence KeyOf(const std::string& shortcut)
+{
+    return QKeySequence::fromString(QString::fromStdString(shortcut), QKeySequence::PortableText);
+}
+
+}  // namespace
+
+CCommandActions::CCommandActions(const CCommandRouter& router, Execute execute, QObject* parent)
+    : QObject(parent), m_router(router), m_execute(std::move(execute))
 {
 }
 
@@ -14,8 +25,10 @@ QAction* CCommandActions::Action(uint32_t id, const QString& text)
 {
     auto it = m_actions.find(id);
     if (it != m_actions.end()) {
-        if (it->second->text().isEmpty() && !text.isEmpty())
+        if (it->second->text().isEmpty() && !text.isEmpty()) {
             it->second->setText(text);
+            ShowShortcut(id, it->second);
+        }
         return it->second;
     }
     auto* action = new QAction(text, this);
@@ -23,13 +36,46 @@ QAction* CCommandActions::Action(uint32_t id, const QString& text)
     action->setObjectName(QStringLiteral("cmd%1").arg(id));
     connect(action, &QAction::triggered, this, [this, id] { m_execute(id); });
     m_actions.emplace(id, action);
+    ShowShortcut(id, action);
     UpdateOne(id, action);
     return action;
 }
 
+void CCommandActions::ShowShortcut(uint32_t id, QAction* action)
+{
+    // The key is the shortcut's, not the action's: an action's own shortcut
+    // would only fire while the action is enabled, and its enabled state is
+    // brought up to date only when a menu opens. The text after the tab is
+    // what a menu shows in its shortcut column.
+    QString text = action->text();
+    if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0)
+        text.truncate(tab);
+    if (const std::string shortcut = m_router.Shortcut(id); !shortcut.empty())
+        text += QLatin1Char('\t') + KeyOf(shortcut).toString(QKeySequence::NativeText);
+    if (text != action->text())
+        action->setText(text);
+}
+
+void CCommandActions::InstallShortcuts(QWidget* window)
+{
+    for (auto& [id, shortcut] : m_shortcuts)
+        delete shortcut;
+    m_shortcuts.clear();
+    for (const auto& [id, keys] : m_router.Shortcuts()) {
+        auto* shortcut = new QShortcut(KeyOf(keys), window);
+        shortcut->setObjectName(QStringLiteral("key%1").arg(id));
+        shortcut->setContext(Qt::WindowShortcut);
+        // The router asks the command's enabling rule when the key arrives.
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { m_execute(id); });
+        m_shortcuts.emplace(id, shortcut);
+    }
+    for (auto& [id, action] : m_actions)
+        ShowShortcut(id, action);
+}
+
 void CCommandActions::UpdateOne(uint32_t id, QAction* action)
 {
-    const auto state = m_update(id);
+    const auto state = m_router.State(id);
     action->setEnabled(state && state->enabled);
     const bool checkable = state && (state->checkable || state->checked);
     action->setCheckable(checkable);

@@ -1,17 +1,21 @@
 #pragma once
 // One QAction per command number, shared by the menus, the tool bar and the
 // kind bars, so that a command's enabled and checked state shows the same
-// everywhere. Triggering an action sends its command through the router.
+// everywhere. Triggering an action sends its command through the router; the
+// shortcut keys come from the command tables and work while the window that
+// holds them is active.
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <map>
 
-#include "app/CommandTarget.h"
+#include "common/CommandTable.h"
 
 class QAction;
 class QMenu;
+class QShortcut;
+class QWidget;
 
 namespace qk::app {
 
@@ -19,13 +23,17 @@ class CCommandActions final : public QObject {
     Q_OBJECT
 public:
     using Execute = std::function<void(uint32_t)>;
-    using Update = std::function<std::optional<CommandState>(uint32_t)>;
 
-    CCommandActions(Execute execute, Update update, QObject* parent = nullptr);
+    CCommandActions(const CCommandRouter& router, Execute execute, QObject* parent = nullptr);
 
     // The action of the command; created with `text` on first use (a later
-    // non-empty text replaces an empty one).
+    // non-empty text replaces an empty one). A shortcut named in the text
+    // after a tab is replaced by the one of the command table.
     QAction* Action(uint32_t id, const QString& text = {});
+    // A shortcut for each command of the tables that has one, active while
+    // `window` (or a child of it) has the focus; shown in the actions' texts.
+    // Called again when the router's tables change.
+    void InstallShortcuts(QWidget* window);
     // Enables, disables and checks every action as its target says; a
     // command nobody handles is disabled.
     void UpdateAll();
@@ -34,10 +42,12 @@ public:
 
 private:
     void UpdateOne(uint32_t id, QAction* action);
+    void ShowShortcut(uint32_t id, QAction* action);
 
+    const CCommandRouter& m_router;
     Execute m_execute;
-    Update m_update;
     std::map<uint32_t, QAction*> m_actions;
+    std::map<uint32_t, QShortcut*> m_shortcuts;
 };
 
 }  // namespace qk::app

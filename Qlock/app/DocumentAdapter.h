@@ -11,8 +11,7 @@ class CDocumentAdapter final : public IFrameDocument, public IAutoLoginDocument 
 public:
     CDocumentAdapter(CQlkDoc& doc, COptions& options) : m_doc(doc), m_options(options) {}
 
-    bool OnCommand(uint32_t id) override;
-    std::optional<CommandState> UpdateCommand(uint32_t id) override;
+    const CCommandTable& Commands() const override { return m_doc.Commands(); }
     bool SaveModifiedPrompt(int flags) override { return m_doc.SaveModifiedPrompt(static_cast<uint32_t>(flags)) != 0; }
     void CloseDatabase(int promptFlags) override { m_doc.SaveModifiedPrompt(static_cast<uint32_t>(promptFlags)); }
     bool IsDatabaseOpen() const override { return m_options.DatabaseOpen != 0; }

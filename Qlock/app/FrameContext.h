@@ -16,6 +16,7 @@ class IKeyOutput;
 }
 
 namespace qk {
+class CCommandTable;
 class COptions;
 }
 
@@ -23,7 +24,6 @@ namespace qk::app {
 
 class IClock;
 class IFrameDocument;
-class ICommandTarget;
 class CLoginMenu;
 class IHandledWindows;
 class IWebLogin;
@@ -34,7 +34,7 @@ struct FrameContext {
     COptions* options = nullptr;
     CDbLock* lock = nullptr;
     IFrameDocument* document = nullptr;
-    ICommandTarget* application = nullptr;  // the application object's commands
+    const CCommandTable* application = nullptr;  // the application object's commands
     IWindowSystem* windows = nullptr;
     const ResourceLibrary* resources = nullptr;
     const IClock* clock = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/CommandTarget.h"
+#include "common/CommandTable.h"
 #include "app/LoginServices.h"
 
 namespace qk::app {
@@ -15,8 +15,9 @@ inline constexpr int kPromptPlain = 0;
 inline constexpr int kPromptExit = 2;
 inline constexpr int kPromptInactivity = 4;
 
-class IFrameDocument : public ICommandTarget, public IBusyCounter {
+class IFrameDocument : public IBusyCounter {
 public:
+    virtual const CCommandTable& Commands() const = 0;
     // False when the user cancelled.
     virtual bool SaveModifiedPrompt(int flags) = 0;
     // Closes the open database after the save prompt with `flags`.

@@ -46,17 +46,14 @@ constexpr int kMinHeight = 250;
 constexpr int kHideEffectMs = 250;
 constexpr uint32_t kReleasePollMs = 10;
 
-// Whether one of the targets, asked in order, handled the command.
-template <class... Targets>
-bool RouteTo(uint32_t id, Targets*... targets)
-{
-    return ((targets && targets->OnCommand(id)) || ...);
-}
+enum RouterSlot : size_t { kViewSlot, kDocumentSlot, kFrameSlot, kApplicationSlot };
 
 }  // namespace
 
-CMainFrame::CMainFrame(const FrameContext& context) : m_c(context)
+CMainFrame::CMainFrame(const FrameContext& context)
+    : m_c(context), m_router({nullptr, &m_c.document->Commands(), &m_commands, m_c.application})
 {
+    BuildCommands();
     setObjectName(QStringLiteral("mainFrame"));
     const std::string title = LoadString(ids::kAppTitle);
     setWindowTitle(QString::fromStdString(title.substr(0, title.find('\n'))));
@@ -64,8 +61,7 @@ CMainFrame::CMainFrame(const FrameContext& context) : m_c(context)
     setMinimumSize(kMinWidth, kMinHeight);
     setDockNestingEnabled(true);
 
-    m_actions = std::make_unique<CCommandActions>([this](uint32_t id) { SendCommand(id); },
-                                                  [this](uint32_t id) { return RouteUpdate(id); });
+    m_actions = std::make_unique<CCommandActions>(m_router, [this](uint32_t id) { SendCommand(id); });
     m_bars = std::make_unique<CFrameBars>(this, *m_actions, *m_c.resources, *m_c.options);
     // The view's quick search (1145) reads the box and keeps the history.
     connect(m_bars.get(), &CFrameBars::SearchRequested, this, [this](const QString&) { SendCommand(cmd::kQuickSearch); });
@@ -115,83 +111,55 @@ void CMainFrame::SetView(std::unique_ptr<IMainView> view)
 {
     m_view = std::move(view);
     setCentralWidget(m_view->Widget());
+    m_router.SetTable(kViewSlot, &m_view->Commands());
+    m_actions->InstallShortcuts(this);
     m_view->OnTabChanged([this](uint32_t kind) { OnTabChanged(kind); });
     OnTabChanged(m_view->CurrentKind());
 }
 
 void CMainFrame::SendCommand(uint32_t id)
 {
-    if (!RouteTo(id, static_cast<ICommandTarget*>(m_view.get()), static_cast<ICommandTarget*>(m_c.document),
-                 static_cast<ICommandTarget*>(this), m_c.application))
+    if (m_router.Execute(id))
+        m_actions->UpdateAll();
+}
+
+void CMainFrame::BuildCommands()
+{
+    using namespace cmd;
+    const auto always = [] { return EnabledIf(true); };
+    m_commands.On(kExit, [this] { Exit(); }, always)
+        .On(kShowMainWindow, [this] { ShowMainWindow(); }, always)
+        .On(kHideToTray, [this] { HideToTray(true); }, always)
+        .On(kAboutMaker, [this] { ShowAboutMakerDialog(this); }, always)
+        .On(kOpenMakerHome, [] { OpenStringAddress(ids::kMakerHomeAddress); }, always)
+        .On(kOpenProductPage, [] { OpenStringAddress(ids::kProductAddress); }, always)
+        .On(kOpenSupportPage, [] { OpenStringAddress(ids::kSupportAddress); }, always)
+        .On(kPasswordToClipboard, [this] { PasswordToClipboard(); }, always)
+        .On(kToggleKindBar, [this] { m_bars->ToggleKindBar(); }, [this] { return CheckedIf(m_bars->KindBarVisible()); })
+        .On(kToggleSearchBar, [this] { m_bars->ToggleSearchBar(); },
+            [this] { return CheckedIf(m_bars->SearchBarVisible()); })
+        .On(cmd::kStorageFile, [this] { UseFileStorage(); },
+            [this] { return CheckedIf(m_c.options->CurrentStorageDev == qk::kStorageFile); })
+        // Shows whether the smart card is the storage device; choosing it here changes nothing.
+        .On(cmd::kStorageCard, [] {}, [this] { return CheckedIf(m_c.options->CurrentStorageDev == kStorageSmartCard); })
+        .On(kIconSet1, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_c.options->IconSet == 1); })
+        .On(kIconSet2, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_c.options->IconSet == 2); })
+        .On(kIconSet3, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_c.options->IconSet == 3); });
+}
+
+void CMainFrame::Exit()
+{
+    if (!m_c.document->SaveModifiedPrompt(kPromptExit))
         return;
-    m_actions->UpdateAll();
+    m_exiting = true;
+    QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
 }
 
-std::optional<CommandState> CMainFrame::RouteUpdate(uint32_t id)
+void CMainFrame::ChooseIconSet(uint32_t id)
 {
-    for (ICommandTarget* target : {static_cast<ICommandTarget*>(m_view.get()),
-                                   static_cast<ICommandTarget*>(m_c.document), static_cast<ICommandTarget*>(this),
-                                   m_c.application}) {
-        if (!target)
-            continue;
-        if (auto state = target->UpdateCommand(id))
-            return state;
-    }
-    return std::nullopt;
-}
-
-std::optional<CommandState> CMainFrame::UpdateCommand(uint32_t id)
-{
-    switch (id) {
-        case cmd::kExit:
-        case cmd::kShowMainWindow:
-        case cmd::kAboutMaker:
-        case cmd::kOpenMakerHome:
-        case cmd::kOpenProductPage:
-        case cmd::kOpenSupportPage:
-        case cmd::kHideToTray:
-        case cmd::kPasswordToClipboard:
-            return CommandState{};
-        case cmd::kToggleKindBar: return CommandState{true, m_bars->KindBarVisible(), true};
-        case cmd::kToggleSearchBar: return CommandState{true, m_bars->SearchBarVisible(), true};
-        case cmd::kStorageFile: return CommandState{true, m_c.options->CurrentStorageDev == kStorageFile, true};
-        case cmd::kStorageCard: return CommandState{true, m_c.options->CurrentStorageDev == kStorageSmartCard, true};
-        case cmd::kIconSet1: return CommandState{true, m_c.options->IconSet == 1, true};
-        case cmd::kIconSet2: return CommandState{true, m_c.options->IconSet == 2, true};
-        case cmd::kIconSet3: return CommandState{true, m_c.options->IconSet == 3, true};
-        default: return std::nullopt;
-    }
-}
-
-bool CMainFrame::OnCommand(uint32_t id)
-{
-    switch (id) {
-        case cmd::kExit:
-            if (m_c.document->SaveModifiedPrompt(kPromptExit)) {
-                m_exiting = true;
-                QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
-            }
-            return true;
-        case cmd::kToggleKindBar: m_bars->ToggleKindBar(); return true;
-        case cmd::kShowMainWindow: ShowMainWindow(); return true;
-        case cmd::kStorageFile: UseFileStorage(); return true;
-        case cmd::kStorageCard: return true;
-        case cmd::kAboutMaker: ShowAboutMakerDialog(this); return true;
-        case cmd::kOpenMakerHome: OpenStringAddress(ids::kMakerHomeAddress); return true;
-        case cmd::kOpenProductPage: OpenStringAddress(ids::kProductAddress); return true;
-        case cmd::kOpenSupportPage: OpenStringAddress(ids::kSupportAddress); return true;
-        case cmd::kHideToTray: HideToTray(true); return true;
-        case cmd::kToggleSearchBar: m_bars->ToggleSearchBar(); return true;
-        case cmd::kPasswordToClipboard: PasswordToClipboard(); return true;
-        case cmd::kIconSet1:
-        case cmd::kIconSet2:
-        case cmd::kIconSet3:
-            m_c.options->IconSet = id == cmd::kIconSet1 ? 1 : id == cmd::kIconSet3 ? 3 : 2;
-            m_c.options->SaveSettings(kSaveGeneral);
-            RebuildToolBar();
-            return true;
-        default: return false;
-    }
+    m_c.options->IconSet = id == cmd::kIconSet1 ? 1 : id == cmd::kIconSet3 ? 3 : 2;
+    m_c.options->SaveSettings(kSaveGeneral);
+    RebuildToolBar();
 }
 
 void CMainFrame::RebuildToolBar() { m_bars->BuildToolBar(m_c.options->Details != 0, m_c.options->IconSet); }

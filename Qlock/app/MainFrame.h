@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/CommandTarget.h"
 #include "app/FrameContext.h"
+#include "common/CommandTable.h"
 #include "database/DbCaptionObserver.h"
 #include "login/LoginRequest.h"
 
@@ -29,7 +29,6 @@ class IMainView;
 class ILoginUi;
 
 class CMainFrame final : public QMainWindow,
-                         public ICommandTarget,
                          public login::ILoginRequestSink,
                          public IDbCaptionObserver {
     Q_OBJECT
@@ -45,10 +44,7 @@ public:
 
     // Routes a command: view, document, frame, application.
     void SendCommand(uint32_t id);
-    std::optional<CommandState> RouteUpdate(uint32_t id);
-
-    bool OnCommand(uint32_t id) override;
-    std::optional<CommandState> UpdateCommand(uint32_t id) override;
+    const CCommandRouter& Router() const { return m_router; }
     void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override;
     // The login tree dialog for the login handler's web logins.
     void SetLoginChooser(std::function<std::optional<uint32_t>(WindowHandle, uint32_t, uint32_t)> chooser);
@@ -86,6 +82,9 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    void BuildCommands();
+    void ChooseIconSet(uint32_t id);
+    void Exit();
     void ShowMainWindow();
     void HideToTray(bool withEffect);
     // The close rules: hide after the save prompt, or end the program when exiting.
@@ -100,6 +99,8 @@ private:
     void UpdateStorageMenuText();
 
     FrameContext m_c;
+    CCommandTable m_commands;
+    CCommandRouter m_router;  // view, document, frame, application
     std::unique_ptr<CCommandActions> m_actions;
     std::unique_ptr<CFrameBars> m_bars;
     std::unique_ptr<IMainView> m_view;

@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/CommandTarget.h"
+#include "common/CommandTable.h"
 
 class QWidget;
 
 namespace qk::app {
 
-class IMainView : public ICommandTarget {
+class IMainView {
 public:
+    virtual ~IMainView() = default;
+    virtual const CCommandTable& Commands() const = 0;
     virtual QWidget* Widget() = 0;
     // One step of the view's deferred work; true while more is left.
     virtual bool DeferredWorkStep() = 0;

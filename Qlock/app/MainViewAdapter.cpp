@@ -26,14 +26,6 @@ void CMainViewAdapter::OnTabChanged(std::function<void(uint32_t)> callback)
     QObject::connect(m_view, &ui::CTabView::TabChanged, m_view, [callback](uint32_t kind) { callback(kind); });
 }
 
-bool CMainViewAdapter::OnCommand(uint32_t id) { return m_view->OnCommand(id); }
-
-std::optional<CommandState> CMainViewAdapter::UpdateCommand(uint32_t id)
-{
-    const auto state = m_view->UpdateCommand(id);
-    if (!state)
-        return std::nullopt;
-    return CommandState{state->enabled, state->checked, state->checkable};
-}
+const CCommandTable& CMainViewAdapter::Commands() const { return m_view->CommandTable(); }
 
 }  // namespace qk::app

@@ -26,8 +26,7 @@ public:
     bool DeferredWorkStep() override;
     uint32_t CurrentKind() const override;
     void OnTabChanged(std::function<void(uint32_t)> callback) override;
-    bool OnCommand(uint32_t id) override;
-    std::optional<CommandState> UpdateCommand(uint32_t id) override;
+    const CCommandTable& Commands() const override;
 
 private:
     ui::CQlkView* m_view;  // owned by the frame as its central widget

@@ -96,6 +96,7 @@ CQuillockApp::CQuillockApp(std::string commandLine)
     // The smart-card events and mutex of the product family have no
     // counterpart here: no other process of the family exists on this system.
     m_lock.SetDatabase(m_database.get());
+    BuildCommands();
 }
 
 CQuillockApp::~CQuillockApp() = default;
@@ -259,7 +260,7 @@ int CQuillockApp::CreateMainWindow()
     context.options = &m_options;
     context.lock = &m_lock;
     context.document = m_documentAdapter.get();
-    context.application = this;
+    context.application = &m_commands;
     context.windows = m_windows.get();
     context.resources = m_resources.get();
     context.clock = m_clock.get();
@@ -420,38 +421,30 @@ bool CQuillockApp::IdlePass(int counter)
     return more;
 }
 
-bool CQuillockApp::OnCommand(uint32_t id)
+void CQuillockApp::BuildCommands()
 {
-    switch (id) {
-        case cmd::kAbout: ShowAboutBox(m_frame.get(), kRevisionText, 0); return true;
-        case cmd::kFileNew: m_document->NewDocument(); return true;
-        case cmd::kFileOpen: m_document->OnFileOpen(); return true;
-        case cmd::kBackToLastTarget: {
-            const WindowHandle last = m_autoLogin ? m_autoLogin->LastTargetWindow() : 0;
-            if (last && m_windows->IsWindow(last) && m_frame->isHidden())
-                m_windows->SetForegroundWindow(last);
-            return true;
-        }
-        default: break;
-    }
-    if (id >= cmd::kReloadResourcesFirst && id <= cmd::kReloadResourcesLast) {
-        // Always the one library; the number does not choose another.
-        ResourceLibrary::LoadResult again = ResourceLibrary::LoadFromProgramFolder();
-        if (again.library) {
-            again.library->InstallAsStringSource();
-            m_resources.swap(again.library);
-        }
-        return true;
-    }
-    return false;
+    m_commands.On(cmd::kAbout, [this] { ShowAboutBox(m_frame.get(), kRevisionText, 0); })
+        .On(cmd::kFileNew, [this] { m_document->NewDocument(); })
+        .On(cmd::kFileOpen, [this] { m_document->OnFileOpen(); })
+        .On(cmd::kBackToLastTarget, [this] { BackToLastTarget(); })
+        .OnRange(cmd::kReloadResourcesFirst, cmd::kReloadResourcesLast, [this] { ReloadResources(); });
 }
 
-std::optional<CommandState> CQuillockApp::UpdateCommand(uint32_t id)
+void CQuillockApp::BackToLastTarget()
 {
-    if (id == cmd::kAbout || id == cmd::kFileNew || id == cmd::kFileOpen || id == cmd::kBackToLastTarget ||
-        (id >= cmd::kReloadResourcesFirst && id <= cmd::kReloadResourcesLast))
-        return CommandState{};
-    return std::nullopt;
+    const WindowHandle last = m_autoLogin ? m_autoLogin->LastTargetWindow() : 0;
+    if (last && m_windows->IsWindow(last) && m_frame->isHidden())
+        m_windows->SetForegroundWindow(last);
+}
+
+void CQuillockApp::ReloadResources()
+{
+    // Always the one library; the number does not choose another.
+    ResourceLibrary::LoadResult again = ResourceLibrary::LoadFromProgramFolder();
+    if (again.library) {
+        again.library->InstallAsStringSource();
+        m_resources.swap(again.library);
+    }
 }
 
 int CQuillockApp::ExitInstance(int frameworkCode)

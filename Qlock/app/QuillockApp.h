@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandTarget.h"
+#include "common/CommandTable.h"
 #include "database/DbLock.h"
 #include "options/Options.h"
 #include "sender/SenderServices.h"
@@ -57,7 +57,7 @@ class CSenderDialogs;
 class CWebLogin;
 class CKeyEngineSender;
 
-class CQuillockApp final : public QObject, public ICommandTarget {
+class CQuillockApp final : public QObject {
     Q_OBJECT
 public:
     explicit CQuillockApp(std::string commandLine);
@@ -72,9 +72,6 @@ public:
     // the exit code (the second-instance state when it is not 0).
     int ExitInstance(int frameworkCode);
     int SecondInstanceState() const { return m_secondInstanceState; }
-
-    bool OnCommand(uint32_t id) override;
-    std::optional<CommandState> UpdateCommand(uint32_t id) override;
 
     // Shows the step error: string 1885 and the code, with an error icon.
     static void ReportStartupError(int code);
@@ -91,12 +88,16 @@ private:
     bool IdlePass(int counter);
     void OnUserFocus(uint32_t window);
     void OnRemoteCommand(uint32_t command);
+    void BuildCommands();
+    void BackToLastTarget();
+    void ReloadResources();
     uint32_t MainWindowId() const;
 
     std::string m_commandLine;
     bool m_uninstall = false;
     bool m_endAfterInit = false;
     int m_secondInstanceState = 0;
+    CCommandTable m_commands;
 
     std::unique_ptr<ResourceLibrary> m_resources;
     QIcon m_menuBitmaps[3];

@@ -21,8 +21,7 @@ namespace {
 
 class CScriptedDocument final : public IFrameDocument {
 public:
-    bool OnCommand(uint32_t) override { return false; }
-    std::optional<CommandState> UpdateCommand(uint32_t) override { return std::nullopt; }
+    const CCommandTable& Commands() const override { return commands; }
     bool SaveModifiedPrompt(int flags) override
     {
         prompts.push_back(flags);
@@ -36,6 +35,7 @@ public:
     void LowerBusy() override { --busy; }
     void AutoLoginCheck() override {}
 
+    CCommandTable commands;
     bool answer = true;  // false: the user cancelled
     bool open = true;
     int busy = 0;

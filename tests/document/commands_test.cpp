@@ -33,7 +33,7 @@ TEST_F(CommandsTest, EnablingFollowsTheFileState) {
         {cmd::kFillLogin, false, false, false},
     };
     auto check = [&](const char* state, bool Expect::*column) {
-        for (const Expect& e : table) EXPECT_EQ(m_doc.QueryCommand(e.command).enabled, e.*column) << state << " " << e.command;
+        for (const Expect& e : table) EXPECT_EQ(m_doc.Commands().State(e.command).value_or(qk::CommandState{false}).enabled, e.*column) << state << " " << e.command;
     };
     check("no file", &Expect::noFile);
     ASSERT_TRUE(m_doc.OpenDocument(SavedFile("e.pwd", "")));
@@ -49,7 +49,7 @@ TEST_F(CommandsTest, OpenIsRefusedWhileAFileIsOpenAndCloseComesFirst) {
     EXPECT_TRUE(m_docUi.events.empty());
     ASSERT_TRUE(m_doc.OnCommand(cmd::kCloseDatabase));
     EXPECT_EQ(m_options.DatabaseOpen, 0u);
-    EXPECT_TRUE(m_doc.QueryCommand(cmd::kOpenDatabase).enabled);
+    EXPECT_TRUE(m_doc.Commands().State(cmd::kOpenDatabase)->enabled);
 }
 
 TEST_F(CommandsTest, OpenCommandRetriesTheDialogAndRemembersTheDefault) {
@@ -109,10 +109,10 @@ TEST_F(CommandsTest, BusyCounterAndPauseFlag) {
     m_doc.LowerBusy();  // never below zero
     EXPECT_EQ(m_doc.BusyCount(), 0u);
 
-    EXPECT_FALSE(m_doc.QueryCommand(cmd::kPauseAutoLogin).checked);
+    EXPECT_FALSE(m_doc.Commands().State(cmd::kPauseAutoLogin)->checked);
     ASSERT_TRUE(m_doc.OnCommand(cmd::kPauseAutoLogin));
     EXPECT_TRUE(m_doc.AutoLoginPaused());
-    EXPECT_TRUE(m_doc.QueryCommand(cmd::kPauseAutoLogin).checked);
+    EXPECT_TRUE(m_doc.Commands().State(cmd::kPauseAutoLogin)->checked);
     ASSERT_TRUE(m_doc.OnCommand(cmd::kPauseAutoLogin));
     EXPECT_FALSE(m_doc.AutoLoginPaused());
 

@@ -97,7 +97,7 @@ TEST_F(ViewTest, TakingAHeldQuickSlotAsksFirst)
     EXPECT_EQ(list.FindRow(holder)->icon, 12);
     EXPECT_EQ(list.FindRow(taker)->icon, 5);
     ClickRow(list, taker);
-    auto state = m_view->UpdateCommand(kAssignQuickSlotFirst + 2);
+    auto state = m_view->CommandTable().State(kAssignQuickSlotFirst + 2);
     ASSERT_TRUE(state);
     EXPECT_TRUE(state->checkable && state->checked) << "slot 2 is held";
 

@@ -220,11 +220,15 @@ void ViewTest::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId)
 
 bool ViewTest::Enabled(uint32_t command)
 {
-    auto state = m_view->UpdateCommand(command);
+    auto state = m_view->CommandTable().State(command);
     return state && state->enabled;
 }
 
-void ViewTest::Run(uint32_t command) { EXPECT_TRUE(m_view->OnCommand(command)); }
+void ViewTest::Run(uint32_t command)
+{
+    ASSERT_TRUE(m_view->CommandTable().Holds(command));
+    m_view->CommandTable().Run(command);
+}
 
 }  // namespace qk::test
 

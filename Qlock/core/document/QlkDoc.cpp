@@ -24,7 +24,9 @@ std::string FileNamePart(const std::string& path) {
 }  // namespace
 
 CQlkDoc::CQlkDoc(CDbLock& lock, CPwdCipher& cipher, qk::COptions& options, IDocumentUi& ui)
-    : m_lock(lock), m_cipher(cipher), m_options(options), m_ui(ui), m_programFolder(qk::ProgramFolder()) {}
+    : m_lock(lock), m_cipher(cipher), m_options(options), m_ui(ui), m_programFolder(qk::ProgramFolder()) {
+    BuildCommands();
+}
 
 CQlkDoc::~CQlkDoc() = default;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandTable.h"
 #include "database/DbLock.h"
 #include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
@@ -34,11 +35,6 @@ inline constexpr char kDebugDirectPath[] = "DebugDirect";
 inline constexpr char kTestStorageFile[] = "TestStorage.pwd";
 inline constexpr char kTestStoragePackedFile[] = "TestStoragePk.pwd";
 }  // namespace qk::doc
-
-struct CCommandState {
-    bool enabled = false;
-    bool checked = false;
-};
 
 class CQlkDoc {
 public:
@@ -70,11 +66,10 @@ public:
     void SetModifiedFlag(bool modified);
 
     // --- Commands ------------------------------------------------------
-    // False for a command the document does not handle or that is disabled.
-    bool OnCommand(uint32_t command);
-    // The enabled and checked state; disabled for commands it does not handle.
-    CCommandState QueryCommand(uint32_t command) const;
-    bool HandlesCommand(uint32_t command) const;
+    const qk::CCommandTable& Commands() const { return m_commands; }
+    // Runs a command of the table: false when it is not the document's, is
+    // disabled now, or did not do its work.
+    bool OnCommand(uint32_t command) { return m_commands.Run(command).value_or(false); }
 
     // Each answers whether it did its work (false also on Cancel).
     bool OnFileOpen();
@@ -117,6 +112,7 @@ private:
     std::string TestStoragePath(const char* name) const;
     void NotifyViews();
     void NotifyToolBar();
+    void BuildCommands();
 
     CDbLock& m_lock;
     CPwdCipher& m_cipher;
@@ -126,6 +122,7 @@ private:
     std::string m_programFolder;
     IFileOps* m_fileOps = nullptr;
     std::function<void()> m_autoLogin;
+    qk::CCommandTable m_commands;
 
     uint32_t m_autoLoginPaused = 0;
     uint32_t m_busy = 0;

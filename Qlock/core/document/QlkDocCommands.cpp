@@ -1,4 +1,4 @@
-// The document's file commands and their enabling rules.
+// The document's file commands: its command table and what each command does.
 
 #include <memory>
 
@@ -37,68 +37,31 @@ void ShowFileNameEmpty(IDocumentUi& ui) {
 
 }  // namespace
 
-bool CQlkDoc::HandlesCommand(uint32_t command) const {
+void CQlkDoc::BuildCommands() {
     using namespace qk::cmd;
-    switch (command) {
-    case kOpenDatabase: case kOpenDatabaseToolbar: case kSave: case kSaveToolbar: case kSaveAs:
-    case kCloseDatabase: case kCloseDatabaseAlways: case kCloseDatabaseAlways2: case kChangeMasterPassword:
-    case kDestroyDatabaseFile: case kPauseAutoLogin: case kImportOldFormat: case kDebugWriteTestStorage:
-    case kDebugReadTestStorage: case kAutoLoginCheck:
-        return true;
-    default:
-        return false;
-    }
-}
-
-CCommandState CQlkDoc::QueryCommand(uint32_t command) const {
-    using namespace qk::cmd;
-    const bool fileOpen = m_options.DatabaseOpen != 0;
-    const bool fileWithPath = !IsCardStorage() && !m_currentPath.empty();
-    switch (command) {
-    case kOpenDatabase: case kOpenDatabaseToolbar:
-        return {!fileOpen, false};
-    case kSaveToolbar: case kCloseDatabase:
-        return {fileOpen, false};
-    case kChangeMasterPassword: case kDestroyDatabaseFile:
-        return {fileWithPath, false};
-    case kPauseAutoLogin:
-        return {true, AutoLoginPaused()};
-    default:
-        return {HandlesCommand(command), false};
-    }
-}
-
-bool CQlkDoc::OnCommand(uint32_t command) {
-    using namespace qk::cmd;
-    if (!QueryCommand(command).enabled) return false;
-    switch (command) {
-    case kOpenDatabase: case kOpenDatabaseToolbar:
-        return OnFileOpen();
-    case kSave: case kSaveToolbar:
-        return OnFileSave();
-    case kSaveAs:
-        return OnFileSaveAs();
-    case kCloseDatabase: case kCloseDatabaseAlways: case kCloseDatabaseAlways2:
-        return OnCloseDatabase();
-    case kChangeMasterPassword:
-        return OnChangeMasterPassword();
-    case kDestroyDatabaseFile:
-        return OnDestroyDatabaseFile();
-    case kPauseAutoLogin:
-        OnToggleAutoLoginPaused();
-        return true;
-    case kImportOldFormat:
-        return OnImportOldFile();
-    case kDebugWriteTestStorage:
-        return OnDebugWriteTestStorage();
-    case kDebugReadTestStorage:
-        return OnDebugReadTestStorage();
-    case kAutoLoginCheck:
-        if (m_autoLogin) m_autoLogin();
-        return true;
-    default:
-        return false;
-    }
+    const auto fileOpen = [this] { return qk::EnabledIf(m_options.DatabaseOpen != 0); };
+    const auto noFileOpen = [this] { return qk::EnabledIf(m_options.DatabaseOpen == 0); };
+    const auto fileWithPath = [this] { return qk::EnabledIf(!IsCardStorage() && !m_currentPath.empty()); };
+    const auto open = [this] { return OnFileOpen(); };
+    const auto save = [this] { return OnFileSave(); };
+    const auto close = [this] { return OnCloseDatabase(); };
+    m_commands.On(kOpenDatabase, open, noFileOpen, "Ctrl+O")
+        .On(kOpenDatabaseToolbar, open, noFileOpen)
+        .On(kSave, save, nullptr, "Ctrl+S")
+        .On(kSaveToolbar, save, fileOpen)
+        .On(kSaveAs, [this] { return OnFileSaveAs(); })
+        .On(kCloseDatabase, close, fileOpen)
+        .On(kCloseDatabaseAlways, close)
+        .On(kCloseDatabaseAlways2, close)
+        .On(kChangeMasterPassword, [this] { return OnChangeMasterPassword(); }, fileWithPath)
+        .On(kDestroyDatabaseFile, [this] { return OnDestroyDatabaseFile(); }, fileWithPath)
+        .On(kPauseAutoLogin, [this] { OnToggleAutoLoginPaused(); }, [this] { return qk::CheckedIf(AutoLoginPaused()); })
+        .On(kImportOldFormat, [this] { return OnImportOldFile(); })
+        .On(kDebugWriteTestStorage, [this] { return OnDebugWriteTestStorage(); })
+        .On(kDebugReadTestStorage, [this] { return OnDebugReadTestStorage(); })
+        .On(kAutoLoginCheck, [this] {
+            if (m_autoLogin) m_autoLogin();
+        });
 }
 
 bool CQlkDoc::OnFileOpen() {

@@ -108,9 +108,7 @@ void CQlkView::OnTabChangedHook(int index)
 
 void CQlkView::OnUpdateAllViews() { Refresh(qk::kKindMaskAll, 0, false); }
 
-bool CQlkView::OnCommand(uint32_t id) { return m_commands->Execute(id); }
-
-std::optional<ViewCommandState> CQlkView::UpdateCommand(uint32_t id) { return m_commands->State(id); }
+const CCommandTable& CQlkView::CommandTable() const { return m_commands->Table(); }
 
 bool CQlkView::ApplyPendingRefreshes()
 {
@@ -196,7 +194,7 @@ void CQlkView::ShowContextMenu(const QPoint& globalPos)
             if (QAction* action = m_c.commandAction(qk::cmd::kAssignQuickSlotFirst + uint32_t(slot)))
                 action->setText(QString::fromStdString(m_c.options->SlotHotkeyText(uint32_t(slot))));
     }
-    // The check marks come with the commands' states (UpdateCommand).
+    // The check marks come with the commands' states (the command table).
     menu->exec(globalPos);
 }
 
@@ -233,7 +231,7 @@ void CQlkView::FillRecentMenu(QMenu& menu)
         if (m_c.resources)
             action->setIcon(QIcon(m_c.resources->ResourcePath(rsc::ResourceKind::kBitmap, picture)));
         uint32_t command = qk::cmd::kFillRecentFirst + uint32_t(i);
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        connect(action, &QAction::triggered, this, [this, command] { m_commands->Table().Run(command); });
     }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/CommandTable.h"
 #include "document/DocumentObserver.h"
 #include "mainview/TabView.h"
 #include "mainview/ViewContext.h"
@@ -28,13 +29,6 @@ class CTreeList;
 class CViewCommands;
 struct ListNotification;
 struct ListRow;
-
-// A command's state as the frame shows it (the same fields as the frame's CommandState).
-struct ViewCommandState {
-    bool enabled = true;
-    bool checked = false;
-    bool checkable = false;
-};
 
 // GetSelection flags and failures.
 inline constexpr uint32_t kSelOne = 0x1;
@@ -59,10 +53,8 @@ public:
     // The one view of the process, or null.
     static CQlkView* Instance();
 
-    // --- Commands (the frame routes its command numbers here first) ------
-    bool OnCommand(uint32_t id);
-    // nullopt for a command the view does not handle.
-    std::optional<ViewCommandState> UpdateCommand(uint32_t id);
+    // --- Commands (the frame asks the view's table first) ----------------
+    const CCommandTable& CommandTable() const;
     // The pending refreshes of the database queue (list notification 8); the
     // frame's idle processing calls it. True while more work is left.
     bool ApplyPendingRefreshes();

@@ -40,7 +40,7 @@ bool CQlkView::OnListNotify(int code, ListNotification& record)
         DropRows(kind, record);
         return false;
     case kListDelete:
-        m_commands->Execute(qk::cmd::kDelete);
+        m_commands->Table().Run(qk::cmd::kDelete);
         return false;
     case kListPendingRefresh:
         ApplyPendingRefreshes();
@@ -78,7 +78,7 @@ void CQlkView::OnRowActivated(int code, uint32_t kind, const ListNotification& r
     }
     if (code == kListEnter) {
         QMetaObject::invokeMethod(
-            this, [this] { m_commands->Execute(qk::cmd::kOpenEntry); }, Qt::QueuedConnection);
+            this, [this] { m_commands->Table().Run(qk::cmd::kOpenEntry); }, Qt::QueuedConnection);
         return;
     }
     if (protectedEntry) {

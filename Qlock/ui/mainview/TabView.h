@@ -16,7 +16,7 @@
 //   ColumnModeChanged(details)     after it: switch the tool bar, adapt the size.
 // Login requests are not signals: the view posts them to the
 // login::ILoginRequestSink given in its ViewContext (the main frame).
-// Commands arrive through CQlkView::OnCommand / UpdateCommand, and the
+// The frame routes commands through CQlkView::CommandTable, and the
 // frame's idle processing calls CQlkView::ApplyPendingRefreshes. The view is
 // one of the document's observers (CQlkDoc::AddObserver), so that a loaded,
 // closed or imported database rebuilds its lists; the frame fills its

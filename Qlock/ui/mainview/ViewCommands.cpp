@@ -20,11 +20,9 @@ constexpr uint32_t kW = qk::kKindWeb;
 constexpr uint32_t kN = qk::kKindNote;
 constexpr uint32_t kAWN = kA | kW | kN;
 
-ViewCommandState Enabled(bool on) { return ViewCommandState{on, false, false}; }
-
 }  // namespace
 
-CViewCommands::CViewCommands(CQlkView& view) : m_view(view) {}
+CViewCommands::CViewCommands(CQlkView& view) : m_view(view) { BuildTable(); }
 CViewCommands::~CViewCommands() = default;
 
 bool CViewCommands::OneEntryOf(uint32_t kinds, ViewSelection* out)
@@ -130,226 +128,101 @@ bool CViewCommands::SlotHeld(int slot)
     return table[size_t(slot)].id != 0;
 }
 
-std::optional<ViewCommandState> CViewCommands::State(uint32_t id)
+void CViewCommands::BuildTable()
 {
-    if (id >= kFillQuickSlotFirst && id <= kFillQuickSlotLast)
-        return Enabled(true);
-    if ((id >= kFillRecentFirst && id <= kFillRecentLast) || (id >= kFillMarkedFirst && id <= kFillMarkedLast))
-        return Enabled(true);
-    if (id >= kAssignQuickSlotFirst && id <= kAssignQuickSlotLast) {
-        ViewCommandState s = Enabled(AnyRowOf(kAWN));
-        s.checkable = true;
-        s.checked = SlotHeld(int(id - kAssignQuickSlotFirst));
-        return s;
-    }
-    ViewSelection sel;
-    switch (id) {
-    case kFillLogin:
-    case kPickTargetWindow:
-        return Enabled(OneEntryOf(kAWN));
-    case kFillLoginVariant1:
-    case kFillLoginVariant2:
-        return Enabled(OneEntryOf(kA | kW));
-    case kOpenEntry:
-    case kOpenEntryBar:
-        return Enabled(OpenApplies());
-    case kFillChosenIntoLastWindow:
-    case kChangePasswordChosen:
-        return Enabled(AnyEntryExists(kA | kW));
-    case kFillChosenTree:
-        return Enabled(LastTargetExists() && AnyEntryExists(kAWN));
-    case kFillChosenList:
-    case kFind:
-    case kShowChosenEntry:
-    case kNoEffect1:
-    case kNoEffect2:
-        return Enabled(true);
-    case kNewEntry:
-    case kRename:
-    case kDelete:
-    case kClearQuickSlot:
-        return Enabled(AnyRowOf(kAWN));
-    case kNewEntryWizard:
-    case kEditWithWizard:
-        return Enabled(false);  // the record and capture wizards come with their own dialogs
-    case kNewEntryProperties:
-        return Enabled(TabOf(kA | kN));
-    case kNewFolder:
-    case kNoEffect3:
-        return Enabled(TabOf(kAWN));
-    case kEditEntry:
-        // The web entry property dialog comes later: web logins stay disabled.
-        return Enabled(OneEntryOf(kA | kN));
-    case kEditKeySequence:
-        return Enabled(OneEntryOf(kA));
-    case kChangePassword:
-    case kProtectPassword:
-        return Enabled(OneEntryOf(kA | kW, &sel) && NotProtected(sel));
-    case kCut:
-    case kCopy:
-        return Enabled(EntriesOf(kAWN));
-    case kPaste:
-        return Enabled(PasteApplies());
-    case kMoveDown:
-    case kMoveUp:
-        return Enabled(MoveApplies(id == kMoveUp, false));
-    case kSort:
-        return Enabled(TabOf(kAWN) && m_view.GetSelection(kSelOne, false, sel) != kSelWrong);
-    case kExpandAll:
-    case kCollapseAll: {
-        CDbAccess access(*m_view.Context().lock);
-        return Enabled(access && TabOf(kAWN) &&
-                       viewops::SetAllExpanded(*access.Db(), m_view.CurrentKind(), id == kExpandAll, false));
-    }
-    case kCopyUserName:
-        return Enabled(OneEntryOf(kAWN));
-    case kCopyPassword:
-        return Enabled(OneEntryOf(kA | kW));
-    case kFindNext:
-        return Enabled(!m_search.text.empty());
-    case kQuickSearch: {
+    const auto always = [] { return EnabledIf(true); };
+    const auto oneEntryOf = [this](uint32_t kinds) { return [this, kinds] { return EnabledIf(OneEntryOf(kinds)); }; };
+    const auto anyRowOf = [this] { return EnabledIf(AnyRowOf(kAWN)); };
+    const auto tabOf = [this](uint32_t kinds) { return [this, kinds] { return EnabledIf(TabOf(kinds)); }; };
+    const auto anyLoginExists = [this] { return EnabledIf(AnyEntryExists(kA | kW)); };
+    const auto loginUnprotected = [this] {
+        ViewSelection sel;
+        return EnabledIf(OneEntryOf(kA | kW, &sel) && NotProtected(sel));
+    };
+    const auto fillVariant1 = [this] {
         const ViewContext& c = m_view.Context();
-        return Enabled(c.searchBoxText && !c.searchBoxText().isEmpty());
-    }
-    case kDetailedColumns: {
-        ViewCommandState s = Enabled(true);
-        s.checkable = true;
-        s.checked = m_view.Context().options->Details != 0;
-        return s;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-bool CViewCommands::Execute(uint32_t id)
-{
-    std::optional<ViewCommandState> state = State(id);
-    if (!state)
-        return false;
-    if (!state->enabled)
-        return true;  // ours, but nothing to do now
-    if (id >= kFillQuickSlotFirst && id <= kFillQuickSlotLast) {
-        FillQuickSlot(int(id - kFillQuickSlotFirst));
-        return true;
-    }
-    if (id >= kFillRecentFirst && id <= kFillRecentLast) {
-        FillRecent(int(id - kFillRecentFirst));
-        return true;
-    }
-    if (id >= kFillMarkedFirst && id <= kFillMarkedLast) {
-        FillMarked(int(id - kFillMarkedFirst));
-        return true;
-    }
-    if (id >= kAssignQuickSlotFirst && id <= kAssignQuickSlotLast) {
-        AssignQuickSlot(int(id - kAssignQuickSlotFirst));
-        return true;
-    }
-    const ViewContext& c = m_view.Context();
-    switch (id) {
-    case kFillLogin:
-        FillLogin(c.fillVariant1 && c.fillVariant1(), false, false);
-        break;
-    case kFillLoginVariant1:
-        FillLogin(true, false, false);
-        break;
-    case kFillLoginVariant2:
-        FillLogin(false, true, false);
-        break;
-    case kPickTargetWindow:
-        FillLogin(c.fillVariant1 && c.fillVariant1(), false, true);
-        break;
-    case kOpenEntry:
-    case kOpenEntryBar:
-        Open();
-        break;
-    case kFillChosenIntoLastWindow:
-        FillChosenIntoLastWindow();
-        break;
-    case kFillChosenTree:
-        FillChosenTree();
-        break;
-    case kFillChosenList:
-        FillChosenList();
-        break;
-    case kNewEntry:
-        NewEntry();
-        break;
-    case kNewEntryProperties:
-        NewEntryWithProperties();
-        break;
-    case kNewFolder:
-        NewFolder();
-        break;
-    case kEditEntry:
-    case kEditKeySequence: {
+        return c.fillVariant1 && c.fillVariant1();
+    };
+    const auto editEntry = [this](uint32_t id) {
         ViewSelection sel;
         if (OneEntryOf(kA | kN, &sel))
             EditEntry(sel.kind, sel.id, id == kEditKeySequence);
-        break;
-    }
-    case kChangePassword: {
-        ViewSelection sel;
-        if (OneEntryOf(kA | kW, &sel))
-            ChangePassword(sel.kind, sel.id);
-        break;
-    }
-    case kChangePasswordChosen:
-        ChangePasswordChosen();
-        break;
-    case kProtectPassword:
-        ProtectPassword();
-        break;
-    case kRename:
-        Rename();
-        break;
-    case kDelete:
-        Delete();
-        break;
-    case kCut:
-    case kCopy:
-        CutOrCopy(id == kCut);
-        break;
-    case kPaste:
-        Paste();
-        break;
-    case kMoveDown:
-    case kMoveUp:
-        Move(id == kMoveUp);
-        break;
-    case kSort:
-        Sort();
-        break;
-    case kExpandAll:
-    case kCollapseAll:
-        SetAllExpanded(id == kExpandAll);
-        break;
-    case kClearQuickSlot:
-        AssignQuickSlot(-1);
-        break;
-    case kCopyUserName:
-    case kCopyPassword:
-        CopyText(id == kCopyPassword);
-        break;
-    case kFind:
-        Find();
-        break;
-    case kFindNext:
-        FindNext();
-        break;
-    case kQuickSearch:
-        QuickSearch();
-        break;
-    case kShowChosenEntry:
-        ShowChosenEntry();
-        break;
-    case kDetailedColumns:
-        DetailedColumns();
-        break;
-    default:
-        break;  // the commands without effect
-    }
-    return true;
+    };
+    const auto move = [this](uint32_t id) { return EnabledIf(MoveApplies(id == kMoveUp, false)); };
+    const auto expandable = [this](uint32_t id) {
+        CDbAccess access(*m_view.Context().lock);
+        return EnabledIf(access && TabOf(kAWN) &&
+                         viewops::SetAllExpanded(*access.Db(), m_view.CurrentKind(), id == kExpandAll, false));
+    };
+
+    m_table.OnRange(kFillQuickSlotFirst, kFillQuickSlotLast, [this](uint32_t id) { FillQuickSlot(int(id - kFillQuickSlotFirst)); })
+        .OnRange(kFillRecentFirst, kFillRecentLast, [this](uint32_t id) { FillRecent(int(id - kFillRecentFirst)); })
+        .OnRange(kFillMarkedFirst, kFillMarkedLast, [this](uint32_t id) { FillMarked(int(id - kFillMarkedFirst)); })
+        .OnRange(kAssignQuickSlotFirst, kAssignQuickSlotLast,
+                 [this](uint32_t id) { AssignQuickSlot(int(id - kAssignQuickSlotFirst)); },
+                 [this](uint32_t id) { return CheckedIf(SlotHeld(int(id - kAssignQuickSlotFirst)), AnyRowOf(kAWN)); })
+        // Logins.
+        .On(kFillLogin, [=, this] { FillLogin(fillVariant1(), false, false); }, oneEntryOf(kAWN))
+        .On(kPickTargetWindow, [=, this] { FillLogin(fillVariant1(), false, true); }, oneEntryOf(kAWN))
+        .On(kFillLoginVariant1, [this] { FillLogin(true, false, false); }, oneEntryOf(kA | kW))
+        .On(kFillLoginVariant2, [this] { FillLogin(false, true, false); }, oneEntryOf(kA | kW))
+        .On(kOpenEntry, [this] { Open(); }, [this] { return EnabledIf(OpenApplies()); })
+        .On(kOpenEntryBar, [this] { Open(); }, [this] { return EnabledIf(OpenApplies()); })
+        .On(kFillChosenIntoLastWindow, [this] { FillChosenIntoLastWindow(); }, anyLoginExists)
+        .On(kFillChosenTree, [this] { FillChosenTree(); },
+            [this] { return EnabledIf(LastTargetExists() && AnyEntryExists(kAWN)); })
+        .On(kFillChosenList, [this] { FillChosenList(); }, always)
+        // Entries and folders.
+        .On(kNewEntry, [this] { NewEntry(); }, anyRowOf)
+        .On(kNewEntryProperties, [this] { NewEntryWithProperties(); }, tabOf(kA | kN))
+        .On(kNewFolder, [this] { NewFolder(); }, tabOf(kAWN))
+        // The record and capture wizards have no dialogs yet.
+        .On(kNewEntryWizard, [] {}, [] { return EnabledIf(false); })
+        .On(kEditWithWizard, [] {}, [] { return EnabledIf(false); })
+        // Web logins have no property dialog yet: editing one stays disabled.
+        .On(kEditEntry, editEntry, oneEntryOf(kA | kN))
+        .On(kEditKeySequence, editEntry, oneEntryOf(kA))
+        .On(kChangePassword,
+            [this] {
+                ViewSelection sel;
+                if (OneEntryOf(kA | kW, &sel))
+                    ChangePassword(sel.kind, sel.id);
+            },
+            loginUnprotected)
+        .On(kChangePasswordChosen, [this] { ChangePasswordChosen(); }, anyLoginExists)
+        .On(kProtectPassword, [this] { ProtectPassword(); }, loginUnprotected)
+        .On(kRename, [this] { Rename(); }, anyRowOf)
+        .On(kDelete, [this] { Delete(); }, anyRowOf)
+        .On(kCut, [this] { CutOrCopy(true); }, [this] { return EnabledIf(EntriesOf(kAWN)); })
+        .On(kCopy, [this] { CutOrCopy(false); }, [this] { return EnabledIf(EntriesOf(kAWN)); })
+        .On(kPaste, [this] { Paste(); }, [this] { return EnabledIf(PasteApplies()); })
+        .On(kMoveDown, [this] { Move(false); }, move)
+        .On(kMoveUp, [this] { Move(true); }, move)
+        .On(kSort, [this] { Sort(); },
+            [this] {
+                ViewSelection sel;
+                return EnabledIf(TabOf(kAWN) && m_view.GetSelection(kSelOne, false, sel) != kSelWrong);
+            })
+        .On(kExpandAll, [this] { SetAllExpanded(true); }, expandable)
+        .On(kCollapseAll, [this] { SetAllExpanded(false); }, expandable)
+        .On(kClearQuickSlot, [this] { AssignQuickSlot(-1); }, anyRowOf)
+        .On(kCopyUserName, [this] { CopyText(false); }, oneEntryOf(kAWN))
+        .On(kCopyPassword, [this] { CopyText(true); }, oneEntryOf(kA | kW))
+        .On(kDetailedColumns, [this] { DetailedColumns(); },
+            [this] { return CheckedIf(m_view.Context().options->Details != 0); })
+        // Search.
+        .On(kFind, [this] { Find(); }, always, "Ctrl+F")
+        .On(kFindNext, [this] { FindNext(); }, [this] { return EnabledIf(!m_search.text.empty()); }, "F3")
+        .On(kQuickSearch, [this] { QuickSearch(); },
+            [this] {
+                const ViewContext& c = m_view.Context();
+                return EnabledIf(c.searchBoxText && !c.searchBoxText().isEmpty());
+            })
+        .On(kShowChosenEntry, [this] { ShowChosenEntry(); }, always)
+        // Menu items that do nothing.
+        .On(kNoEffect1, [] {}, always)
+        .On(kNoEffect2, [] {}, always)
+        .On(kNoEffect3, [] {}, tabOf(kAWN));
 }
 
 }  // namespace qk::ui

@@ -1,5 +1,6 @@
 #pragma once
-// The main view's commands: each command number's enabling rule and effect.
+// The main view's commands: its command table (each number's enabling rule,
+// effect and shortcut) and the work behind them.
 // Selection tests go through CQlkView::GetSelection; database changes go
 // through viewops; dialogs opened for an entry raise the document's busy
 // counter while they are open.
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "common/CommandTable.h"
 #include "database/DbIteration.h"
 #include "dialogs/LoginChoiceDialogs.h"
 #include "dialogs/SearchDialog.h"
@@ -24,7 +26,6 @@ namespace qk::ui {
 
 class CQlkView;
 class CLoginListDialog;
-struct ViewCommandState;
 struct ViewSelection;
 
 class CViewCommands {
@@ -32,9 +33,7 @@ public:
     explicit CViewCommands(CQlkView& view);
     ~CViewCommands();
 
-    // False for a command the view does not handle or that is disabled now.
-    bool Execute(uint32_t id);
-    std::optional<ViewCommandState> State(uint32_t id);
+    const CCommandTable& Table() const { return m_table; }
 
     // Edit entry (also the double-click): the property dialog of its kind.
     void EditEntry(uint32_t kind, uint32_t id, bool keySequence);
@@ -43,6 +42,8 @@ public:
     const SearchRequest& LastSearch() const { return m_search; }
 
 private:
+    void BuildTable();
+
     // Selection tests of the command table.
     bool OneEntryOf(uint32_t kinds, ViewSelection* out = nullptr);
     bool EntriesOf(uint32_t kinds);
@@ -104,6 +105,7 @@ private:
     void ShowFound(uint32_t id);
 
     CQlkView& m_view;
+    CCommandTable m_table;
     viewops::CEntryClipboard m_clipboard;
     SearchRequest m_search;
     CDbSearchState m_searchState;
