@@ -66,9 +66,11 @@ int RunGenerate(CCliSession& session, const CCliArgs& args) {
         args.Value("classes") ? ParseClasses(*args.Value("classes")) : ClassesFromParameters(pars);
     const std::string symbols = args.Value("symbols").value_or(std::string(pars.SymbolText()));
 
-    if (!method || !length || !count || !classes || *count < 1 || *count > kMaxCount)
-        return session.Fail("generate: --method 1|2|3, --length N, --count 1.." + std::to_string(kMaxCount) +
-                            ", --classes digits,upper,lower,symbols");
+    if (!method || !length || !count || !classes || *count < 1 || *count > kMaxCount) {
+        session.Fail("generate: --method 1|2|3, --length N, --count 1.." + std::to_string(kMaxCount) +
+                     ", --classes digits,upper,lower,symbols");
+        return kExitUsage;  // a wrong command line
+    }
     if (*length < kMinLength || *length > kMaxLength) return session.Fail(ids::kMsgLengthOutOfRange);
     if (*method < kMethodSimple || *method > kMethodAes || *classes == 0) return session.Fail(ids::kMsgNoMethodOrClass);
 

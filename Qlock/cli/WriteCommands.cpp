@@ -12,6 +12,7 @@
 #include "common/result_codes.h"
 #include "database/PwdAppItem.h"
 #include "database/PwdNoteItem.h"
+#include "database/TextLimits.h"
 #include "envelope/PwdCipher.h"
 #include "keyseq/StandardSequence.h"
 #include "rsc/string_ids.h"
@@ -48,6 +49,10 @@ int AddAndSave(CCliSession& session, const CCliArgs& args, std::unique_ptr<CPwdI
 bool ReadEntryPassword(CCliSession& session, SecureBuffer& password) {
     SecureBuffer confirmation;
     if (!session.secrets.NewSecret(false, "Password of the entry: ", password, confirmation)) return false;
+    if (password.size() > kMaxTextBytes) {
+        session.Fail("the password is longer than 65,535 bytes, the most a stored text holds");
+        return false;
+    }
     if (password == confirmation) return true;
     session.Fail(ids::kMsgPasswordsDiffer);
     return false;
@@ -125,6 +130,8 @@ int RunAddNote(CCliSession& session, const CCliArgs& args) {
     auto note = std::make_unique<CPwdNoteItem>();
     note->SetName(args.positional.at(1));
     note->SetComment(args.Has("text-stdin") ? ReadRestOfInput() : args.Value("text").value_or(""));
+    if (!FitsComment(note->Comment()))
+        return session.Fail("the note's text is longer than 1,024 characters, the most a comment holds");
     return AddAndSave(session, args, std::move(note));
 }
 

@@ -7,6 +7,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "common/user_locale.h"
+#include "database/TextLimits.h"
 
 namespace {
 
@@ -53,6 +54,19 @@ constexpr char kUsage[] =
     "for none: the default passphrase), then the new master password (passwd), the\n"
     "entry's password (add-app, add-web) or the old file's password (import-old).\n";
 
+// Every text of the command line must fit where it is stored: 65,535 bytes,
+// a comment or a note's text 1,024 characters.
+std::string CheckLengths(const CCliArgs& args) {
+    for (const std::string& value : args.positional)
+        if (!qk::FitsText(value)) return "an argument is longer than 65,535 bytes, the most a stored text holds";
+    for (const auto& [name, value] : args.values) {
+        if (!qk::FitsText(value)) return "--" + name + " is longer than 65,535 bytes, the most a stored text holds";
+        if ((name == "comment" || name == "text") && !qk::FitsComment(value))
+            return "--" + name + " is longer than 1,024 characters, the most a comment holds";
+    }
+    return {};
+}
+
 int Usage(const std::string& error) {
     if (!error.empty()) std::fprintf(stderr, "quillock-cli: %s\n", error.c_str());
     std::fputs(kUsage, error.empty() ? stdout : stderr);
@@ -71,6 +85,8 @@ int main(int argc, char** argv) {
         if (args->command != command.name) continue;
         if (args->positional.size() != command.arguments)
             return Usage(std::string(command.name) + ": " + std::to_string(command.arguments) + " argument(s) expected");
+        if (const std::string tooLong = CheckLengths(*args); !tooLong.empty())
+            return Usage(std::string(command.name) + ": " + tooLong);
         CCliSession session(args->Has("password-stdin"));
         return command.run(session, *args);
     }

@@ -16,6 +16,11 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class CliTest : public CliFixture {
 protected:
     // Runs with --password-stdin and the given lines.
@@ -192,6 +197,45 @@ TEST_F(CliTest, GenerateWithEachMethod) {
     EXPECT_NE(m_cli->Run({"generate", "--method", "4"}).err.find(Error(qk::ids::kMsgNoMethodOrClass)),
               std::string::npos);
     EXPECT_EQ(m_cli->Run({"generate", "--length", "129"}).status, 1);
+}
+
+TEST_F(CliTest, TextsLongerThanAStoredTextCanHoldAreRefused) {
+    const std::string file = PathIn("v.pwd");
+    ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+    const std::vector<uint8_t> before = ReadAll(file);
+    const std::string big(65536, 'x');
+    // "é" is two bytes: 1,024 of them fit a comment, 1,025 do not.
+    std::string accents;
+    for (int i = 0; i < 1025; ++i) accents += "\xc3\xa9";
+    struct Case {
+        const char* what;
+        Args args;
+        std::string input;
+        int status;
+    } cases[] = {
+        {"name", {"add-app", file, big}, "\npw\n", 2},
+        {"user", {"add-app", file, "A", "--user", big}, "\npw\n", 2},
+        {"program", {"add-app", file, "A", "--program", std::string(70000, '/')}, "\npw\n", 2},
+        {"comment", {"add-app", file, "A", "--comment", accents}, "\npw\n", 2},
+        {"address", {"add-web", file, "W", "--address", "https://e.org/?" + big}, "\npw\n", 2},
+        {"note text", {"add-note", file, "N", "--text", std::string(1025, 'n')}, "\n", 2},
+        {"note from input", {"add-note", file, "N", "--text-stdin"}, "\n" + std::string(1025, 'n'), 1},
+        {"password", {"add-app", file, "A"}, "\n" + big + "\n", 1},
+    };
+    for (const Case& c : cases) {
+        const CCliRun run = Stdin(c.args, c.input);
+        EXPECT_EQ(run.status, c.status) << c.what << run.err;
+        EXPECT_NE(run.err.find("longer than"), std::string::npos) << c.what << run.err;
+        EXPECT_EQ(ReadAll(file), before) << c.what;
+    }
+    // What just fits is taken.
+    accents.resize(accents.size() - 2);
+    EXPECT_EQ(Stdin({"add-app", file, std::string(65535, 'a'), "--comment", accents}, "\npw\n").status, 0);
+}
+
+TEST_F(CliTest, GenerateWithAWrongCountIsAWrongCommandLine) {
+    for (const char* count : {"0", "-1", "many", "100000000"})
+        EXPECT_EQ(m_cli->Run({"generate", "--count", count}).status, 2) << count;
 }
 
 }  // namespace

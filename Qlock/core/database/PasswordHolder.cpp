@@ -14,7 +14,6 @@ void CPasswordHolder::Set(std::string_view text) {
     }
     const char* zero = static_cast<const char*>(std::memchr(text.data(), 0, text.size()));
     size_t length = zero ? size_t(zero - text.data()) : text.size();
-    length &= 0xFFFF;  // the stored length is a u16
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* own = m_value.data();
     if (own && bytes >= own && bytes <= own + m_value.size()) {

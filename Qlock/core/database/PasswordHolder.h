@@ -10,8 +10,8 @@
 
 class CPasswordHolder {
 public:
-    // Takes the text up to its first zero byte, its length cut to 16 bits;
-    // the previous buffer is wiped first.
+    // Takes the text up to its first zero byte, whole (a save refuses one
+    // longer than a stored text can be); the previous buffer is wiped first.
     void Set(const char* text);
     // The same rule for a counted text (a view into a stream's buffer), copied
     // straight into the wiping buffer.
@@ -22,7 +22,7 @@ public:
     const char* Read() const;
     // The stored bytes, for saving and comparing without a copy.
     const qk::SecureBuffer& Value() const { return m_value; }
-    uint16_t Length() const { return static_cast<uint16_t>(m_value.size()); }
+    size_t Length() const { return m_value.size(); }
     bool Empty() const { return m_value.empty(); }
     void Clear();
 

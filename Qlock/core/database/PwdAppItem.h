@@ -46,7 +46,7 @@ public:
     const char* ReadPassword() const { return m_password.Read(); }
     // The stored bytes without a copy (saving, searching).
     const qk::SecureBuffer& PasswordValue() const { return m_password.Value(); }
-    uint16_t PasswordLength() const { return m_password.Length(); }
+    size_t PasswordLength() const { return m_password.Length(); }
 
     uint16_t MatchFlags() const { return m_matchFlags; }
     void SetMatchFlags(uint16_t flags) { m_matchFlags = flags; }

@@ -1,5 +1,8 @@
 #include "stream/PwdStream.h"
 
+#include "common/my_exception.h"
+#include "common/result_codes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +61,8 @@ void CPwdStream::WriteU32(uint32_t v) {
 
 void CPwdStream::WriteText(const char* text) {
     size_t len = text ? std::strlen(text) : 0;
-    uint16_t n = static_cast<uint16_t>(len);  // modulo 65536, as stored
+    if (len > kMaxTextBytes) throw CMyException(qk::kSaveFailure);
+    const auto n = static_cast<uint16_t>(len);
     WriteU16(n);
     WriteBytes(text, n);
 }

@@ -30,7 +30,10 @@ public:
     void WriteU16(uint16_t v);
     void WriteU32(uint32_t v);
     void WriteBytes(const void* data, size_t n);
-    // u16 count (length up to the first zero byte, modulo 65536), then the bytes.
+    // u16 count (length up to the first zero byte), then the bytes. A text
+    // longer than kMaxTextBytes does not fit: the write throws
+    // CMyException(kSaveFailure) and the save that called it fails.
+    static constexpr size_t kMaxTextBytes = 0xFFFF;
     void WriteText(const std::string& text);
     void WriteText(const char* text);
 
