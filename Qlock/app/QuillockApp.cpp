@@ -19,6 +19,7 @@
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
 #include "app/WebLogin.h"
+#include "app/WindowCloseWatcher.h"
 #include "app/MainViewAdapter.h"
 #include "app/SenderDialogs.h"
 #include "dialogs/LoginChoiceDialogs.h"
@@ -50,6 +51,8 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <X11/XKBlib.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace qk::app {
 
@@ -378,8 +381,16 @@ void CQuillockApp::ConnectNotifications()
     qApp->installNativeEventFilter(m_messageFilter.get());
     connect(m_messageFilter.get(), &CX11MessageFilter::UserFocus, this, &CQuillockApp::OnUserFocus);
     connect(m_messageFilter.get(), &CX11MessageFilter::Activity, m_frame.get(), &CMainFrame::OnActivity);
+    // Windows of ours are those in the id range of Qt's connection.
+    uint32_t idBase = 0, idMask = 0;
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection()) {
+        const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+        idBase = setup->resource_id_base;
+        idMask = setup->resource_id_mask;
+    }
+    m_closeWatcher = std::make_unique<CWindowCloseWatcher>(idBase, idMask, static_cast<uint32_t>(getpid()));
     // Walking the handled list drops the windows that are gone.
-    connect(m_messageFilter.get(), &CX11MessageFilter::WindowClosed, this,
+    connect(m_closeWatcher.get(), &CWindowCloseWatcher::WindowClosed, this,
             [this](uint32_t) { m_autoLogin->HandledWindows().Contains(0); });
     // Commands of a second instance run after the current handler returned, as posted messages do.
     connect(m_messageFilter.get(), &CX11MessageFilter::Command, this, &CQuillockApp::OnRemoteCommand,
@@ -393,9 +404,9 @@ void CQuillockApp::OnUserFocus(uint32_t window)
     // X11 hands a closed window's id to the next client's windows, so the
     // handled list must drop a closed window before a new one can take over
     // its id: every focused window is watched for its end.
-    if (window != MainWindowId()) {
-        WatchForClose(QtDisplay(), m_windows->FrameWindow(window));
-        WatchForClose(QtDisplay(), m_windows->TopLevelWindow(window));
+    if (window != MainWindowId() && !m_closeWatcher->IsOwnWindow(window)) {
+        m_closeWatcher->Watch(m_windows->FrameWindow(window));
+        m_closeWatcher->Watch(m_windows->TopLevelWindow(window));
     }
     m_autoLogin->TargetActivated(window);
 }

@@ -47,6 +47,7 @@ class CHookLibrary;
 class CIdleProcessor;
 class CSteadyClock;
 class CX11MessageFilter;
+class CWindowCloseWatcher;
 class CDocumentAdapter;
 class CDefaultDatabaseOpener;
 class CForegroundAdapter;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<CWindowPathLibrary> m_windowPaths;
     std::unique_ptr<CHookLibrary> m_hooks;
     std::unique_ptr<CX11MessageFilter> m_messageFilter;
+    std::unique_ptr<CWindowCloseWatcher> m_closeWatcher;
     std::unique_ptr<CIdleProcessor> m_idle;
 };
 

@@ -33,10 +33,6 @@ bool CX11MessageFilter::nativeEventFilter(const QByteArray& eventType, void* mes
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
-        emit WindowClosed(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
-        return false;
-    }
     if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
         return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
@@ -56,17 +52,6 @@ bool CX11MessageFilter::nativeEventFilter(const QByteArray& eventType, void* mes
         return true;
     }
     return false;
-}
-
-void WatchForClose(Display* display, uint32_t window)
-{
-    if (!display || window == 0)
-        return;
-    // Our own client's event mask on that window: other clients keep theirs.
-    x11::CXErrorTrap trap(display);
-    XSelectInput(display, window, StructureNotifyMask);
-    XFlush(display);
-    trap.Failed();
 }
 
 CX11InstanceLink::CX11InstanceLink(Display* display)

@@ -36,15 +36,10 @@ signals:
     void UserFocus(uint32_t window);
     void Activity();
     void Command(uint32_t command);
-    // A window watched with WatchForClose was destroyed.
-    void WindowClosed(uint32_t window);
 
 private:
     MessageAtoms m_atoms;
 };
-
-// Asks the X server to tell us (WindowClosed) when another client's window goes.
-void WatchForClose(Display* display, uint32_t window);
 
 // A second instance's view of the running one, over its own X connection.
 class CX11InstanceLink final : public IInstanceLink {

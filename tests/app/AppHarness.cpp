@@ -123,7 +123,7 @@ QStringList VisibleWindows(qint64 pid, const QString& name)
     QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                      QString::number(pid)};
     if (!name.isEmpty())
-        args << QStringLiteral("--name") << name;
+        args << QStringLiteral("--all") << QStringLiteral("--name") << name;  // both, not either
     const QString out = RunTool(QStringLiteral("xdotool"), args);
     QStringList windows = out.isEmpty() ? QStringList{} : out.split(QLatin1Char('\n'));
     // Only what the window manager manages: the tray icon's window is embedded, not managed.

@@ -1,6 +1,7 @@
 #include "TargetProgram.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "AppHarness.h"
@@ -9,7 +10,7 @@ namespace qk::test {
 
 namespace {
 
-QStringList Lines(const QString& path)
+QStringList ReadLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -19,14 +20,53 @@ QStringList Lines(const QString& path)
 
 }  // namespace
 
-CTargetProgram::CTargetProgram(const QString& outFile, const QString& title) : m_out(outFile)
+const char* ToolkitName(Toolkit toolkit)
+{
+    switch (toolkit) {
+        case Toolkit::kQt: return "Qt";
+        case Toolkit::kGtk: return "GTK3";
+        case Toolkit::kTk: return "Tk";
+    }
+    return "?";
+}
+
+namespace {
+// Debian's own interpreter, which has python3-gi and python3-tk.
+const QString kPython = QStringLiteral("/usr/bin/python3");
+}  // namespace
+
+QString CTargetProgram::ProgramFileName(Toolkit toolkit)
+{
+    if (toolkit == Toolkit::kQt)
+        return QStringLiteral("qk_target_app");
+    return QFileInfo(QFileInfo(kPython).canonicalFilePath()).fileName();
+}
+
+CTargetProgram::CTargetProgram(const QString& outFile, const QString& title, Toolkit toolkit) : m_out(outFile)
 {
     QFile::remove(outFile);
-    m_process.start(qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app"),
-                    {QStringLiteral("--out"), outFile, QStringLiteral("--title"), title, QStringLiteral("--focus"),
-                     QStringLiteral("user")});
+    const QStringList args{QStringLiteral("--out"), outFile, QStringLiteral("--title"), title,
+                           QStringLiteral("--focus"), QStringLiteral("user")};
+    if (toolkit == Toolkit::kQt) {
+        m_process.start(qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app"), args);
+    } else {
+        const QString script = qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/") +
+                               (toolkit == Toolkit::kGtk ? QStringLiteral("gtk_target.py") : QStringLiteral("tk_target.py"));
+        // -B: no byte-code files in the source tree.
+        m_process.start(kPython, QStringList{QStringLiteral("-B"), script} + args);
+    }
     m_process.waitForStarted();
 }
+
+void CTargetProgram::Kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(3000);
+}
+
+QStringList CTargetProgram::Lines() const { return ReadLines(m_out); }
 
 CTargetProgram::~CTargetProgram() { Close(); }
 
@@ -44,7 +84,7 @@ void CTargetProgram::Close()
 QString CTargetProgram::WaitReady()
 {
     WaitUntil([&] {
-        for (const QString& line : Lines(m_out))
+        for (const QString& line : ReadLines(m_out))
             if (line.startsWith(QStringLiteral("ready "))) {
                 m_window = line.section(QLatin1Char(' '), 1, 1);
                 return true;
@@ -58,7 +98,7 @@ QString CTargetProgram::FieldText(const QString& field) const
 {
     QString text;
     const QString prefix = QStringLiteral("text ") + field + QLatin1Char(' ');
-    for (const QString& line : Lines(m_out)) {
+    for (const QString& line : ReadLines(m_out)) {
         if (line.startsWith(prefix))
             text = line.mid(prefix.size());
         else if (line == QStringLiteral("text ") + field)
@@ -72,7 +112,7 @@ int CTargetProgram::Fills(const QString& field) const
     int fills = 0;
     bool empty = true;
     const QString prefix = QStringLiteral("text ") + field;
-    for (const QString& line : Lines(m_out)) {
+    for (const QString& line : ReadLines(m_out)) {
         if (!line.startsWith(prefix))
             continue;
         const bool nowEmpty = line.size() <= prefix.size() + 1;

@@ -1,16 +1,29 @@
 #pragma once
-// The test target program (qk_target_app): a login window that reports
-// every text its fields receive to a file.
+// The test target programs: a login window that reports every text its
+// fields receive to a file. Qt (qk_target_app), GTK 3 (gtk_target.py) and Tk
+// (tk_target.py) report the same lines.
 
 #include <QProcess>
 #include <QString>
 
 namespace qk::test {
 
+enum class Toolkit { kQt, kGtk, kTk };
+const char* ToolkitName(Toolkit toolkit);
+
 class CTargetProgram {
 public:
-    CTargetProgram(const QString& outFile, const QString& title = QStringLiteral("Quillock Test Target"));
+    CTargetProgram(const QString& outFile, const QString& title = QStringLiteral("Quillock Test Target"),
+                   Toolkit toolkit = Toolkit::kQt);
     ~CTargetProgram();
+    // The file name of the program behind the window (what a login's program
+    // path names): qk_target_app, or the Python interpreter's.
+    static QString ProgramFileName(Toolkit toolkit);
+    qint64 Pid() const { return m_process.processId(); }
+    // Ends the program at once (SIGKILL), as a crash would.
+    void Kill();
+    // Every report line, in order.
+    QStringList Lines() const;
     // Waits until the window is mapped; its id, or "" when it did not come up.
     QString WaitReady();
     QString Window() const { return m_window; }
