@@ -80,6 +80,12 @@ const char* const kTwoFrames = R"(<html><head><title>Two frames</title></head><b
 <iframe src="http://localhost:{PORT}/framelogin"></iframe>
 </body></html>)";
 
+// The login of another site first, then the same form of the page's own site.
+const char* const kCrossSiteFirst = R"(<html><head><title>Cross site</title></head><body>
+<iframe src="http://localhost:{PORT}/framelogin"></iframe>
+<iframe src="/framelogin"></iframe>
+</body></html>)";
+
 const char* const kFrameLogin = R"(<html><body><form action="/framepost" method="post">
 <input name="fuser"><input type="password" name="fpass"></form></body></html>)";
 
@@ -103,6 +109,7 @@ void AddTestPages(TestHttpServer& server) {
     server.AddPage("/kinds", kKinds);
     server.AddPage("/controlled", kControlled);
     server.AddPage("/twoframes", kTwoFrames);
+    server.AddPage("/crosssitefirst", kCrossSiteFirst);
     server.AddPage("/framelogin", kFrameLogin);
     server.AddPage("/loading", "<html><head><title>Loading</title></head><body><img src=\"/slow.png\"></body></html>");
     server.SetDelay("/slow.png", 4000);

@@ -260,6 +260,44 @@ TEST_F(WebFillTest, SameFormInTwoFramesIsFilledTwiceAcrossSites) {
     EXPECT_EQ(filled, 2);
 }
 
+// The values each form field of the page holds, in walk order ("Itxt_fuser=ann").
+std::vector<std::string> FieldValues(ie::WndHandle w) {
+    CIePageInfo after;
+    EXPECT_TRUE(IEGetPageInfo(w, &after, false));
+    std::vector<std::string> values;
+    for (const auto& e : after.Elements()) values.push_back(e->Id() + "=" + std::string(e->Text().view()));
+    return values;
+}
+
+TEST_F(WebFillTest, APasswordByPositionNeverGoesIntoAFrameOfAnotherSite) {
+    ie::WndHandle w = Open("/crosssitefirst");
+    ASSERT_NE(w, 0u);
+    CIePageInfo page;
+    page.AddElement(std::make_unique<CIeElementDesc>(kElText, "_T"));
+    page.AddElement(std::make_unique<CIeElementDesc>(kElPassword, "_P"));
+    page.GetElement(0)->SetText("ann");
+    page.GetElement(1)->SetText("pos-secret");
+    for (const auto& e : page.Elements()) e->MakeElementId();
+    uint32_t options = kFillPositional;
+    IeSetPageContent(w, page, options, nullptr);
+    // The user name goes to the first text field, wherever it is; the password
+    // skips the other site's frame and lands in the page's own.
+    EXPECT_EQ(FieldValues(w), (std::vector<std::string>{"Itxt_fuser=ann", "Ipwd_fpass=", "Itxt_fuser=",
+                                                        "Ipwd_fpass=pos-secret"}));
+
+    // Named exactly, the element is filled in every frame that has it.
+    ie::WndHandle named = Open("/crosssitefirst");
+    ASSERT_NE(named, 0u);
+    CIePageInfo exact;
+    exact.AddElement(std::make_unique<CIeElementDesc>(kElPassword, "fpass"));
+    exact.GetElement(0)->SetText("named-secret");
+    exact.GetElement(0)->MakeElementId();
+    options = 0;
+    ASSERT_TRUE(IeSetPageContent(named, exact, options, nullptr));
+    EXPECT_EQ(FieldValues(named), (std::vector<std::string>{"Itxt_fuser=", "Ipwd_fpass=named-secret", "Itxt_fuser=",
+                                                            "Ipwd_fpass=named-secret"}));
+}
+
 TEST_F(WebFillTest, PageReplacedDuringAFillFailsCleanly) {
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);

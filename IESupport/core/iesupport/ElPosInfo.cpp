@@ -13,6 +13,7 @@ bool IEquals(const std::string& a, const char* b) { return strcasecmp(a.c_str(),
 void CElPosInfo::Init(IHtmlDocument& document) {
     IE_TRACE("CElPosInfo::Init - Doc Dispatch: %08x", IeObjId(&document));
     DestroyData(false);
+    m_rootDoc = &document;
     m_rootForms = document.Forms();
     IE_TRACE("CElPosInfo::Init - GetForms disp.: %08x", IeObjId(m_rootForms.get()));
     if (!m_rootForms) {
@@ -83,6 +84,7 @@ void CElPosInfo::PrepareNextForm() {
         // The current forms are exhausted.
         m_curForm.reset();
         m_frameForms.reset();
+        m_frameDoc.reset();
         m_curForms = nullptr;
         m_nFms = 0;
         m_nextForm = 0;
@@ -104,6 +106,7 @@ void CElPosInfo::PrepareNextForm() {
                 IE_TRACE("CElPosInfo::PrepareNextForm - IeDoc - disp: %08x", IeObjId(doc.get()));
                 if (!doc) throw IeAutomationError(kIeStatusNoObject, "frame without document");
                 m_frameForms = doc->Forms();
+                m_frameDoc = std::move(doc);
                 IE_TRACE("CElPosInfo::PrepareNextForm - GetForms - disp: %08x", IeObjId(m_frameForms.get()));
                 if (!m_frameForms) throw IeAutomationError(kIeStatusNoObject, "frame without forms");
                 m_curForms = m_frameForms.get();
@@ -112,6 +115,7 @@ void CElPosInfo::PrepareNextForm() {
             } catch (const IeAutomationError& e) {
                 IE_TRACE("CElPosInfo::PrepareNextForm - OLE Exception: %08x", e.Code());
                 m_frameForms.reset();
+                m_frameDoc.reset();
                 m_curForms = nullptr;
                 m_nFms = 0;
             }
@@ -142,6 +146,11 @@ void CElPosInfo::PrepareNextForm() {
     }
 }
 
+std::string CElPosInfo::DocumentUrl() {
+    if (m_frameDoc && m_curForm) return m_frameDoc->Url();
+    return m_rootDoc ? m_rootDoc->Url() : std::string();
+}
+
 void CElPosInfo::ResetPos() {
     IE_TRACE("CElPosInfo::ResetPos");
     DestroyData(true);
@@ -152,10 +161,12 @@ void CElPosInfo::ResetPos() {
 void CElPosInfo::DestroyData(bool keepRoot) {
     IE_TRACE("CElPosInfo::DestroyData <%d>", keepRoot ? 1 : 0);
     m_frameForms.reset();
+    m_frameDoc.reset();
     m_curForms = nullptr;
     m_curForm.reset();
     for (int i = 1; i < kLevels; ++i) m_frames[i].reset();
     if (!keepRoot) {
+        m_rootDoc = nullptr;
         m_rootForms.reset();
         m_inputs.reset();
         m_frames[0].reset();

@@ -4,6 +4,7 @@
 // capture and filling share.
 
 #include <memory>
+#include <string>
 
 #include "automation/IeAutomation.h"
 
@@ -26,12 +27,16 @@ public:
     void ResetPos();
     void DestroyData(bool keepRoot);
 
+    // The address of the document whose form the last element came from.
+    std::string DocumentUrl();
     // Number of GetNext calls since Init or ResetPos.
     int WalkPos() const { return m_walkPos; }
 
 private:
     std::unique_ptr<ie::IHtmlFramesCollection> m_frames[kLevels];
     std::unique_ptr<ie::IHtmlFormCollection> m_rootForms;
+    ie::IHtmlDocument* m_rootDoc = nullptr;  // borrowed for the walk
+    std::unique_ptr<ie::IHtmlDocument> m_frameDoc;              // the frame of the current forms
     std::unique_ptr<ie::IHtmlFormCollection> m_frameForms;  // the current forms when they are a frame's
     ie::IHtmlFormCollection* m_curForms = nullptr;
     std::unique_ptr<ie::IHtmlFormElement> m_curForm;

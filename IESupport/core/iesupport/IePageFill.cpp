@@ -2,6 +2,7 @@
 
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeFillFlags.h"
+#include "iesupport/IeSite.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
 
@@ -57,7 +58,8 @@ bool IeSetElementValue(IeFillContext& ctx) {
         if (ctx.options & kFillPositional) {
             if (live->Type() == kElText)
                 stored = NextOfType(page, kElText, ctx.lastTextIndex);
-            else if (live->Type() == kElPassword)
+            // A password found by position alone stays out of another site's frame.
+            else if (live->Type() == kElPassword && IeSameSite(ctx.topAddress, ctx.liveAddress))
                 stored = NextOfType(page, kElPassword, ctx.lastPasswordIndex);
         } else {
             for (const auto& e : page.Elements())
@@ -153,8 +155,10 @@ bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, st
             IeFillContext ctx;
             ctx.page = &page;
             ctx.options = options;
+            ctx.topAddress = url;
             while (auto element = walker.GetNext()) {
                 ctx.live = element.get();
+                if (options & kFillPositional) ctx.liveAddress = walker.DocumentUrl();
                 IeSetElementValue(ctx);
                 ctx.live = nullptr;
                 if (ctx.valueWritten) ctx.lastFilledPos = walker.WalkPos();

@@ -49,6 +49,9 @@ struct IeFillContext {
     int orderCounter = 0;
     int lastFilledPos = -1;
     int valueWritten = 0;
+    // Positional fills: the top page's address and that of the live element's document.
+    std::string topAddress;
+    std::string liveAddress;
 };
 
 // Fills (or with kFillMatchOnly only matches) the page of a browser window;
