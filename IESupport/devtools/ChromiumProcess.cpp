@@ -1,5 +1,7 @@
 #include "ChromiumProcess.h"
 
+#include "ProfilePreferences.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -157,6 +159,7 @@ bool ChromiumProcess::Start(const BrowserLaunchOptions& options, std::string& er
         error = "browser profile folder is not this user's own: " + m_profileDir;
         return false;
     }
+    if (!WriteSafeProfilePreferences(m_profileDir, error)) return false;
 
     int toBrowser[2], fromBrowser[2];
     if (pipe2(toBrowser, O_CLOEXEC) != 0) {
