@@ -10,6 +10,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     -Wno-error=stringop-overflow -Wno-error=stringop-overread)
 endif()
 
+# Hardened binaries: all symbols bound at start and the relocations read-only
+# afterwards (lazy binding leaves resolver frames holding stack copies of
+# what was just printed); in optimised builds checked string and memory calls
+# and stack canaries.
+add_link_options(-Wl,-z,now -Wl,-z,relro)
+if(NOT QK_FUZZ AND NOT QK_SANITIZE)
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
+                      $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>
+                      $<$<NOT:$<CONFIG:Debug>>:-fstack-protector-strong>)
+endif()
+
 if(QK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -64,8 +64,12 @@ int MoveHigh(int fd) {
 BrowserLaunchOptions BrowserOptionsFromEnvironment() {
     BrowserLaunchOptions o;
     if (const char* b = std::getenv("QK_BROWSER")) o.binary = b;
+#ifdef QK_TEST_SWITCHES
+    // Test builds only: a shipped program never takes its profile or a
+    // hidden browser from the environment.
     if (const char* p = std::getenv("QK_BROWSER_PROFILE")) o.profileDir = p;
     if (const char* h = std::getenv("QK_BROWSER_HEADLESS")) o.headless = std::strcmp(h, "1") == 0;
+#endif
     return o;
 }
 

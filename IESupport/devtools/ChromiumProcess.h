@@ -19,8 +19,9 @@ struct BrowserLaunchOptions {
     std::vector<std::string> extraArgs;
 };
 
-// Options from the environment: QK_BROWSER names the binary, QK_BROWSER_PROFILE
-// the profile folder, QK_BROWSER_HEADLESS=1 asks for headless mode (tests).
+// Options from the environment: QK_BROWSER names the binary; in a build with
+// the tests (QK_TESTS) also QK_BROWSER_PROFILE the profile folder and
+// QK_BROWSER_HEADLESS=1 headless mode.
 BrowserLaunchOptions BrowserOptionsFromEnvironment();
 
 // The executable to start for a setting (empty = search PATH). Debian's

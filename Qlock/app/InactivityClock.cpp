@@ -9,7 +9,11 @@ CSteadyClock::CSteadyClock(double speed) : m_speed(speed > 0 ? speed : 1.0) {}
 
 double CSteadyClock::SpeedFromEnvironment()
 {
+#ifdef QK_TEST_SWITCHES
     const char* text = std::getenv("QK_CLOCK_SPEED");
+#else
+    const char* text = nullptr;  // a shipped build keeps real time
+#endif
     if (!text)
         return 1.0;
     char* end = nullptr;

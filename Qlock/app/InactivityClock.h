@@ -1,6 +1,6 @@
 #pragma once
 // The clock of the inactivity close, in whole seconds. The program uses the
-// system clock; QK_CLOCK_SPEED (a factor, for the end-to-end tests) makes it
+// system clock; QK_CLOCK_SPEED (a factor, for the end-to-end tests; test builds only) makes it
 // run faster, so that a test need not wait minutes for a close.
 
 #include <cstdint>
