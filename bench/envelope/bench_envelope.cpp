@@ -1,12 +1,19 @@
 // Opening and saving a database file whose stream is about 1 MiB, beside the
 // bare cost of its parts on the same bytes: libgcrypt AES-128-CBC decryption
-// and zlib inflation. Goal: opening costs at most 1.5 times decrypt + inflate.
+// and zlib inflation. Goal: opening costs at most 1.5 times decrypt + inflate,
+// both the first open (into an empty database) and the open that replaces a
+// loaded one. BM_OpenRatio measures the three side by side in each iteration
+// and reports the median of the per-iteration ratios, so a busy machine
+// slows both sides of a ratio alike.
+//   bench_envelope --benchmark_filter=Ratio
 //   bench_envelope --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 #include <gcrypt.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,8 +222,47 @@ void BM_BareDecryptAndInflate(benchmark::State& state) {
     SetCounters(state);
 }
 
+// Bare decrypt + inflate, the open replacing a loaded database and the first
+// open (into an empty one), one after the other in every iteration. The time
+// shown is the bare work; the counters are the medians of the ratios.
+void BM_OpenRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    CFixture& f = Fixture();
+    std::vector<uint8_t> block(f.padded), out(f.plain);
+    std::vector<double> replacing, first;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        f.Decrypt(block.data(), f.encrypted.data(), f.padded);
+        uLongf n = f.plain;
+        if (uncompress(out.data(), &n, block.data(), f.compressed) != Z_OK) state.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.data());
+        const auto t1 = Clock::now();
+        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        const auto t2 = Clock::now();
+        f.db.Reset();
+        const auto t3 = Clock::now();
+        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        const auto t4 = Clock::now();
+        const double bare = seconds(t0, t1);
+        replacing.push_back(seconds(t1, t2) / bare);
+        first.push_back(seconds(t3, t4) / bare);
+        state.SetIterationTime(bare);
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["replacing_x_bare"] = median(replacing);
+    state.counters["first_open_x_bare"] = median(first);
+    SetCounters(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDecryptAndInflate)->Unit(benchmark::kMillisecond);
