@@ -6,6 +6,7 @@
 
 #include "common/my_exception.h"
 #include "common/result_codes.h"
+#include "database/EntryArena.h"
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
 
@@ -23,13 +24,15 @@ bool CPwdDatabase::Load(CPwdStream& s, int version) {
     // Parsed into lists of its own and swapped in only when the whole stream
     // is sound: a damaged stream leaves the database as it was.
     Folders loaded[4];
+    // The entries and their texts go into one arena of this stream.
+    const auto arena = qk::EntryArena::Create(s.Remaining());
     for (uint32_t kind : qk::kStoredKinds) {
         Folders& list = loaded[qk::KindIndex(kind)];
         uint16_t count = s.ReadU16();
         list.reserve(size_t(count) + 1);  // room for a root folder that is missing
         for (uint16_t i = 0; i < count; ++i) {
             auto folder = std::make_unique<CPwdFolder>(kind);
-            if (!folder->Load(s, version)) return false;
+            if (!folder->Load(s, version, arena)) return false;
             list.push_back(std::move(folder));
         }
         auto root = std::find_if(list.begin(), list.end(), [](const auto& f) { return f->IsRoot(); });

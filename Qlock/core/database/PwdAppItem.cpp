@@ -32,24 +32,24 @@ bool CPwdAppItem::SetPassword(const char* text, bool force) {
 
 void CPwdAppItem::Save(CPwdStream& s, int) const {
     SaveCommon(s);
-    s.WriteText(m_userName);
-    s.WriteText(m_keySequence);
+    s.WriteText(m_userName.c_str());
+    s.WriteText(m_keySequence.c_str());
     s.WriteU16(m_matchFlags);
     if (IsPairForm()) {
         s.WriteU32(m_pair.first);
         s.WriteU32(m_pair.second);
     } else {
-        s.WriteText(m_programPath);
-        s.WriteText(m_windowTitle);
-        s.WriteText(m_inputPath);
+        s.WriteText(m_programPath.c_str());
+        s.WriteText(m_windowTitle.c_str());
+        s.WriteText(m_inputPath.c_str());
     }
     s.WriteText(m_password.Value().c_str());
 }
 
 void CPwdAppItem::Load(CPwdStream& s, int) {
     LoadCommon(s);
-    m_userName = s.ReadText();
-    m_keySequence = s.ReadText();
+    LoadText(s, m_userName);
+    LoadText(s, m_keySequence);
     m_matchFlags = s.ReadU16();
     if (IsPairForm()) {
         // The pair is read only when all 8 bytes are there.
@@ -58,9 +58,9 @@ void CPwdAppItem::Load(CPwdStream& s, int) {
             m_pair.second = s.ReadU32();
         }
     } else {
-        m_programPath = s.ReadText();
-        m_windowTitle = s.ReadText();
-        m_inputPath = s.ReadText();
+        LoadText(s, m_programPath);
+        LoadText(s, m_windowTitle);
+        LoadText(s, m_inputPath);
     }
     // Forced (the flags just read may protect the entry), and straight from
     // the stream into the wiping buffer. The stored text is taken up to its
@@ -77,7 +77,7 @@ std::vector<uint8_t> CPwdAppItem::TargetBlock() const {
         return block;
     }
     block.push_back(1);
-    for (const std::string* text : {&m_programPath, &m_windowTitle, &m_inputPath}) {
+    for (const qk::EntryText* text : {&m_programPath, &m_windowTitle, &m_inputPath}) {
         // Up to the first zero byte, as the block's terminators require.
         block.insert(block.end(), text->begin(), text->begin() + std::strlen(text->c_str()));
         block.push_back(0);
@@ -97,11 +97,11 @@ void CPwdAppItem::SetTargetBlock(std::span<const uint8_t> block) {
     }
     m_matchFlags &= uint16_t(~kMatchPairForm);
     size_t pos = 1;
-    for (std::string* text : {&m_programPath, &m_windowTitle, &m_inputPath}) {
+    for (qk::EntryText* text : {&m_programPath, &m_windowTitle, &m_inputPath}) {
         pos = std::min(pos, block.size());
         size_t end = pos;
         while (end < block.size() && block[end] != 0) ++end;
-        text->assign(reinterpret_cast<const char*>(block.data()) + pos, end - pos);
+        text->Assign(std::string_view(reinterpret_cast<const char*>(block.data()) + pos, end - pos));
         pos = end + 1;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/PasswordHolder.h"
@@ -33,11 +34,11 @@ public:
     void Save(CPwdStream& s, int version) const override;
     void Load(CPwdStream& s, int version) override;
 
-    const std::string& UserName() const { return m_userName; }
-    void SetUserName(std::string name) { m_userName = std::move(name); }
+    const qk::EntryText& UserName() const { return m_userName; }
+    void SetUserName(std::string_view name) { m_userName = name; }
     // Key sequence text, for example "<USERNAME><_TAB><PASSWORD><_ENTER>".
-    const std::string& KeySequence() const { return m_keySequence; }
-    void SetKeySequence(std::string seq) { m_keySequence = std::move(seq); }
+    const qk::EntryText& KeySequence() const { return m_keySequence; }
+    void SetKeySequence(std::string_view seq) { m_keySequence = seq; }
 
     // Refused (false, nothing changes) for a protected entry unless forced.
     bool SetPassword(const char* text, bool force);
@@ -53,12 +54,12 @@ public:
     bool IsPairForm() const { return (m_matchFlags & kMatchPairForm) != 0; }
     const TargetPair& Pair() const { return m_pair; }
     void SetPair(TargetPair pair) { m_pair = pair; }
-    const std::string& ProgramPath() const { return m_programPath; }
-    void SetProgramPath(std::string path) { m_programPath = std::move(path); }
-    const std::string& WindowTitle() const { return m_windowTitle; }
-    void SetWindowTitle(std::string title) { m_windowTitle = std::move(title); }
-    const std::string& InputPath() const { return m_inputPath; }
-    void SetInputPath(std::string path) { m_inputPath = std::move(path); }
+    const qk::EntryText& ProgramPath() const { return m_programPath; }
+    void SetProgramPath(std::string_view path) { m_programPath = path; }
+    const qk::EntryText& WindowTitle() const { return m_windowTitle; }
+    void SetWindowTitle(std::string_view title) { m_windowTitle = title; }
+    const qk::EntryText& InputPath() const { return m_inputPath; }
+    void SetInputPath(std::string_view path) { m_inputPath = path; }
 
     // The target description block: 0 + two u32 (pair form), or 1 + program
     // path, window title, input path, each zero-terminated, + one more zero.
@@ -71,10 +72,10 @@ public:
 private:
     uint16_t m_matchFlags = 0;
     TargetPair m_pair;
-    std::string m_programPath;
-    std::string m_windowTitle;
-    std::string m_inputPath;
-    std::string m_userName;
-    std::string m_keySequence;
+    qk::EntryText m_programPath;
+    qk::EntryText m_windowTitle;
+    qk::EntryText m_inputPath;
+    qk::EntryText m_userName;
+    qk::EntryText m_keySequence;
     CPasswordHolder m_password;
 };

@@ -45,7 +45,7 @@ void CPwdFolder::Save(CPwdStream& s, int version) const {
     for (const auto& entry : m_entries) entry->Save(s, version);
 }
 
-bool CPwdFolder::Load(CPwdStream& s, int version) {
+bool CPwdFolder::Load(CPwdStream& s, int version, const std::shared_ptr<qk::EntryArena>& arena) {
     DestroyEntries();
     m_name = s.ReadText();
     // A record cut before its kind is short data, not damage: it keeps the
@@ -59,7 +59,7 @@ bool CPwdFolder::Load(CPwdStream& s, int version) {
     uint16_t count = s.ReadU16();
     m_entries.reserve(count);  // at most 65535 pointers, whatever the stream claims
     for (uint16_t i = 0; i < count; ++i) {
-        auto entry = CreatePwdEntry(m_kind);
+        auto entry = CreatePwdEntry(m_kind, arena);
         entry->Load(s, version);
         m_entries.push_back(std::move(entry));
     }

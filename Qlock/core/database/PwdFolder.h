@@ -27,7 +27,8 @@ public:
     void Save(CPwdStream& s, int version) const;
     // False when the record's kind is not the kind of this folder (a damaged
     // stream); a kind cut off by the end of the stream keeps the folder's kind.
-    bool Load(CPwdStream& s, int version);
+    // With an arena the entries read live in it.
+    bool Load(CPwdStream& s, int version, const std::shared_ptr<qk::EntryArena>& arena = nullptr);
 
     uint32_t Id() const { return m_id; }
     uint32_t Kind() const { return m_kind; }

@@ -12,6 +12,13 @@ CPwdItem::CPwdItem(uint32_t kind) : m_kind(kind) {}
 
 CPwdItem::~CPwdItem() = default;
 
+void CPwdItem::operator delete(CPwdItem* item, std::destroying_delete_t) {
+    // The share is taken first: the arena may hold the entry itself.
+    std::shared_ptr<qk::EntryArena> arena = std::move(item->m_arena);
+    item->~CPwdItem();
+    if (!arena) ::operator delete(item);
+}
+
 void CPwdItem::CopyFrom(const CPwdItem& source) {
     m_name = source.m_name;
     m_flags = source.m_flags;
@@ -25,16 +32,24 @@ void CPwdItem::Load(CPwdStream& s, int) { LoadCommon(s); }
 
 void CPwdItem::SaveCommon(CPwdStream& s) const {
     s.WriteU16(m_flags);
-    s.WriteText(m_name);
-    s.WriteText(m_comment);
+    s.WriteText(m_name.c_str());
+    s.WriteText(m_comment.c_str());
     s.WriteU8(m_quickSlot);
 }
 
 void CPwdItem::LoadCommon(CPwdStream& s) {
     m_flags = s.ReadU16();
-    m_name = s.ReadText();
-    m_comment = s.ReadText();
+    LoadText(s, m_name);
+    LoadText(s, m_comment);
     m_quickSlot = s.ReadU8();
+}
+
+void CPwdItem::LoadText(CPwdStream& s, qk::EntryText& field) {
+    const std::string_view text = s.ReadTextView();
+    if (m_arena)
+        field.Refer(m_arena->CopyText(text));
+    else
+        field = text;
 }
 
 std::unique_ptr<CPwdItem> CPwdItem::Duplicate() const {
@@ -45,13 +60,21 @@ std::unique_ptr<CPwdItem> CPwdItem::Duplicate() const {
 
 std::string CPwdItem::CommentSummary(size_t maxLength) const { return qk::SummarizeComment(m_comment, maxLength); }
 
-std::unique_ptr<CPwdItem> CreatePwdEntry(uint32_t kind) {
+namespace {
+template <class T>
+std::unique_ptr<CPwdItem> Create(const std::shared_ptr<qk::EntryArena>& arena) {
+    if (arena) return CPwdItem::CreateIn<T>(arena);
+    return std::make_unique<T>();
+}
+}  // namespace
+
+std::unique_ptr<CPwdItem> CreatePwdEntry(uint32_t kind, const std::shared_ptr<qk::EntryArena>& arena) {
     std::unique_ptr<CPwdItem> entry;
     switch (kind) {
-        case qk::kKindApp: entry = std::make_unique<CPwdAppItem>(); break;
-        case qk::kKindWeb: entry = std::make_unique<CPwdWebItem>(); break;
-        case qk::kKindNote: entry = std::make_unique<CPwdNoteItem>(); break;
-        case qk::kKindRecent: entry = std::make_unique<CPwdRecentItem>(); break;
+        case qk::kKindApp: entry = Create<CPwdAppItem>(arena); break;
+        case qk::kKindWeb: entry = Create<CPwdWebItem>(arena); break;
+        case qk::kKindNote: entry = Create<CPwdNoteItem>(arena); break;
+        case qk::kKindRecent: entry = Create<CPwdRecentItem>(arena); break;
         default: return nullptr;
     }
     entry->SetId(qk::NewObjectId());
