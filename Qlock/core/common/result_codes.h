@@ -14,6 +14,7 @@ enum ResultCode : int32_t {
     kOtherLoadFailure = 1277,
     kSaveFailure = 1278,
     kOpenPromptCancelled = 1282,
+    kFileDamaged = 1284,  // hardened file: the password is right, the contents fail their checks
     kInternalErrorReported = 3010,  // reported once already as message 3010
 };
 

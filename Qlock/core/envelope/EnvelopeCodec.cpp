@@ -24,16 +24,34 @@ constexpr int kCompressionLevel = 6;
 
 std::string DatabaseFileHeader() { return LoadString(ids::kDatabaseFileHeader) + '\x1A'; }
 
-CSealedBlock SealStream(CPwdCipher& cipher, IStorageUi& ui, const uint8_t* stream, uint32_t length) {
-    // Room as the format has always offered it; P (at most C + 19) fits behind.
+SecureBuffer CompressStream(IStorageUi& ui, const uint8_t* stream, uint32_t length, size_t& compressedLength) {
+    // Room as the format has always offered it; 20 more bytes behind it for
+    // the classic block's filler and check word (P is at most C + 19).
     const size_t room = size_t(length) / 100 + length + 12;
     SecureBuffer work(room + 20);
     uLongf compressed = room;
     if (compress2(work.data(), &compressed, stream, length, kCompressionLevel) != Z_OK)
         RaiseInternalError(ui, kLocSaveCompress);
+    compressedLength = compressed;
+    return work;
+}
+
+bool InflateExactly(const uint8_t* compressed, size_t compressedLength, uint32_t plainLength, SecureBuffer& plain) {
+    // Inflated straight into a buffer of the stated size; a shorter result is refused.
+    plain = SecureBuffer::ForOverwrite(plainLength ? plainLength : 1);
+    uLongf inflated = plainLength;
+    if (uncompress(plain.data(), &inflated, compressed, compressedLength) != Z_OK || inflated != plainLength)
+        return false;
+    plain.resize(plainLength);
+    return true;
+}
+
+CSealedBlock SealStream(CPwdCipher& cipher, IStorageUi& ui, const uint8_t* stream, uint32_t length) {
+    size_t compressed = 0;
+    SecureBuffer work = CompressStream(ui, stream, length, compressed);
 
     // P: the largest multiple of 16 not above C + 19, i.e. the smallest one that holds C + 4.
-    const uint32_t padded = static_cast<uint32_t>((compressed + 19) & ~uLongf(15));
+    const uint32_t padded = static_cast<uint32_t>((compressed + 19) & ~size_t(15));
     crypto::FillNonceBytes(work.data() + compressed, padded - 4 - compressed);
     PlaceCheckWord(work.data(), padded);
 

@@ -27,6 +27,13 @@ struct CSealedBlock {
     uint32_t plainLength = 0;        // L
 };
 
+// The stream compressed with zlib at level 6, in a buffer with 20 spare bytes
+// after the `compressedLength` bytes. Internal error 1528 on failure.
+SecureBuffer CompressStream(IStorageUi& ui, const uint8_t* stream, uint32_t length, size_t& compressedLength);
+
+// Inflates to exactly `plainLength` bytes; false for zlib errors or another length.
+bool InflateExactly(const uint8_t* compressed, size_t compressedLength, uint32_t plainLength, SecureBuffer& plain);
+
 // Compresses (zlib level 6), pads, places the check word and encrypts under
 // the key in force. Internal errors: 1528 (compression), 1555 (encryption).
 CSealedBlock SealStream(CPwdCipher& cipher, IStorageUi& ui, const uint8_t* stream, uint32_t length);

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string_view>
 
 #include "common/little_endian.h"
+#include "crypto/AesGcm.h"
+#include "crypto/RandomBytes.h"
 #include "common/my_exception.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
@@ -13,7 +16,9 @@
 #include "envelope/AtomicFileWriter.h"
 #include "envelope/EnvelopeCodec.h"
 #include "envelope/FileOps.h"
+#include "envelope/HardenedCodec.h"
 #include "envelope/InternalError.h"
+#include "envelope/KdfCost.h"
 #include "envelope/StorageIds.h"
 #include "rsc/string_ids.h"
 #include "stream/PwdStream.h"
@@ -23,6 +28,8 @@ namespace qk::storage {
 namespace {
 
 constexpr int32_t kOldFormatDeclined = -1;
+// Header, digest and tag of a hardened file, beyond its compressed stream.
+constexpr size_t kMaxHardenedOverhead = 4096;
 
 class CReadFile {
 public:
@@ -44,6 +51,11 @@ public:
         return true;
     }
     bool Rewind() { return ::lseek(m_fd, 0, SEEK_SET) == 0; }
+    bool Append(std::vector<uint8_t>& out, size_t n) {
+        const size_t start = out.size();
+        out.resize(start + n);
+        return ReadExactly(out.data() + start, n);
+    }
 
 private:
     int m_fd;
@@ -63,6 +75,67 @@ bool IsOldFormat(CReadFile& file) {
     return file.ReadExactly(read.data(), read.size()) && read == header;
 }
 
+// Parsed into a scratch database, so that a damaged stream loses nothing;
+// after the swap it holds the old contents, freed once the lock is released.
+void InstallStream(CStorageContext& context, const SecureBuffer& stream, const std::string& path, int32_t damaged) {
+    CPwdDatabase loaded;
+    CPwdStream reader(stream.data(), stream.size());
+    // A stream whose folder records contradict their sections is damaged.
+    if (!loaded.Load(reader)) throw CMyException(damaged);
+
+    CDbAccess access(context.lock);
+    if (!access) RaiseInternalError(context.ui, kLocLoadLockBusy);
+    access->SwapFolders(loaded);
+    access->SetPath(path);
+    access->SetModified(0, true);
+}
+
+// The key of a hardened file: the one in force when it was derived for this
+// file's salt and cost (a file saved in this session), else a derivation from
+// the passphrase in force. A file marked as protected by the default
+// passphrase is only tried with it, and the default passphrase only on such a
+// file, so the usual first try of an open costs no derivation.
+std::optional<CHardenedKey> KeyForFile(CPwdCipher& cipher, const CHardenedHeader& header) {
+    const bool fileUsesDefault = (header.flags & kFlagDefaultPassphrase) != 0;
+    if (const CHardenedKey* inForce = cipher.HardenedKey()) {
+        if (KeyMatches(*inForce, header)) return *inForce;
+        return std::nullopt;
+    }
+    if (cipher.Passphrase().empty() || cipher.UsesDefaultPassphrase() != fileUsesDefault) return std::nullopt;
+    CHardenedKey key;
+    if (!DeriveHardenedKey(cipher.Passphrase(), header.salt, header.cost, fileUsesDefault, key))
+        throw CMyException(kOtherLoadFailure);
+    if (!KeyMatches(key, header)) return std::nullopt;
+    return key;
+}
+
+int32_t LoadHardened(CStorageContext& context, CReadFile& file, const std::string& path) {
+    CHardenedHeader header;
+    std::vector<uint8_t> associated = WriteHardenedHeader(header);
+    associated.resize(4 + HardenedFileHeader().size());  // length and text, as checked
+    size_t saltLength = 0;
+    RequireFormat(file.Append(associated, kCostFieldsSize));
+    RequireFormat(ReadCostFields(associated.data() + associated.size() - kCostFieldsSize, header, saltLength));
+    const size_t tailStart = associated.size();
+    RequireFormat(file.Append(associated, TailFieldsSize(saltLength)));
+    RequireFormat(ReadTailFields(associated.data() + tailStart, saltLength, header));
+    // The header as written from the fields read must be the header read: this
+    // checks its digest, so a damaged salt or cost is not taken for a wrong password.
+    if (WriteHardenedHeader(header) != associated) throw CMyException(kFileDamaged);
+
+    SecureBuffer sealed = SecureBuffer::ForOverwrite(size_t(header.compressedLength) + crypto::kGcmTagSize);
+    RequireFormat(file.ReadExactly(sealed.data(), sealed.size()));
+
+    std::optional<CHardenedKey> key = KeyForFile(context.cipher, header);
+    if (!key) throw CMyException(kWrongPasswordOrDamaged);
+    const SecureBuffer stream = OpenHardened(*key, header, associated, sealed);
+    sealed.clear();
+    InstallStream(context, stream, path, kFileDamaged);
+    context.cipher.AdoptHardenedKey(std::move(*key));
+    if (context.loadedFormat) *context.loadedFormat = FileFormat::kHardened;
+    return kOk;
+}
+
 int32_t LoadSteps(CStorageContext& context, const std::string& path) {
     if (!context.cipher.HasKey()) {
         SecureBuffer password;
@@ -78,11 +151,15 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
         return context.oldFormat ? context.oldFormat->ConvertOldFile(path) : kOtherLoadFailure;
     }
 
+    // Both headers have the same length; the text tells the formats apart.
     const std::string header = DatabaseFileHeader();
+    const std::string hardenedHeader = HardenedFileHeader();
     uint32_t headerLength = 0, padded = 0, compressed = 0, plain = 0;
     RequireFormat(file.Rewind() && file.ReadU32(headerLength) && headerLength == header.size());
     std::string headerRead(header.size(), '\0');
-    RequireFormat(file.ReadExactly(headerRead.data(), headerRead.size()) && headerRead == header);
+    RequireFormat(file.ReadExactly(headerRead.data(), headerRead.size()));
+    if (headerRead == hardenedHeader) return LoadHardened(context, file, path);
+    RequireFormat(headerRead == header);
     RequireFormat(file.ReadU32(padded) && file.ReadU32(compressed) && file.ReadU32(plain));
     // 64-bit arithmetic: C + 4 must not wrap. P is a whole number of cipher blocks.
     RequireFormat(uint64_t(compressed) + 4 <= padded && padded <= kMaxPaddedLength && plain <= kMaxPlainLength &&
@@ -92,20 +169,21 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
 
     const SecureBuffer stream = OpenBlock(context.cipher, context.ui, block, compressed, plain);
     block.clear();
-
-    // Parsed into a scratch database, so that a damaged stream loses nothing;
-    // after the swap it holds the old contents, freed once the lock is released.
-    CPwdDatabase loaded;
-    CPwdStream reader(stream.data(), stream.size());
-    // A stream whose folder records contradict their sections is damaged.
-    if (!loaded.Load(reader)) throw CMyException(kWrongPasswordOrDamaged);
-
-    CDbAccess access(context.lock);
-    if (!access) RaiseInternalError(context.ui, kLocLoadLockBusy);
-    access->SwapFolders(loaded);
-    access->SetPath(path);
-    access->SetModified(0, true);
+    InstallStream(context, stream, path, kWrongPasswordOrDamaged);
+    if (context.loadedFormat) *context.loadedFormat = FileFormat::kClassic;
     return kOk;
+}
+
+// A new salt, and the cost of this machine (the floor for the public default
+// passphrase, where a slow derivation buys nothing).
+void AdoptNewHardenedKey(CPwdCipher& cipher) {
+    std::vector<uint8_t> salt(kSaltSize);
+    crypto::FillNonceBytes(salt.data(), salt.size());
+    const bool usesDefault = cipher.UsesDefaultPassphrase();
+    const crypto::Argon2Cost cost = usesDefault ? FloorKdfCost() : CalibratedKdfCost();
+    CHardenedKey key;
+    if (!DeriveHardenedKey(cipher.Passphrase(), salt, cost, usesDefault, key)) throw CMyException(kSaveFailure);
+    cipher.AdoptHardenedKey(std::move(key));
 }
 
 int32_t SaveSteps(CStorageContext& context, const std::string& path, bool sizeOnly, uint32_t* sizeOut) {
@@ -119,25 +197,36 @@ int32_t SaveSteps(CStorageContext& context, const std::string& path, bool sizeOn
     // keep the previous file.
     if (writer.Size() > kMaxPlainLength) return kSaveFailure;
 
-    if (!context.cipher.HasKey()) {
-        if (sizeOnly) {
-            context.cipher.SetKey(std::string_view());
-        } else {
-            SecureBuffer password;
-            if (!context.ui.PromptPassword(password)) return kSavePromptCancelled;
-            context.cipher.SetKey(password);
-        }
+    if (!context.cipher.HasKey() && !sizeOnly) {
+        SecureBuffer password;
+        if (!context.ui.PromptPassword(password)) return kSavePromptCancelled;
+        context.cipher.SetKey(password);
     }
 
-    const CSealedBlock block = SealStream(context.cipher, context.ui, writer.Buffer(), writer.Size());
-    if (block.encrypted.size() > kMaxPaddedLength) return kSaveFailure;
-    if (sizeOnly) {
-        if (sizeOut) *sizeOut = FileImageSize(block);
-        return kOk;
+    std::vector<uint8_t> image;
+    if (context.saveFormat == FileFormat::kHardened) {
+        if (sizeOnly) {
+            // No key is needed (nor derived) to know the size.
+            if (sizeOut) *sizeOut = HardenedImageSize(context.ui, writer.Buffer(), writer.Size(), kSaltSize);
+            return kOk;
+        }
+        if (!context.cipher.HardenedKey()) AdoptNewHardenedKey(context.cipher);
+        image = SealHardened(*context.cipher.HardenedKey(), context.ui, writer.Buffer(), writer.Size());
+        if (image.size() > kMaxPaddedLength + kMaxHardenedOverhead) return kSaveFailure;
+    } else {
+        if (!context.cipher.HasKey() && sizeOnly) context.cipher.SetKey(std::string_view());
+        // A hardened key cannot write a classic file: the passphrase behind it is gone.
+        if (context.cipher.KeyText().empty()) return kSaveFailure;
+        const CSealedBlock block = SealStream(context.cipher, context.ui, writer.Buffer(), writer.Size());
+        if (block.encrypted.size() > kMaxPaddedLength) return kSaveFailure;
+        if (sizeOnly) {
+            if (sizeOut) *sizeOut = FileImageSize(block);
+            return kOk;
+        }
+        image = FileImage(block);
     }
 
     CAtomicFileWriter file(path, context.fileOps);
-    const std::vector<uint8_t> image = FileImage(block);
     if (!file.Open() || !file.Write(image.data(), image.size()) || !file.Commit()) return kSaveFailure;
 
     CDbAccess access(context.lock);

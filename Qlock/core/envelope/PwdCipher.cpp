@@ -22,12 +22,26 @@ void CPwdCipher::SetDefaultPassphrase(std::string_view passphrase) {
 
 void CPwdCipher::SetKey(std::string_view passphrase) {
     ClearKey();
-    const std::string_view text = passphrase.empty() ? m_defaultPassphrase.view() : passphrase;
+    m_usesDefault = passphrase.empty();
+    const std::string_view text = m_usesDefault ? m_defaultPassphrase.view() : passphrase;
     const qk::SecureBuffer digest = qk::crypto::Md5Digest(text.data(), text.size());
     m_keyText = qk::crypto::MakeKeyText(digest);
+    m_passphrase.assign(text.data(), text.size());
 }
 
-void CPwdCipher::ClearKey() { m_keyText.clear(); }
+void CPwdCipher::ClearKey() {
+    m_keyText.clear();
+    m_passphrase.clear();
+    m_usesDefault = false;
+    m_hardened.reset();
+}
+
+void CPwdCipher::AdoptHardenedKey(qk::storage::CHardenedKey key) {
+    const bool usesDefault = key.defaultPassphrase;
+    ClearKey();
+    m_usesDefault = usesDefault;
+    m_hardened.emplace(std::move(key));
+}
 
 int CPwdCipher::Encrypt(uint8_t* buffer, size_t length, int algorithm) { return Run(true, buffer, length, algorithm); }
 

@@ -1,14 +1,19 @@
 #pragma once
 // CPwdCipher: the cipher context that holds the key in force between file
-// operations. The key is the MD5 digest of the master password (or of the
-// default passphrase when the password is empty), kept as its 32-character
-// lower-case key text in wiping memory.
+// operations. For classic files the key is the MD5 digest of the master
+// password (or of the default passphrase when the password is empty), kept as
+// its 32-character lower-case key text in wiping memory. For hardened files it
+// is the key derived from the passphrase and the file's salt; once that is in
+// force the passphrase and the classic key text are wiped.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include <optional>
+
 #include "common/secure_buffer.h"
+#include "envelope/HardenedKey.h"
 
 class CPwdCipher {
 public:
@@ -38,9 +43,18 @@ public:
     // default passphrase when it is empty.
     void SetKey(std::string_view passphrase);
     void SetKey(const qk::SecureBuffer& passphrase) { SetKey(passphrase.view()); }
-    // Wipes and frees the key text.
+    // Wipes and frees the key text, the passphrase and the hardened key.
     void ClearKey();
-    bool HasKey() const { return !m_keyText.empty(); }
+    bool HasKey() const { return !m_keyText.empty() || m_hardened.has_value(); }
+
+    // The passphrase of the last SetKey (the default one when it was empty),
+    // kept until a hardened key takes its place; "" otherwise.
+    std::string_view Passphrase() const { return m_passphrase.view(); }
+    bool UsesDefaultPassphrase() const { return m_usesDefault; }
+    // The hardened key in force, if any.
+    const qk::storage::CHardenedKey* HardenedKey() const { return m_hardened ? &*m_hardened : nullptr; }
+    // Puts a derived key in force in place of the passphrase and the classic key text.
+    void AdoptHardenedKey(qk::storage::CHardenedKey key);
     // The key text in force ("" when none); for tests and the key-text rule.
     std::string_view KeyText() const { return m_keyText.view(); }
 
@@ -55,6 +69,9 @@ private:
 
     qk::SecureBuffer m_defaultPassphrase;
     qk::SecureBuffer m_keyText;
+    qk::SecureBuffer m_passphrase;
+    bool m_usesDefault = false;
+    std::optional<qk::storage::CHardenedKey> m_hardened;
 };
 
 // The one context of the running program (the document, the import and the

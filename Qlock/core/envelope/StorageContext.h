@@ -20,6 +20,11 @@ public:
     virtual int32_t ConvertOldFile(const std::string& path) = 0;
 };
 
+namespace qk::storage {
+// Classic: AES-128 under an MD5 of the password. Hardened: AES-256-GCM under an Argon2id key.
+enum class FileFormat { kClassic, kHardened };
+}  // namespace qk::storage
+
 struct CStorageContext {
     CDbLock& lock;
     CPwdCipher& cipher;
@@ -31,4 +36,8 @@ struct CStorageContext {
     std::function<void()> notifyViews;
     // The lowest layer of file writing; nullptr = the plain POSIX calls.
     IFileOps* fileOps = nullptr;
+    // The format a save writes.
+    qk::storage::FileFormat saveFormat = qk::storage::FileFormat::kClassic;
+    // When set, a successful load stores the format it read there.
+    qk::storage::FileFormat* loadedFormat = nullptr;
 };
