@@ -8,6 +8,7 @@
 #include "common/result_codes.h"
 #include "document/QlkDoc.h"
 #include "envelope/FileEnvelope.h"
+#include "envelope/KdfCost.h"
 #include "old_file_writer.h"
 #include "options/Options.h"
 #include "scripted_doc_ui.h"
@@ -19,6 +20,9 @@ protected:
         StorageFixture::SetUp();
         m_doc.SetProgramFolder(PathIn(""));
         m_doc.AddObserver(&m_views);
+        // Files are written as new databases are; the key derivation kept cheap.
+        qk::storage::OverrideKdfCost({64, 1, 1});
+        m_context.saveFormat = qk::storage::FileFormat::kHardened;
     }
 
     // A database file with one login, saved under `password` ("" = the default passphrase).

@@ -4,6 +4,7 @@
 
 #include "document_fixture.h"
 #include "rsc/command_ids.h"
+#include "envelope/HardenedFormat.h"
 #include "rsc/string_ids.h"
 
 namespace {
@@ -189,6 +190,85 @@ TEST_F(SaveTest, CloseWithCancelledSaveAsKeepsTheDatabase) {
     EXPECT_EQ(m_docUi.events, (Events{"save? 1280", "file"}));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_EQ(Logins().size(), 1u);
+}
+
+}  // namespace
+
+// --- Which format a save writes ---------------------------------------------------
+
+namespace {
+
+class SaveFormatTest : public SaveTest {
+protected:
+    bool IsHardened(const std::string& path) {
+        const auto bytes = ReadAll(path);
+        const std::string header = qk::storage::HardenedFileHeader();
+        return bytes.size() > 4 + header.size() && std::equal(header.begin(), header.end(), bytes.begin() + 4);
+    }
+    std::string ClassicFile(const std::string& name) {
+        m_context.saveFormat = qk::storage::FileFormat::kClassic;
+        const std::string path = SavedFile(name, "classic pw");
+        m_context.saveFormat = qk::storage::FileFormat::kHardened;
+        return path;
+    }
+    void OpenAndModify(const std::string& path) {
+        m_docUi.base.passwords = {"classic pw"};
+        ASSERT_TRUE(m_doc.OpenDocument(path));
+        m_db.SetModified(1);
+    }
+};
+
+TEST_F(SaveFormatTest, FirstSaveOfAClassicFileAsksOnceAndYesConverts) {
+    const std::string path = ClassicFile("c.pwd");
+    OpenAndModify(path);
+    m_docUi.base.answers = {true};
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_EQ(m_docUi.base.questions, std::vector<uint32_t>{qk::ids::kMsgConvertToHardened});
+    EXPECT_TRUE(IsHardened(path));
+    m_db.SetModified(1);
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_EQ(m_docUi.base.questions.size(), 1u);
+    EXPECT_TRUE(Reopens(path, "classic pw", 1));
+    EXPECT_EQ(Logins().size(), 1u);
+}
+
+TEST_F(SaveFormatTest, ANoIsRememberedForThatFile) {
+    const std::string path = ClassicFile("c.pwd");
+    OpenAndModify(path);
+    m_docUi.base.answers = {false};
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_FALSE(IsHardened(path));
+    EXPECT_EQ(m_options.ClassicFiles, path);
+    // Reopened later: still classic, and nothing is asked again.
+    m_doc.NewDocument();
+    OpenAndModify(path);
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_EQ(m_docUi.base.questions.size(), 1u);
+    EXPECT_FALSE(IsHardened(path));
+    // A new master password always gets the stronger protection.
+    m_docUi.newPasswordTries = {Try{false, "new secret", "new secret"}};
+    ASSERT_TRUE(m_doc.OnChangeMasterPassword());
+    EXPECT_TRUE(IsHardened(path));
+    EXPECT_TRUE(Reopens(path, "new secret", 1));
+}
+
+TEST_F(SaveFormatTest, TheSettingChoosesTheFormatOfNewDatabasesOnly) {
+    m_options.SaveFormat = "classic";
+    AddLogin("Mail", "ann", "pw-mail");
+    m_docUi.fileAnswers = {CFileDialogAnswer{PathIn("new.pwd"), false}};
+    m_docUi.newPasswordTries = {Try{false, "secret1", "secret1"}};
+    ASSERT_TRUE(m_doc.OnFileSaveAs());
+    EXPECT_FALSE(IsHardened(PathIn("new.pwd")));
+    EXPECT_TRUE(m_docUi.base.questions.empty());
+
+    // A hardened file is never turned back into a classic one.
+    m_doc.NewDocument();
+    const std::string hardened = SavedFile("h.pwd", "pw-h");
+    m_docUi.base.passwords = {"pw-h"};
+    ASSERT_TRUE(m_doc.OpenDocument(hardened));
+    m_db.SetModified(1);
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_TRUE(IsHardened(hardened));
 }
 
 }  // namespace

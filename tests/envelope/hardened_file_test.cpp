@@ -132,13 +132,12 @@ TEST_F(HardenedFileTest, RoundTripKeepsEveryLoginAndADerivedKeyInForce) {
     EXPECT_EQ(LoadWith(changed, "battery staple"), qk::kOk);
 }
 
-TEST_F(HardenedFileTest, DefaultPassphraseFileUsesTheFloorAndOpensWithoutPrompt) {
+TEST_F(HardenedFileTest, DefaultPassphraseFileOpensWithoutPrompt) {
     m_cipher.SetKey(std::string_view());
     const std::string path = PathIn("open.pwd");
     ASSERT_EQ(SaveFile(m_context, path), qk::kOk);
     const std::vector<uint8_t> image = ReadAll(path);
     EXPECT_EQ(image[TextEnd() + 1], kFlagDefaultPassphrase);
-    EXPECT_EQ(qk::GetLe32(image.data() + TextEnd() + 4), FloorKdfCost().memoryKiB);
 
     m_db.Reset();
     m_cipher.ClearKey();

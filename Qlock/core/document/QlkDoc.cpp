@@ -6,8 +6,11 @@
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "envelope/FileEnvelope.h"
+#include "envelope/SilentStorageUi.h"
 #include "oldformat/ImportOldFile.h"
 #include "rsc/string_ids.h"
+
+using qk::storage::FileFormat;
 
 namespace {
 
@@ -68,6 +71,7 @@ void CQlkDoc::SetModifiedFlag(bool modified) {
 bool CQlkDoc::NewDocument() {
     m_cipher.ClearKey();
     m_currentPath.clear();
+    m_format = PreferredFormat();
     {
         CDbAccess access(m_lock);
         if (!access) return false;
@@ -86,12 +90,64 @@ bool CQlkDoc::NewDocument() {
 int32_t CQlkDoc::Load(const std::string& path) {
     qk::oldformat::COldFormatConverter converter(m_lock, m_cipher, m_ui);
     CStorageContext context{m_lock, m_cipher, m_ui, &converter, [this] { NotifyViews(); }, m_fileOps};
-    return qk::storage::LoadFile(context, path);
+    // An old-format file converted into the database keeps this one: it is
+    // saved like a new database.
+    FileFormat loaded = PreferredFormat();
+    context.loadedFormat = &loaded;
+    const int32_t result = qk::storage::LoadFile(context, path);
+    if (result == qk::kOk) m_format = loaded;
+    return result;
 }
 
 int32_t CQlkDoc::Save(const std::string& path) {
     CStorageContext context{m_lock, m_cipher, m_ui, nullptr, nullptr, m_fileOps};
-    return qk::storage::SaveFile(context, path);
+    context.saveFormat = FormatForSave(path);
+    const int32_t result = qk::storage::SaveFile(context, path);
+    if (result == qk::kOk) m_format = context.saveFormat;
+    return result;
+}
+
+uint32_t CQlkDoc::FileSizeIfSaved() {
+    CSilentStorageUi silent;
+    CStorageContext context{m_lock, m_cipher, silent, nullptr, {}, m_fileOps};
+    context.saveFormat = m_currentPath.empty() ? PreferredFormat() : m_format;
+    uint32_t size = 0;
+    return qk::storage::SaveFile(context, std::string(), true, &size) == qk::kOk ? size : 0;
+}
+
+FileFormat CQlkDoc::PreferredFormat() const {
+    return m_options.SaveFormat == "classic" ? FileFormat::kClassic : FileFormat::kHardened;
+}
+
+FileFormat CQlkDoc::FormatForSave(const std::string& path) {
+    if (m_forceHardened) return FileFormat::kHardened;
+    if (m_currentPath.empty()) return PreferredFormat();
+    // A hardened database is never turned back, not even under another name;
+    // a classic one saved under another name is a new file.
+    if (m_format == FileFormat::kHardened) return FileFormat::kHardened;
+    if (path != m_currentPath) return PreferredFormat();
+    if (PreferredFormat() == FileFormat::kClassic || IsRememberedClassic(path)) return FileFormat::kClassic;
+    if (m_ui.AskYesNo(qk::ids::kMsgConvertToHardened)) return FileFormat::kHardened;
+    RememberClassic(path);
+    return FileFormat::kClassic;
+}
+
+bool CQlkDoc::IsRememberedClassic(const std::string& path) const {
+    size_t start = 0;
+    const std::string& list = m_options.ClassicFiles;
+    while (start < list.size()) {
+        const size_t end = std::min(list.find('\n', start), list.size());
+        if (list.compare(start, end - start, path) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void CQlkDoc::RememberClassic(const std::string& path) {
+    if (path.empty() || path.find('\n') != std::string::npos) return;
+    if (!m_options.ClassicFiles.empty()) m_options.ClassicFiles += '\n';
+    m_options.ClassicFiles += path;
+    m_options.SaveSettings(qk::kSaveGeneral);
 }
 
 // First the default passphrase, then three prompts with message 1276 before

@@ -19,6 +19,7 @@
 #include "document/DocumentUi.h"
 #include "envelope/FileOps.h"
 #include "envelope/PwdCipher.h"
+#include "envelope/StorageContext.h"
 #include "options/Options.h"
 
 // SaveModifiedPrompt flags.
@@ -86,6 +87,11 @@ public:
     // --- State -----------------------------------------------------------
     // The path of the file last opened or saved; "" for a new database.
     const std::string& CurrentPath() const { return m_currentPath; }
+    // The format of the open file, or the one a new database will be saved in.
+    qk::storage::FileFormat StorageFormat() const { return m_format; }
+    // The size the file would have if saved now (the status bar's figure);
+    // asks nothing and puts no key in force.
+    uint32_t FileSizeIfSaved();
     const std::string& Title() const { return m_title; }
     // The result code of the last open, save or import (0 = success).
     int32_t LastResult() const { return m_lastResult; }
@@ -105,6 +111,13 @@ public:
 private:
     int32_t Load(const std::string& path);
     int32_t Save(const std::string& path);
+    // The format "SaveFormat" names for new databases.
+    qk::storage::FileFormat PreferredFormat() const;
+    // The format a save to `path` writes; on the first save of a classic file
+    // asks once whether to convert it (a No is remembered for the path).
+    qk::storage::FileFormat FormatForSave(const std::string& path);
+    bool IsRememberedClassic(const std::string& path) const;
+    void RememberClassic(const std::string& path);
     int32_t RetryWrongPassword(const std::string& path);
     void ReportFailure(int32_t result);
     void BecomeFile(const std::string& path);
@@ -128,6 +141,9 @@ private:
     uint32_t m_busy = 0;
     std::vector<uint32_t> m_matchingList;
     std::string m_currentPath;
+    qk::storage::FileFormat m_format = qk::storage::FileFormat::kHardened;
+    // Set by Change master password: the file is rewritten in the hardened format.
+    bool m_forceHardened = false;
     std::string m_title;
     int32_t m_lastResult = 0;
 };

@@ -128,7 +128,11 @@ bool CQlkDoc::OnChangeMasterPassword() {
     qk::SecureBuffer password;
     if (!RunNewPasswordDialog(false, keepCurrent, password)) return false;
     m_cipher.SetKey(password);
-    return SaveDocument(m_currentPath);
+    // A new password is always saved with the stronger key protection.
+    m_forceHardened = true;
+    const bool saved = SaveDocument(m_currentPath);
+    m_forceHardened = false;
+    return saved;
 }
 
 bool CQlkDoc::OnDestroyDatabaseFile() {

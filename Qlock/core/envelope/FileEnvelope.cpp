@@ -180,7 +180,7 @@ void AdoptNewHardenedKey(CPwdCipher& cipher) {
     std::vector<uint8_t> salt(kSaltSize);
     crypto::FillNonceBytes(salt.data(), salt.size());
     const bool usesDefault = cipher.UsesDefaultPassphrase();
-    const crypto::Argon2Cost cost = usesDefault ? FloorKdfCost() : CalibratedKdfCost();
+    const crypto::Argon2Cost cost = NewKeyKdfCost(usesDefault);
     CHardenedKey key;
     if (!DeriveHardenedKey(cipher.Passphrase(), salt, cost, usesDefault, key)) throw CMyException(kSaveFailure);
     cipher.AdoptHardenedKey(std::move(key));

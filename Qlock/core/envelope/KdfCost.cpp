@@ -20,6 +20,7 @@ constexpr double kTargetSeconds = 0.5;
 
 std::once_flag g_calibrated;
 crypto::Argon2Cost g_cost;
+bool g_overridden = false;
 
 }  // namespace
 
@@ -43,6 +44,12 @@ crypto::Argon2Cost ScaleKdfCost(const crypto::Argon2Cost& floor, double floorSec
 void OverrideKdfCost(const crypto::Argon2Cost& cost) {
     std::call_once(g_calibrated, [] {});
     g_cost = cost;
+    g_overridden = true;
+}
+
+crypto::Argon2Cost NewKeyKdfCost(bool defaultPassphrase) {
+    if (defaultPassphrase && !g_overridden) return FloorKdfCost();
+    return CalibratedKdfCost();
 }
 
 crypto::Argon2Cost CalibratedKdfCost() {

@@ -14,8 +14,12 @@ crypto::Argon2Cost FloorKdfCost();
 // memory (to 256 MiB) and passes (to 16) until it reaches the target time.
 crypto::Argon2Cost CalibratedKdfCost();
 
-// Replaces the calibrated cost for the rest of the process (unit tests and
-// benchmarks, which would otherwise spend half a second on every new key).
+// The cost of a new key: the floor for the public default passphrase (where a
+// slow derivation buys nothing), the calibrated cost otherwise.
+crypto::Argon2Cost NewKeyKdfCost(bool defaultPassphrase);
+
+// Replaces the cost of every new key for the rest of the process (unit tests
+// and benchmarks, which would otherwise spend half a second on each).
 void OverrideKdfCost(const crypto::Argon2Cost& cost);
 
 // The growth rule on its own: `floorSeconds` is the measured time at the floor.

@@ -81,6 +81,11 @@ struct COptionsFields {
     // The Chromium-based browser for web logins: a program name found on PATH or a
     // full path; empty = "chromium" on PATH.
     std::string Browser;
+    // The format new databases are saved in: "hardened" (Argon2id, AES-256-GCM)
+    // or "classic" (the older format, for users who must keep it).
+    std::string SaveFormat;
+    // Classic files whose owner declined the conversion, one path a line.
+    std::string ClassicFiles;
 };
 
 class COptions : public COptionsFields {

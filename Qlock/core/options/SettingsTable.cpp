@@ -26,6 +26,8 @@ const SettingDef kTable[] = {
     {kSettingsKey, "DefaultPassphrase", kSaveGeneral, &F::DefaultPassphrase, 0, kShippedDefaultPassphrase,
      kWriteOnlyWhenChanged},
     {kSettingsKey, "Browser", kSaveGeneral, &F::Browser, 0, "", kWriteOnlyWhenChanged},
+    {kSettingsKey, "SaveFormat", kSaveGeneral, &F::SaveFormat, 0, "hardened", kWriteOnlyWhenChanged},
+    {kSettingsKey, "ClassicFiles", kSaveGeneral, &F::ClassicFiles, 0, "", kWriteOnlyWhenChanged},
     {kSettingsKey, "ColumnSizes", kSaveColumnSizes, &F::ColumnSizes},
     {kSettingsKey, "PwgPars", kSavePwgPars, &F::PwgPars},
     {kCardKey, "AutoCloseAtRemove", kSaveGeneral, &F::AutoCloseAtRemove, 1},

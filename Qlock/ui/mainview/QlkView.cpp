@@ -13,6 +13,7 @@
 #include "database/PwdDatabase.h"
 #include "database/PwdRecentItem.h"
 #include "docui/ResourceText.h"
+#include "document/QlkDoc.h"
 #include "envelope/FileEnvelope.h"
 #include "envelope/SilentStorageUi.h"
 #include "mainview/RowIcons.h"
@@ -272,12 +273,7 @@ void CQlkView::UpdateStatusPanes()
             if (access)
                 ofKind = unsigned(access->RootFolder(qk::kKindRecent)->EntryCount());
         }
-        uint32_t size = 0;
-        if (m_c.cipher) {
-            CSilentStorageUi silent;
-            CStorageContext context{*m_c.lock, *m_c.cipher, silent, nullptr, {}, nullptr};
-            qk::storage::SaveFile(context, std::string(), true, &size);
-        }
+        const uint32_t size = m_c.document ? m_c.document->FileSizeIfSaved() : 0;
         QString text = FormatCounts(qk::ids::kPaneCounts, ofKind, total, size);
         if (text != m_pane3015) {
             m_pane3015 = text;
