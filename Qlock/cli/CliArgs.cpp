@@ -7,7 +7,7 @@ namespace qk::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 19> kValueOptions = {
+constexpr std::array<std::string_view, 20> kValueOptions = {"format",
     "folder",  "user",    "keys",    "program", "title",      "input",          "comment",
     "text",    "method",  "length",  "classes", "symbols",    "count",          "address",
     "capture", "submit",  "mode",    "user-field", "password-field"};

@@ -21,6 +21,8 @@ int RunAddNote(CCliSession& session, const CCliArgs& args);
 int RunPasswd(CCliSession& session, const CCliArgs& args);
 int RunImportOld(CCliSession& session, const CCliArgs& args);
 int RunGenerate(CCliSession& session, const CCliArgs& args);
+int RunConvert(CCliSession& session, const CCliArgs& args);
+int RunInfo(CCliSession& session, const CCliArgs& args);
 
 // Shared by the add commands: the name check, the entry added, the file saved.
 int AddAndSave(CCliSession& session, const CCliArgs& args, std::unique_ptr<CPwdItem> entry);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -98,9 +99,25 @@ int RunCreate(CCliSession& session, const CCliArgs& args) {
     session.ui.SetSubject(path);
     if (std::filesystem::exists(path) && !args.Has("force"))
         return session.Fail(path + ": the file exists (--force replaces it)");
+    const std::string format = args.Value("format").value_or("hardened");
+    if (format != "hardened" && format != "classic") {
+        session.Fail("--format takes \"classic\" or \"hardened\"");
+        return kExitUsage;
+    }
+    session.options.SaveFormat = format;
     session.secrets.ReadFirstLine();
     session.doc.NewDocument();
     return SaveAsNew(session, path) ? kExitOk : kExitFailed;
+}
+
+int RunConvert(CCliSession& session, const CCliArgs& args) {
+    session.secrets.ReadFirstLine();
+    if (!session.Open(args.positional.at(0))) return kExitFailed;
+    if (session.doc.StorageFormat() == storage::FileFormat::kHardened) {
+        std::printf("%s: already in the hardened format\n", args.positional.at(0).c_str());
+        return kExitOk;
+    }
+    return session.doc.SaveHardened() ? kExitOk : kExitFailed;
 }
 
 int RunAddApp(CCliSession& session, const CCliArgs& args) {

@@ -24,12 +24,17 @@ constexpr CCommand kCommands[] = {
     {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote},
     {"add-web", 2, RunAddWeb}, {"passwd", 1, RunPasswd},
     {"export", 1, RunExport},     {"import-old", 2, RunImportOld}, {"generate", 0, RunGenerate},
+    {"convert", 1, RunConvert},   {"info", 1, RunInfo},
 };
 
 constexpr char kUsage[] =
     "usage: quillock-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
     "\n"
-    "  create FILE [--force]             a new empty database under a new master password\n"
+    "  create FILE [--force] [--format hardened|classic]\n"
+    "                                    a new empty database under a new master password\n"
+    "                                    (hardened: Argon2id and AES-256-GCM, the default)\n"
+    "  convert FILE                      save a classic file in the hardened format\n"
+    "  info FILE                         format, key derivation cost and lengths (no secret)\n"
     "  ls FILE                           folders and entries, one per line (tab-separated:\n"
     "                                    kind, folder, name, user name, page address)\n"
     "  show FILE ENTRY [--show-password] every field of the entry named ENTRY or FOLDER/ENTRY\n"

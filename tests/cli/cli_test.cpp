@@ -239,3 +239,37 @@ TEST_F(CliTest, GenerateWithAWrongCountIsAWrongCommandLine) {
 }
 
 }  // namespace
+
+TEST_F(CliTest, FormatsCreateConvertAndInfo) {
+    const std::string hardened = PathIn("h.pwd"), classic = PathIn("c.pwd");
+    ASSERT_EQ(Stdin({"create", hardened}, "master pw\n").status, 0);
+    ASSERT_EQ(Stdin({"create", classic, "--format", "classic"}, "master pw\n").status, 0);
+    ASSERT_EQ(Stdin({"add-app", classic, "Mail", "--user", "ann"}, "master pw\nmail-secret\n").status, 0);
+
+    CCliRun info = m_cli->Run({"info", hardened});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("format: hardened"), std::string::npos);
+    EXPECT_NE(info.out.find("key derivation: Argon2id, "), std::string::npos);
+    EXPECT_NE(info.out.find("master password: yes\n"), std::string::npos);
+    EXPECT_EQ(info.out.find("master pw"), std::string::npos);
+    info = m_cli->Run({"info", classic});
+    EXPECT_NE(info.out.find("format: classic"), std::string::npos);
+
+    // Adding to a classic file keeps it classic; convert makes it hardened with every field.
+    const std::string before = Stdin({"show", classic, "Mail", "--show-password"}, "master pw\n").out;
+    ASSERT_NE(before.find("password: mail-secret"), std::string::npos);
+    EXPECT_EQ(Stdin({"convert", classic}, "wrong pw\n").status, 1);
+    ASSERT_EQ(Stdin({"convert", classic}, "master pw\n").status, 0);
+    EXPECT_NE(m_cli->Run({"info", classic}).out.find("format: hardened"), std::string::npos);
+    EXPECT_EQ(Stdin({"show", classic, "Mail", "--show-password"}, "master pw\n").out, before);
+    EXPECT_NE(Stdin({"convert", classic}, "master pw\n").out.find("already in the hardened format"),
+              std::string::npos);
+
+    EXPECT_EQ(Stdin({"create", PathIn("x.pwd"), "--format", "weird"}, "master pw\n").status, 2);
+    std::ofstream(PathIn("text.pwd")) << "just some text, long enough to hold a header and more\n";
+    for (const std::string& notDatabase : {PathIn("text.pwd"), PathIn("missing.pwd"), m_folder.string()}) {
+        CCliRun bad = m_cli->Run({"info", notDatabase});
+        EXPECT_EQ(bad.status, 1) << notDatabase;
+        EXPECT_NE(bad.err.find(Error(qk::ids::kMsgNotDatabaseFile)), std::string::npos) << notDatabase;
+    }
+}

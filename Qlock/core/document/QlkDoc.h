@@ -58,6 +58,8 @@ public:
     bool NewDocument();
     bool OpenDocument(const std::string& path);
     bool SaveDocument(const std::string& path);
+    // Saves the open file in the hardened format under the key in force.
+    bool SaveHardened();
     // The framework's own save question always answers continue: all
     // prompting is done by SaveModifiedPrompt.
     bool SaveModified() { return true; }

@@ -129,6 +129,11 @@ bool CQlkDoc::OnChangeMasterPassword() {
     if (!RunNewPasswordDialog(false, keepCurrent, password)) return false;
     m_cipher.SetKey(password);
     // A new password is always saved with the stronger key protection.
+    return SaveHardened();
+}
+
+bool CQlkDoc::SaveHardened() {
+    if (m_currentPath.empty()) return false;
     m_forceHardened = true;
     const bool saved = SaveDocument(m_currentPath);
     m_forceHardened = false;
