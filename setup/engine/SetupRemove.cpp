@@ -84,6 +84,10 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
     progress.Show(text::kScanningRemove);
     const QString folder = NormalFolder(s.installFolder);
     RemovalList list;
+    auto AboveHome = [this](const QString& base) {
+        return NormalFolder(base) == QStringLiteral("/") ||
+               (IsAtOrBelow(base, m_env.home) && NormalFolder(base) != NormalFolder(m_env.home));
+    };
     auto refuse = [&list](const QString& path) {
         if (list.refused.isEmpty()) list.refused = path.isEmpty() ? QStringLiteral("(empty)") : path;
     };
@@ -97,10 +101,12 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
             list.menu = true;
             list.menuPath = MenuFolderPath(name);
             list.menuBase = NormalFolder(log.value(QStringLiteral("Shortcuts/StartMenuBase")).toString());
+            // The menu folder lies inside the applications folder; its base is on the way
+            // to it (above applications/ when setup created that too), never above HOME.
             if (name.isEmpty() || name.startsWith(u'/') || QDir::cleanPath(name) != name || name.startsWith(QStringLiteral("..")) ||
-                !IsAtOrBelow(m_env.programsFolder, list.menuBase) || !IsAtOrBelow(list.menuBase, list.menuPath) ||
-                !NoLinkOnTheWay(list.menuPath + u'x'))
+                !LiesInside(m_env.programsFolder, WithoutSlash(list.menuPath), true) || !NoLinkOnTheWay(list.menuPath + u'x'))
                 refuse(list.menuPath);
+            if (!IsAtOrBelow(list.menuBase, list.menuPath) || AboveHome(list.menuBase)) refuse(list.menuBase);
         }
         for (int i = 0;; ++i) {
             const QString key = QStringLiteral("Shortcuts/Shortcut%1").arg(i);
@@ -114,8 +120,7 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
         if (!log.contains(QStringLiteral("Files/Base"))) return Fail(__LINE__, kErrorFileNotFound);
         list.base = NormalFolder(log.value(QStringLiteral("Files/Base")).toString());
         // The base lies on the way to the folder, and never above HOME.
-        const bool aboveHome = IsAtOrBelow(list.base, m_env.home) && NormalFolder(list.base) != NormalFolder(m_env.home);
-        if (!IsAtOrBelow(list.base, folder) || list.base == QStringLiteral("/") || aboveHome) refuse(list.base);
+        if (!IsAtOrBelow(list.base, folder) || AboveHome(list.base)) refuse(list.base);
         for (int i = 0;; ++i) {
             const QString key = QStringLiteral("Files/File%1").arg(i);
             if (!log.contains(key)) break;

@@ -204,7 +204,8 @@ TEST_F(SetupEngineTest, APlantedLogEntryPointingOutsideIsRefusedAndNothingIsTouc
         {"Files/Base", QStringLiteral("/")},
         {"Files/Base", base + QStringLiteral("elsewhere/")},
         {"Shortcuts/StartMenuFolder", QStringLiteral("../../..")},
-        {"Shortcuts/StartMenuBase", base + QStringLiteral("home/")},
+        {"Shortcuts/StartMenuBase", base + QStringLiteral("elsewhere/")},
+        {"Shortcuts/StartMenuBase", QStringLiteral("/")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value.toStdString());
