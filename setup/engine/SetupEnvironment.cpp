@@ -23,7 +23,8 @@ QString WithSlash(QString path) {
 SetupEnvironment SetupEnvironment::FromSystem() {
     SetupEnvironment env;
     env.home = WithoutSlash(ResolvedFolder(QDir::homePath()));
-    const bool root = geteuid() == 0;
+    // Root installs for the machine unless QUILLOCK_SETUP_SCOPE=user asks for a per-user installation.
+    const bool root = geteuid() == 0 && qgetenv("QUILLOCK_SETUP_SCOPE") != "user";
     // The desktop folder of the XDG user dirs; when it is HOME itself the user has none.
     const QString desktop = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     if (!desktop.isEmpty() && desktop != env.home && QDir(desktop).exists()) env.desktopFolder = ResolvedFolder(desktop);

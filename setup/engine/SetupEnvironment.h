@@ -21,7 +21,8 @@ struct SetupEnvironment {
     // ("copy:<file name>", "folder", "desktop", "menu", "startup", "uninstall").
     std::function<bool(const QString& step)> failAt;
 
-    // The running user's folders: /opt/Quillock/ for root, ~/.local/opt/Quillock/ otherwise.
+    // The running user's folders: /opt/Quillock/ for root (unless the environment
+    // holds QUILLOCK_SETUP_SCOPE=user), ~/.local/opt/Quillock/ otherwise.
     static SetupEnvironment FromSystem();
 };
 
