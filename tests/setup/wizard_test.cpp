@@ -117,6 +117,15 @@ qint64 ProcessOf(const QString& path) {
     return 0;
 }
 
+// A process that has ended may stay a zombie until whoever inherited it reaps it.
+bool Alive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.size() > close + 2 && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
 TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
     ASSERT_TRUE(QFileInfo::exists(Distribution() + QStringLiteral("install")));
     ASSERT_TRUE(QDir().mkpath(kHome + QStringLiteral("/Desktop")));
@@ -237,7 +246,7 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
         // The running Quillock is asked to quit with "/u"; the wizard ends without a completion page.
         EXPECT_EQ(run.WaitExit(), 0);
     }
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(quillock)));
+    EXPECT_FALSE(Alive(quillock));
     EXPECT_EQ(QDir(kInstall).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Default.pwd")});
     EXPECT_FALSE(QFileInfo::exists(kHome + QStringLiteral("/Desktop/Quillock.desktop")));
