@@ -161,6 +161,7 @@ constexpr StringEntry kStrings[] = {
     {kAppLoginAskFirst, "As&k before typing"},
     {kAppLoginProtect, "Pr&otect the password"},
     {kAppLoginFullPath, "Compare the &full program path"},
+    {kAppLoginFullPathNote, "Unchecked, any program of the same file name matches, wherever it lies."},
     {kPickerHelp, "Press the picker, move the pointer onto the target window\nand release the button there."},
     {kPickerButton, "\u2316  Pick"},
     {kPickerCancel, "Cancel"},

@@ -2,7 +2,9 @@
 // a quick-slot hot key, from the tray's login menu and by itself when the
 // target window comes to the front.
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include "AppHarness.h"
@@ -178,6 +180,55 @@ TEST_F(Login, AutomaticLoginOncePerWindowAndAgainAfterReopening)
     Activate(reopened->Window());
     EXPECT_TRUE(WaitUntil([&] { return reopened->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }));
     EXPECT_EQ(reopened->FieldText(QStringLiteral("user")), QStringLiteral("alice"));
+}
+
+TEST_F(Login, AWindowClaimingARunningXtermsPidGetsNoXtermLogin)
+{
+    // A full-path xterm login that logs in by itself, and the test target's own.
+    constexpr uint16_t kFullProgramPath = 0x0020;
+    AppLogin shell;
+    shell.name = "Shell";
+    shell.userName = "root";
+    shell.password = "xterm-secret";
+    shell.programPath = QFileInfo(QStringLiteral("/usr/bin/xterm")).canonicalFilePath().toStdString();
+    shell.windowTitle = "Quillock shell";
+    shell.flags = kAutoLogin | kNoPasswordFieldCheck | kFullProgramPath;
+    CTestDatabase db;
+    db.AddAppLogin(shell);
+    db.AddAppLogin(TargetLogin(kAutoLogin, -1));
+    Prepare(db);
+    StartQuillock();
+
+    // A real xterm, and another program's window with the shell login's
+    // title that sets _NET_WM_PID to the xterm's pid.
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("Quillock pid donor")});
+    ASSERT_TRUE(xterm.waitForStarted());
+    QStringList xtermWindows;
+    ASSERT_TRUE(WaitUntil([&] { return !(xtermWindows = VisibleWindows(xterm.processId())).isEmpty(); }));
+    CTargetProgram forger(m_folders.Root() + QStringLiteral("/forged.txt"), QStringLiteral("Quillock shell"));
+    ASSERT_FALSE(forger.WaitReady().isEmpty());
+    RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), forger.Window(), QStringLiteral("-f"),
+                                      QStringLiteral("_NET_WM_PID"), QStringLiteral("32c"), QStringLiteral("-set"),
+                                      QStringLiteral("_NET_WM_PID"), QString::number(xterm.processId())});
+    ASSERT_EQ(WindowPid(forger.Window().toUInt()), xterm.processId());
+    // It was looked at when it came up, before the claim: away and back.
+    Activate(xtermWindows.first());
+    Activate(forger.Window());
+
+    // A true target coming up afterwards gets its login: once it has, the
+    // forged window's turn is long past.
+    auto target = StartTarget(QStringLiteral("target.txt"));
+    EXPECT_TRUE(WaitUntil([&] { return target->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }))
+        << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(forger.FieldText(QStringLiteral("user")), QString());
+    EXPECT_EQ(forger.FieldText(QStringLiteral("password")), QString());
+
+    CQuillockRun quit(m_folders, {QStringLiteral("/u")});
+    quit.WaitExit(30s);
+    EXPECT_EQ(m_app->WaitExit(30s), 0) << m_app->ErrorOutput().toStdString();
+    xterm.kill();
+    xterm.waitForFinished(5000);
 }
 
 }  // namespace

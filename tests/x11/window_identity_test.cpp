@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -210,3 +211,53 @@ TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextNeverNull)
 }
 
 }  // namespace
+
+namespace {
+
+// A window of this test process that claims to belong to `claimedPid`.
+Window WindowClaiming(Display* d, long claimedPid)
+{
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
+    XStoreName(d, w, "Quillock claimant");
+    if (claimedPid) {
+        const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+        XChangeProperty(d, w, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&claimedPid), 1);
+    }
+    XSync(d, False);
+    return w;
+}
+
+}  // namespace
+
+TEST_F(WindowIdentity, AWindowClaimingAnotherProgramsPidHasNoProgramAndMatchesNothing)
+{
+    CChildProcess term(qk::test::XtermCommand("Quillock real term", "QkRealTerm"));
+    const Window real = qk::test::WaitForClient(display, "Quillock real term");
+    ASSERT_NE(real, None);
+    ASSERT_EQ(qk::WindowProgramPath(ws, real), WhichXterm());
+
+    // The server knows this process created the window, whatever it claims.
+    const Window forged = WindowClaiming(display, term.Pid());
+    EXPECT_EQ(ws.ProcessId(forged), 0u);
+    EXPECT_EQ(ws.ProgramPath(forged), "");
+    EXPECT_TRUE(ws.OwnerContradicted(forged));
+    const auto byPath = qk::BuildTargetBlock(qk::kMatchProgramPath, WhichXterm(), "", "");
+    EXPECT_FALSE(qk::WindowMatchesTarget(ws, forged, qk::kMatchProgramPath, byPath, qk::kEntryFullProgramPath));
+    const auto byName = qk::BuildTargetBlock(qk::kMatchProgramPath, "xterm", "", "");
+    EXPECT_FALSE(qk::WindowMatchesTarget(ws, forged, qk::kMatchProgramPath, byName, 0));
+    const auto byTitle = qk::BuildTargetBlock(qk::kMatchWindowTitle, "", "Quillock claimant", "");
+    EXPECT_FALSE(qk::WindowMatchesTarget(ws, forged, qk::kMatchWindowTitle, byTitle, 0));
+
+    // Telling the truth, or nothing, gives this process.
+    const Window honest = WindowClaiming(display, getpid());
+    const Window silent = WindowClaiming(display, 0);
+    for (Window w : {honest, silent}) {
+        EXPECT_EQ(ws.ProcessId(w), static_cast<uint32_t>(getpid()));
+        EXPECT_FALSE(ws.OwnerContradicted(w));
+        EXPECT_TRUE(qk::WindowMatchesTarget(ws, w, qk::kMatchWindowTitle, byTitle, 0));
+    }
+    for (Window w : {forged, honest, silent})
+        XDestroyWindow(display, w);
+    XSync(display, False);
+}

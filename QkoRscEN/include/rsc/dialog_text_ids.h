@@ -36,6 +36,8 @@ constexpr uint32_t kAppLoginAutoLogin = 55615;
 constexpr uint32_t kAppLoginAskFirst = 55616;
 constexpr uint32_t kAppLoginProtect = 55617;
 constexpr uint32_t kAppLoginFullPath = 55618;
+// Beside the full-path option: what matching by file name alone lets through.
+constexpr uint32_t kAppLoginFullPathNote = 55619;
 
 // --- 157 window picker -------------------------------------------------------
 constexpr uint32_t kPickerHelp = 55700;

@@ -48,7 +48,7 @@ bool WindowMatchesTarget(const IWindowSystem& ws, WindowHandle w, uint16_t match
 {
     if (matchFlags == 0)
         return true;
-    if (!ws.IsWindow(w))
+    if (!ws.IsWindow(w) || ws.OwnerContradicted(ws.TopLevelWindow(w)))
         return false;
     std::string program = WindowProgramPath(ws, w);
     if (!(entryFlags & kEntryFullProgramPath))

@@ -27,7 +27,8 @@ std::string WindowTitle(const IWindowSystem& ws, WindowHandle w);
 // "<control id>/<control class>/<top-level class>"; "" when w is gone.
 std::string WindowInputPath(const IWindowSystem& ws, WindowHandle w);
 
-// Match flags 0 accept any window; a vanished window never matches.
+// Match flags 0 accept any window; a vanished window, or one that lies about
+// its owner, never matches.
 bool WindowMatchesTarget(const IWindowSystem& ws, WindowHandle w, uint16_t matchFlags,
                          std::span<const uint8_t> storedBlock, uint32_t entryFlags);
 

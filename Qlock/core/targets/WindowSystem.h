@@ -45,6 +45,10 @@ public:
     virtual uint32_t ProcessId(WindowHandle w) const = 0;
     // Executable of the process owning w, network mounts by their source; "" when unknown.
     virtual std::string ProgramPath(WindowHandle w) const = 0;
+    // True when what w says about its owner contradicts what the window
+    // system knows (a claimed process id that is not the real one): such a
+    // window is no login target at all.
+    virtual bool OwnerContradicted(WindowHandle) const { return false; }
     // Desktop panels and docks (task bars), which never become login targets.
     virtual bool IsPanelOrDock(WindowHandle w) const = 0;
 };

@@ -264,6 +264,11 @@ uint32_t CX11WindowSystem::ProcessId(WindowHandle w) const
     return top != w ? x11::WindowProcessId(m_display.get(), top) : 0;
 }
 
+bool CX11WindowSystem::OwnerContradicted(WindowHandle w) const
+{
+    return IsWindow(w) && x11::WindowOwnerOf(m_display.get(), w).contradicted;
+}
+
 std::string CX11WindowSystem::ProgramPath(WindowHandle w) const
 {
     return m_windowPaths ? m_windowPaths->ProgramPath(w) : std::string();

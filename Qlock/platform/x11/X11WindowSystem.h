@@ -43,6 +43,7 @@ public:
     WindowHandle WindowFromPoint(int x, int y) const override;
     uint32_t ProcessId(WindowHandle w) const override;
     std::string ProgramPath(WindowHandle w) const override;
+    bool OwnerContradicted(WindowHandle w) const override;
     bool IsPanelOrDock(WindowHandle w) const override;
 
 private:

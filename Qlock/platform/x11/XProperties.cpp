@@ -3,6 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XRes.h>
 
+#include <strings.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "x11/XHandles.h"
 
 namespace qk::x11 {
@@ -75,11 +80,11 @@ bool WindowExists(Display* display, Window w)
     return !trap.Failed() && ok != 0;
 }
 
-uint32_t WindowProcessId(Display* display, Window w)
-{
-    if (auto pid = ReadCardinal(display, w, "_NET_WM_PID"); pid && *pid != 0)
-        return *pid;
+namespace {
 
+// The pid the X server knows for the client that created w; 0 when it cannot tell.
+uint32_t ServerKnownPid(Display* display, Window w)
+{
     int eventBase = 0;
     int errorBase = 0;
     if (!XResQueryExtension(display, &eventBase, &errorBase))
@@ -100,6 +105,39 @@ uint32_t WindowProcessId(Display* display, Window w)
     if (values)
         XResClientIdsDestroy(count, values);
     return pid;
+}
+
+bool OnThisHost(Display* display, Window w)
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0])
+        return false;
+    const auto machine = ReadProperty(display, w, XA_WM_CLIENT_MACHINE, XA_STRING);
+    if (!machine || machine->format != 8)
+        return false;
+    const std::string name(machine->bytes.begin(), machine->bytes.end());
+    return strcasecmp(name.c_str(), host) == 0;
+}
+
+}  // namespace
+
+WindowOwner WindowOwnerOf(Display* display, Window w)
+{
+    WindowOwner owner;
+    const uint32_t claimed = ReadCardinal(display, w, "_NET_WM_PID").value_or(0);
+    const uint32_t known = ServerKnownPid(display, w);
+    if (known) {
+        owner.contradicted = claimed != 0 && claimed != known;
+        owner.pid = owner.contradicted ? 0 : known;
+    } else if (claimed && OnThisHost(display, w)) {
+        owner.pid = claimed;
+    }
+    return owner;
+}
+
+uint32_t WindowProcessId(Display* display, Window w)
+{
+    return WindowOwnerOf(display, w).pid;
 }
 
 }  // namespace qk::x11

@@ -29,8 +29,17 @@ std::vector<Atom> ReadAtomList(Display* display, Window w, const char* property)
 // False for 0 and for a window that does not exist (any more).
 bool WindowExists(Display* display, Window w);
 
-// The process owning w: _NET_WM_PID, else the X-Resource extension's answer
-// for the client that created w. 0 when neither knows.
+// Who owns w. The X-Resource extension's answer comes from the server and
+// cannot be forged; _NET_WM_PID is whatever the client wrote, so it counts
+// only when the server has no answer (a client over the network, an old
+// server) and the window's WM_CLIENT_MACHINE is this host. When both answer
+// and differ, the window lies about itself: no process, `contradicted`.
+struct WindowOwner {
+    uint32_t pid = 0;
+    bool contradicted = false;
+};
+WindowOwner WindowOwnerOf(Display* display, Window w);
+// WindowOwnerOf(...).pid: 0 when unknown or contradicted.
 uint32_t WindowProcessId(Display* display, Window w);
 
 }  // namespace qk::x11

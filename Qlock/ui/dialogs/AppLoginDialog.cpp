@@ -143,8 +143,16 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     m_protect->setChecked(entry.HasFlag(qk::kEntryPwdProtected));
     m_protect->setEnabled(!entry.HasFlag(qk::kEntryPwdProtected));
     m_fullPath->setChecked(entry.HasFlag(uint16_t(qk::kEntryFullProgramPath)));
-    for (QCheckBox* box : {m_autoLogin, m_confirm, m_protect, m_fullPath})
+    for (QCheckBox* box : {m_autoLogin, m_confirm, m_protect})
         outer->addWidget(box);
+    auto* fullPathRow = new QHBoxLayout;
+    fullPathRow->addWidget(m_fullPath);
+    auto* fullPathNote = new QLabel(Text(qk::ids::kAppLoginFullPathNote), this);
+    fullPathNote->setObjectName(QStringLiteral("fullPathNote"));
+    fullPathNote->setWordWrap(true);
+    fullPathNote->setEnabled(false);  // drawn as a quiet hint beside the option
+    fullPathRow->addWidget(fullPathNote, 1);
+    outer->addLayout(fullPathRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
