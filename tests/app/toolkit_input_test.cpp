@@ -45,8 +45,8 @@ TEST_P(ToolkitInput, LoginListChosenFromTheKeyboardTypesTheLogin)
     QStringList windows;
     ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid())).isEmpty(); }));
     Activate(windows.first());  // the list's own focus report reaches the program
-    // The kind's heading, then its one login; Enter is OK.
-    Keys(QStringLiteral("Down"));
+    // The kind's heading, then its one login (whatever was preselected); Enter is OK.
+    Keys(QStringLiteral("Home"));
     Keys(QStringLiteral("Down"));
     Keys(QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntil([&] { return target->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }))
@@ -55,7 +55,7 @@ TEST_P(ToolkitInput, LoginListChosenFromTheKeyboardTypesTheLogin)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ToolkitInput, ::testing::Values(Toolkit::kQt, Toolkit::kTk),
+INSTANTIATE_TEST_SUITE_P(Targets, ToolkitInput, ::testing::Values(Toolkit::kQt, Toolkit::kGtk, Toolkit::kTk),
                          [](const auto& info) { return std::string(ToolkitName(info.param)); });
 
 }  // namespace

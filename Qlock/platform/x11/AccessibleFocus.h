@@ -1,6 +1,6 @@
 #pragma once
 // The focused input control of an application, read from the accessibility
-// bus (AT-SPI 2), for the input path of a window.
+// bus (AT-SPI 2), for the input path of a window and the password-field check.
 //
 // Input path format (documented in docs/window-identity.md):
 //   with accessibility:    "%04x" index of the focused object in its parent,
@@ -9,8 +9,15 @@
 //                          "/", the WM_CLASS class of the top-level window;
 //   without accessibility: "0000/<WM_CLASS class of the window>/<WM_CLASS class
 //                          of the top-level window>".
+//
+// The questions go to other programs, which may be busy, hung or slow: they
+// run on a worker thread over a private connection to the accessibility bus,
+// and the caller waits at most kAnswerLimit. No answer in time is "the
+// application exposes none" (nullopt), as for a program without accessibility.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,14 +31,25 @@ struct FocusedAccessible {
 
 class CAccessibleFocus {
 public:
+    static constexpr std::chrono::milliseconds kAnswerLimit{500};
+
     CAccessibleFocus();
-    bool IsAvailable() const { return m_available; }
+    ~CAccessibleFocus();
+    CAccessibleFocus(const CAccessibleFocus&) = delete;
+    CAccessibleFocus& operator=(const CAccessibleFocus&) = delete;
+
+    // False when there is no session bus to find the accessibility bus on.
+    bool IsAvailable() const { return m_worker != nullptr; }
     // The focused object inside the window (of process pid, titled title) of
-    // an application on the bus; nullopt when the application exposes none.
-    std::optional<FocusedAccessible> FocusedObject(uint32_t pid, const std::string& title) const;
+    // an application on the bus; nullopt when the application exposes none
+    // or does not answer within `limit`.
+    std::optional<FocusedAccessible> FocusedObject(uint32_t pid, const std::string& title,
+                                                   std::chrono::milliseconds limit = kAnswerLimit) const;
+
+    class Worker;
 
 private:
-    bool m_available = false;
+    std::shared_ptr<Worker> m_worker;
 };
 
 }  // namespace qk
