@@ -38,6 +38,9 @@ constexpr StringEntry kStrings[] = {
     {kMsgTargetMismatchContinue,
      "The window in front does not match the target window of this login.\nType the login "
      "anyway?"},
+    {kMsgTypingStopped,
+     "The target window closed or lost the keyboard focus while the login was typed. Typing "
+     "stopped; the rest was not typed anywhere."},
     {kMsgTargetPropertyMissing,
      "A window property chosen to recognise the target has no text.\nPick the target window "
      "again or choose fewer properties."},

@@ -45,7 +45,11 @@ public:
     uint32_t pid = kTargetPid;
     std::string title = "Login";
 
-    bool IsWindow(WindowHandle w) const override { return w == kTarget || w == kTargetFrame || w == kOther; }
+    bool targetGone = false;
+    WindowHandle focus = kTarget;
+    bool IsWindow(WindowHandle w) const override {
+        return ((w == kTarget || w == kTargetFrame) && !targetGone) || w == kOther;
+    }
     WindowHandle Parent(WindowHandle w) const override { return w == kTarget ? kTargetFrame : 0; }
     WindowHandle TopLevelWindow(WindowHandle w) const override { return w == kTarget ? kTargetFrame : w; }
     WindowHandle FrameWindow(WindowHandle w) const override { return TopLevelWindow(w); }
@@ -58,7 +62,7 @@ public:
         foreground = w;
         return true;
     }
-    WindowHandle FocusWindow() const override { return kTarget; }
+    WindowHandle FocusWindow() const override { return focus; }
     WindowHandle WindowFromPoint(int, int) const override { return 0; }
     uint32_t ProcessId(WindowHandle) const override { return pid; }
     std::string ProgramPath(WindowHandle) const override { return "/usr/bin/target"; }
@@ -73,6 +77,13 @@ public:
     explicit FakeKeys(Log& log) : m_log(log) {}
     int heldPolls = 0;  // KeysReleased answers false this many times
     bool typing = false;
+    std::function<void(int)> afterKey;  // called with the number of keys sent so far
+    int sent = 0;
+    bool holdBack = false;  // the output's own focus check holds every key back
+    WindowHandle guarded = 0;
+
+    void GuardTarget(WindowHandle w) override { guarded = w; }
+    bool TargetLost() const override { return holdBack && guarded; }
 
     void BeginTyping(std::span<const std::string_view>) override { typing = true; m_log.Add("begin"); }
     void EndTyping() override { typing = false; m_log.Add("end"); }
@@ -84,11 +95,17 @@ public:
         if (shift) s += "shift+";
         char hex[8];
         std::snprintf(hex, sizeof hex, "%02X", vk);
-        m_log.Add(s + hex);
+        if (!holdBack) m_log.Add(s + hex);
+        Sent();
     }
     void TypeCharacter(uint32_t c) override {
         EXPECT_TRUE(typing);
-        m_log.Add("char " + (c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c)));
+        if (!holdBack) m_log.Add("char " + (c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c)));
+        Sent();
+    }
+    void Sent() {
+        ++sent;
+        if (afterKey) afterKey(sent);
     }
     bool KeysReleased() override {
         if (heldPolls > 0) { --heldPolls; return false; }
@@ -145,6 +162,10 @@ class FakeSleeper final : public ISleeper {
 public:
     explicit FakeSleeper(Log& log) : m_log(log) {}
     void Sleep(uint32_t ms) override { m_log.Add("sleep " + std::to_string(ms)); }
+    // One line per wait; the condition is asked once, before.
+    void SleepWhile(uint32_t ms, uint32_t, const std::function<bool()>& goOn) override {
+        if (goOn()) Sleep(ms);
+    }
 
 private:
     Log& m_log;
@@ -414,6 +435,49 @@ TEST_F(KeyEngineTest, WaitsWhileKeysAreHeld) {
     const auto firstPoll = std::find(log.lines.begin(), log.lines.end(), "sleep 10");
     const auto begin = std::find(log.lines.begin(), log.lines.end(), "begin");
     EXPECT_LT(firstPoll, begin);
+}
+
+// The target closing or losing the focus part way: typing stops at once,
+// nothing more goes anywhere, the user is told and the login is not done.
+TEST_F(KeyEngineTest, TypingStopsWhenTheTargetGoesOrLosesTheFocus) {
+    struct Case {
+        const char* name;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"target closed", [this] { windows.targetGone = true; }},
+        {"another window took the focus", [this] { windows.focus = kOther; }},
+        {"focus nowhere", [this] { windows.focus = 0; }},
+        {"held back by the key output", [this] { keys.holdBack = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        windows.targetGone = false;
+        windows.focus = kTarget;
+        keys.holdBack = false;
+        keys.sent = 0;
+        keys.afterKey = [&](int sent) {
+            if (sent == 2) c.lose();
+        };
+        EXPECT_FALSE(Send());
+        EXPECT_EQ(log.Keys(), "b o") << "nothing after the loss";
+        EXPECT_EQ(keys.sent, 2);
+        EXPECT_TRUE(log.Has("box 0 Quillock: " + Text(qk::ids::kMsgTypingStopped)));
+        EXPECT_EQ(log.lines.back().substr(0, 4), "box ");
+        EXPECT_EQ(keys.guarded, 0u);
+        EXPECT_TRUE(std::find(log.lines.begin(), log.lines.end(), "end") < log.lines.end());
+    }
+}
+
+// A login window that closes on the final Enter is no loss: nothing was left to type.
+TEST_F(KeyEngineTest, TargetClosingAfterTheLastKeyIsNoStop) {
+    keys.afterKey = [&](int sent) {
+        if (sent == 7) windows.targetGone = true;  // b o b Tab p w Enter
+    };
+    EXPECT_TRUE(Send());
+    EXPECT_EQ(log.Keys(), "b o b 09 p w 0D");
+    EXPECT_FALSE(log.Has("box 0 Quillock: " + Text(qk::ids::kMsgTypingStopped)));
 }
 
 }  // namespace

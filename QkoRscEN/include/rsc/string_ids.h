@@ -68,6 +68,7 @@ constexpr uint32_t kMsgConvertOldFormat = 3420;      // Yes / No
 constexpr uint32_t kMsgNotPasswordField = 1230;      // Yes / No
 constexpr uint32_t kMsgWrongTargetWindow = 1232;
 constexpr uint32_t kMsgTargetMismatchContinue = 1234;  // Yes / No
+constexpr uint32_t kMsgTypingStopped = 1236;         // the target went while a login was typed
 constexpr uint32_t kKeyItemPause = 1556;             // shown as "%s:\t%5.2f sec"
 
 // --- Record wizard and application login dialog ------------------------------

@@ -1,5 +1,6 @@
 #include "sender/KeyEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -30,13 +31,38 @@ private:
 
 class TypingScope {
 public:
-    TypingScope(IKeyOutput& keys, std::span<const std::string_view> texts) : m_keys(keys) { m_keys.BeginTyping(texts); }
-    ~TypingScope() { m_keys.EndTyping(); }
+    TypingScope(IKeyOutput& keys, std::span<const std::string_view> texts, WindowHandle target = 0) : m_keys(keys) {
+        m_keys.BeginTyping(texts);
+        m_keys.GuardTarget(target);
+    }
+    ~TypingScope() {
+        m_keys.GuardTarget(0);
+        m_keys.EndTyping();
+    }
     TypingScope(const TypingScope&) = delete;
     TypingScope& operator=(const TypingScope&) = delete;
 
 private:
     IKeyOutput& m_keys;
+};
+
+// Sets the guarded target for one login and clears it and the stop after.
+class GuardScope {
+public:
+    GuardScope(WindowHandle& guarded, bool& stopped, WindowHandle target) : m_guarded(guarded), m_stopped(stopped) {
+        m_guarded = target;
+        m_stopped = false;
+    }
+    ~GuardScope() {
+        m_guarded = 0;
+        m_stopped = false;
+    }
+    GuardScope(const GuardScope&) = delete;
+    GuardScope& operator=(const GuardScope&) = delete;
+
+private:
+    WindowHandle& m_guarded;
+    bool& m_stopped;
 };
 
 // The application's title: string 128 up to its first line break.
@@ -48,18 +74,45 @@ std::string AppTitle() {
 }  // namespace
 
 void CKeyEngine::PerKeyDelay() {
-    if (const uint32_t ms = sender::PerKeyDelay(m_s.settings->Current().sendSpeed)) m_s.sleeper->Sleep(ms);
+    if (const uint32_t ms = sender::PerKeyDelay(m_s.settings->Current().sendSpeed)) Wait(ms);
+}
+
+bool CKeyEngine::TargetPresent() const {
+    if (!m_guarded) return true;
+    IWindowSystem& ws = *m_s.windows;
+    if (!ws.IsWindow(m_guarded)) return false;
+    const WindowHandle focus = ws.FocusWindow();
+    return focus && ws.TopLevelWindow(focus) == ws.TopLevelWindow(m_guarded);
+}
+
+bool CKeyEngine::TargetHolds() {
+    if (!m_stopped && (m_s.keys->TargetLost() || !TargetPresent())) m_stopped = true;
+    return !m_stopped;
+}
+
+void CKeyEngine::Wait(uint32_t ms) {
+    if (!m_guarded) {
+        m_s.sleeper->Sleep(ms);
+        return;
+    }
+    // A wait after the last key may see the window go (a login window closes
+    // on Enter): that is no stop; the next key, if any, is.
+    m_s.sleeper->SleepWhile(ms, kTargetPoll, [this] { return TargetPresent(); });
 }
 
 void CKeyEngine::PressKey(uint32_t virtualKey, bool shift, bool alt, bool ctrl) {
     if (virtualKey == 0) return;
     PerKeyDelay();
+    if (!TargetHolds()) return;
     m_s.keys->PressKey(virtualKey, shift, alt, ctrl);
+    if (m_s.keys->TargetLost()) m_stopped = true;  // held back: the focus left in between
 }
 
 void CKeyEngine::TypeCharacter(uint32_t character) {
     PerKeyDelay();
+    if (!TargetHolds()) return;
     m_s.keys->TypeCharacter(character);
+    if (m_s.keys->TargetLost()) m_stopped = true;
 }
 
 void CKeyEngine::TypeCharOrKey(uint32_t character, bool shift, bool alt, bool ctrl) {
@@ -85,9 +138,9 @@ size_t CKeyEngine::SendKeys(std::string_view text, bool dry) {
     } else {
         PressKey(k.code, m.shift, m.alt, m.ctrl);
     }
-    if (k.code == vk::kReturn) m_s.sleeper->Sleep(kWaitAfterEnter);
-    else if (k.code == vk::kTab) m_s.sleeper->Sleep(kWaitAfterTab);
-    else if (m.ctrl || m.alt) m_s.sleeper->Sleep(kWaitAfterCtrlAlt);
+    if (k.code == vk::kReturn) Wait(kWaitAfterEnter);
+    else if (k.code == vk::kTab) Wait(kWaitAfterTab);
+    else if (m.ctrl || m.alt) Wait(kWaitAfterCtrlAlt);
     return k.consumed;
 }
 
@@ -143,15 +196,17 @@ CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view user
     const bool passwordOnly = (callFlags & kCallPasswordOnly) != 0;
     const bool keysSkipped = (callFlags & (kCallPasswordOnly | kCallUserNameOnly)) != 0;
     while (!seq.empty()) {
+        if (m_stopped) return WalkEnd::kStopped;
         const keyseq::SequenceToken t = keyseq::MatchSequenceToken(seq);
         size_t step = t.consumed;
         switch (t.kind) {
             case K::kUserName:
                 if (!passwordOnly)
-                    for (std::string_view rest = userName; !rest.empty();) rest.remove_prefix(SendKeys(rest, false));
+                    for (std::string_view rest = userName; !rest.empty() && !m_stopped;)
+                        rest.remove_prefix(SendKeys(rest, false));
                 break;
             case K::kPause:
-                if (t.pause.ms.value_or(0) > 0 && !keysSkipped) m_s.sleeper->Sleep(*t.pause.ms);
+                if (t.pause.ms.value_or(0) > 0 && !keysSkipped) Wait(*t.pause.ms);
                 break;
             case K::kTab:
                 if (!keysSkipped) TypeCharOrKey(keyseq::kTabChar);
@@ -161,9 +216,10 @@ CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view user
                 break;
             case K::kPassword:
                 if (password && !password->empty() && !(callFlags & kCallUserNameOnly)) {
-                    m_s.sleeper->Sleep(kWaitBeforePassword);
-                    if (!PasswordFieldAccepted(*record, callFlags, confirmed)) return WalkEnd::kStopped;
-                    for (std::string_view rest = password->view(); !rest.empty();) {
+                    Wait(kWaitBeforePassword);
+                    if (!TargetHolds()) return WalkEnd::kStopped;
+                    if (!PasswordFieldAccepted(*record, callFlags, confirmed)) return WalkEnd::kDeclined;
+                    for (std::string_view rest = password->view(); !rest.empty() && !m_stopped;) {
                         const keyseq::Utf8Char c = keyseq::DecodeUtf8Char(rest);
                         TypeCharOrKey(c.code);
                         rest.remove_prefix(c.length);
@@ -176,7 +232,7 @@ CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view user
         }
         seq.remove_prefix(step);
     }
-    return WalkEnd::kDone;
+    return m_stopped ? WalkEnd::kStopped : WalkEnd::kDone;
 }
 
 void CKeyEngine::PlaySequence(std::string_view sequence) {
@@ -234,8 +290,17 @@ bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint3
     m_s.sleeper->Sleep(kWaitBeforeFirstKey);
 
     const std::array<std::string_view, 3> texts{userName, sequence, password.view()};
-    TypingScope typing(*m_s.keys, texts);
-    Walk(sequence, userName, &password, callFlags, &record, confirmed);
+    WalkEnd end;
+    {
+        // From the first key on, the target must exist and hold the focus.
+        GuardScope guard(m_guarded, m_stopped, target);
+        TypingScope typing(*m_s.keys, texts, target);
+        end = Walk(sequence, userName, &password, callFlags, &record, confirmed);
+    }
+    if (end == WalkEnd::kStopped) {
+        m_s.ui->MessageBox(0, qk::LoadString(qk::ids::kMsgTypingStopped), AppTitle(), BoxStyle::kErrorOk);
+        return false;
+    }
     return true;
 }
 

@@ -28,7 +28,9 @@ public:
     // Types `record` into `target`. entryId: in, the login (with `kind`) to
     // preselect in the confirmation dialog; out, 0 or the other login the user
     // chose there. True when the sequence was played to its end or the user
-    // declined at the password-field question; false when nothing was typed.
+    // declined at the password-field question; false when nothing was typed,
+    // or when typing stopped because the target closed or lost the keyboard
+    // focus (the user is told; nothing more is typed anywhere).
     bool SendLogin(WindowHandle target, const LoginRecord& record, uint32_t callFlags, uint32_t kind,
                    uint32_t& entryId);
 
@@ -50,14 +52,23 @@ public:
     bool Busy() const { return m_busy != 0; }
 
 private:
-    enum class WalkEnd { kDone, kStopped };
+    // kDeclined: the user said no at the password-field question.
+    enum class WalkEnd { kDone, kDeclined, kStopped };
     WalkEnd Walk(std::string_view sequence, std::string_view userName, const qk::SecureBuffer* password,
                  uint32_t callFlags, const LoginRecord* record, bool confirmed);
     bool PasswordFieldAccepted(const LoginRecord& record, uint32_t callFlags, bool confirmed);
     void PerKeyDelay();
+    // Sleeps, but returns early once the guarded target is gone.
+    void Wait(uint32_t ms);
+    // The guarded target exists and holds the keyboard focus; false also
+    // stops the typing for good (m_stopped).
+    bool TargetHolds();
+    bool TargetPresent() const;
 
     KeyEngineServices m_s;
     uint32_t m_busy = 0;
+    WindowHandle m_guarded = 0;  // the window typed into, while a login is sent
+    bool m_stopped = false;
 };
 
 }  // namespace qk::sender

@@ -28,6 +28,8 @@ inline constexpr uint32_t kWaitAfterEnter = 300;
 inline constexpr uint32_t kWaitAfterTab = 150;
 inline constexpr uint32_t kWaitAfterCtrlAlt = 300;
 inline constexpr uint32_t kKeysReleasedPoll = 10;
+// While a login is typed, waits look this often whether the target is still there.
+inline constexpr uint32_t kTargetPoll = 5;
 
 // SendSpeed 0..100: the wait before every key is 2 x (100 - SendSpeed) when positive.
 inline constexpr uint32_t PerKeyDelay(uint32_t sendSpeed) { return sendSpeed < 100 ? 2 * (100 - sendSpeed) : 0; }

@@ -3,7 +3,9 @@
 // implements the keys, the focus and the password-field probe; the user
 // interface implements the dialogs; the tests fake them all.
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +33,11 @@ public:
     virtual bool KeysReleased() = 0;
     // The active layout, for characters that are pressed as keys.
     virtual const keyseq::IKeyboardLayout& Layout() const = 0;
+    // While a target is set, each key is sent only if the keyboard focus is in
+    // that window at the moment the key arrives; 0 ends the guard. A key held
+    // back makes TargetLost() true until the next GuardTarget.
+    virtual void GuardTarget(WindowHandle) {}
+    virtual bool TargetLost() const { return false; }
 };
 
 // Keyboard focus inside another program's window.
@@ -70,6 +77,11 @@ class ISleeper {
 public:
     virtual ~ISleeper() = default;
     virtual void Sleep(uint32_t ms) = 0;
+    // Sleeps up to ms, looking every `poll` ms whether `goOn` still holds, and
+    // returns as soon as it does not.
+    virtual void SleepWhile(uint32_t ms, uint32_t poll, const std::function<bool()>& goOn) {
+        for (uint32_t slept = 0; slept < ms && goOn(); slept += poll) Sleep(std::min(poll, ms - slept));
+    }
 };
 
 // The options the engine reads at every call.

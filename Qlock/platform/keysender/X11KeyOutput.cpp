@@ -56,11 +56,62 @@ void CX11KeyOutput::Tap(KeyCode keycode, unsigned mods) {
     for (int i = 0; i < 8; ++i)
         if (mods & (1u << i))
             if (KeyCode kc = m_keymap.ModifierKey(i)) held.push_back(kc);
+    SendKey(held, keycode);
+}
+
+void CX11KeyOutput::GuardTarget(WindowHandle target) {
+    m_guard = static_cast<Window>(target);
+    m_lost = false;
+}
+
+namespace {
+
+// The child of the root that holds w (the window manager's frame, or w
+// itself), None when w is gone.
+Window TopAncestor(Display* d, Window w) {
+    x11::CXErrorTrap trap(d);
+    for (int depth = 0; depth < 64 && w != None; ++depth) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) return None;
+        if (children) XFree(children);
+        if (parent == root || parent == None) return w;
+        w = parent;
+    }
+    return None;
+}
+
+}  // namespace
+
+bool CX11KeyOutput::FocusInGuardedTarget() {
+    Display* d = m_display.get();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return false;
+    const Window top = TopAncestor(d, focus);
+    return top != None && top == TopAncestor(d, m_guard);
+}
+
+void CX11KeyOutput::SendKey(const std::vector<KeyCode>& held, KeyCode keycode) {
+    Display* d = m_display.get();
+    if (m_guard != None) {
+        if (m_lost) return;
+        XGrabServer(d);
+        if (!FocusInGuardedTarget()) {
+            m_lost = true;
+            XUngrabServer(d);
+            XFlush(d);
+            return;
+        }
+    }
     for (KeyCode kc : held) Key(kc, true);
     Key(keycode, true);
     Key(keycode, false);
     for (KeyCode kc : held) Key(kc, false);
-    XFlush(m_display.get());
+    if (m_guard != None) XUngrabServer(d);
+    XFlush(d);
 }
 
 void CX11KeyOutput::BeginTyping(std::span<const std::string_view> texts) {
@@ -140,11 +191,7 @@ void CX11KeyOutput::PressKey(uint32_t virtualKey, bool shift, bool alt, bool ctr
         const auto mod = m_keymap.FindKeysym(kShiftAltCtrl[i]);
         if (mod) held.push_back(mod->keycode);
     }
-    for (KeyCode kc : held) Key(kc, true);
-    Key(keycode, true);
-    Key(keycode, false);
-    for (KeyCode kc : held) Key(kc, false);
-    XFlush(m_display.get());
+    SendKey(held, keycode);
 }
 
 bool CX11KeyOutput::KeysReleased() {

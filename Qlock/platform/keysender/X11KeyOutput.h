@@ -34,6 +34,10 @@ public:
     void TypeCharacter(uint32_t character) override;
     bool KeysReleased() override;
     const keyseq::IKeyboardLayout& Layout() const override { return m_layout; }
+    // The focus check and a key's events go to the server under one grab, so
+    // no other client can move the focus between the check and the key.
+    void GuardTarget(WindowHandle target) override;
+    bool TargetLost() const override { return m_lost; }
 
     // Re-reads the keyboard map (after the user switched layouts, say).
     void Reload();
@@ -41,6 +45,10 @@ public:
 private:
     void Tap(KeyCode keycode, unsigned mods);
     void Key(KeyCode keycode, bool down);
+    // Presses the modifiers, presses and releases the key, releases the
+    // modifiers; nothing when the guarded target does not hold the focus.
+    void SendKey(const std::vector<KeyCode>& held, KeyCode keycode);
+    bool FocusInGuardedTarget();
     std::optional<KeyChoice> LentKeyFor(KeySym keysym);
 
     // When the focused client does not answer the ping, it gets this long to
@@ -58,6 +66,8 @@ private:
     std::unique_ptr<CLentKeycodes> m_lent;
     // Keysyms the current text needs and the layout lacks, in first-use order.
     std::vector<KeySym> m_needed;
+    Window m_guard = None;
+    bool m_lost = false;
 };
 
 }  // namespace qk::keysender
