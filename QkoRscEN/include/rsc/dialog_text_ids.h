@@ -15,6 +15,22 @@ namespace qk::ids {
 constexpr uint32_t kOpenDialogOpenByDefault = 40000;   // check box 1007 of the open dialog
 constexpr uint32_t kDragImageRowCount = 40001;         // %u dragged rows
 
+// --- 102 web entry properties (also the capture wizard's element list) ---------
+constexpr uint32_t kWebEntryCaption = 50200;
+constexpr uint32_t kWebEntryName = 50201;
+constexpr uint32_t kWebEntryComment = 50202;
+constexpr uint32_t kWebEntryAddress = 50203;
+constexpr uint32_t kWebEntryTitle = 50204;
+constexpr uint32_t kWebEntryElements = 50205;
+constexpr uint32_t kWebEntryShowValues = 50206;
+constexpr uint32_t kWebEntryGenerate = 50207;
+constexpr uint32_t kWebEntryRefresh = 50208;
+constexpr uint32_t kWebEntrySubmit = 50209;
+constexpr uint32_t kWebEntryWebMode = 50210;
+constexpr uint32_t kWebEntryAutoFill = 50211;
+constexpr uint32_t kWebEntryAskLogin = 50212;
+constexpr uint32_t kWebEntryColumns = 50213;        // one line per column
+
 // --- 156 application login properties ----------------------------------------
 constexpr uint32_t kAppLoginCaption = 55600;
 constexpr uint32_t kAppLoginName = 55601;

@@ -17,6 +17,7 @@
 #include "mainview/BusyGuard.h"
 #include "mainview/QlkView.h"
 #include "mainview/ViewCommands.h"
+#include "mainview/WebEntryEditing.h"
 #include "pagedesc/IePageInfo.h"
 #include "rsc/dialog_ids.h"
 #include "rsc/string_ids.h"
@@ -49,6 +50,8 @@ bool RunPropertyDialog(CQlkView& view, CPwdItem& copy, uint32_t folderId, uint32
         copy.SetComment(text);
         return true;
     }
+    if (copy.Kind() == qk::kKindWeb)
+        return RunWebEntryDialog(view, static_cast<CPwdWebItem&>(copy), folderId, ignoreId);
     if (copy.Kind() != qk::kKindApp)
         return false;
     AppLoginDialogEnv env;

@@ -85,7 +85,10 @@ void CQlkView::OnRowActivated(int code, uint32_t kind, const ListNotification& r
         ShowMessage(this, qk::ids::kMsgEntryProtected, MessageIcon::kWarning);
         return;
     }
-    m_commands->EditEntry(kind, id, false);
+    // Opened after the double-click's own events are done: a dialog run inside
+    // them starts under the list's pointer grab and misses its first input.
+    QMetaObject::invokeMethod(
+        this, [this, kind, id] { m_commands->EditEntry(kind, id, false); }, Qt::QueuedConnection);
 }
 
 bool CQlkView::DragAllowed(uint32_t kind, const ListNotification& record)

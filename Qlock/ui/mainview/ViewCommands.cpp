@@ -145,7 +145,7 @@ void CViewCommands::BuildTable()
     };
     const auto editEntry = [this](uint32_t id) {
         ViewSelection sel;
-        if (OneEntryOf(kA | kN, &sel))
+        if (OneEntryOf(id == kEditKeySequence ? kA : kAWN, &sel))
             EditEntry(sel.kind, sel.id, id == kEditKeySequence);
     };
     const auto move = [this](uint32_t id) { return EnabledIf(MoveApplies(id == kMoveUp, false)); };
@@ -179,8 +179,7 @@ void CViewCommands::BuildTable()
         // The record and capture wizards have no dialogs yet.
         .On(kNewEntryWizard, [] {}, [] { return EnabledIf(false); })
         .On(kEditWithWizard, [] {}, [] { return EnabledIf(false); })
-        // Web logins have no property dialog yet: editing one stays disabled.
-        .On(kEditEntry, editEntry, oneEntryOf(kA | kN))
+        .On(kEditEntry, editEntry, oneEntryOf(kAWN))
         .On(kEditKeySequence, editEntry, oneEntryOf(kA))
         .On(kChangePassword,
             [this] {

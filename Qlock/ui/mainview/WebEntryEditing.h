@@ -1,0 +1,27 @@
+#pragma once
+// The web login's dialogs as the view opens them: the property dialog on a
+// copy of the entry, and the generator the dialogs and wizards call.
+
+#include <cstdint>
+#include <optional>
+
+#include "common/secure_buffer.h"
+
+class CPwdWebItem;
+class CDbLock;
+
+namespace qk {
+class COptions;
+}
+
+namespace qk::ui {
+
+class CQlkView;
+
+// A password with the generator's remembered parameters (method, length, classes, symbols).
+std::optional<SecureBuffer> GenerateWithSettings(const COptions& options);
+
+// Runs the web entry property dialog on `copy`; true on OK (the copy then holds the results).
+bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uint32_t ignoreId);
+
+}  // namespace qk::ui

@@ -1,0 +1,120 @@
+#include "Accessible.h"
+
+#include <atspi/atspi.h>
+
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "AppHarness.h"
+
+namespace qk::test {
+
+namespace {
+
+struct Unref {
+    void operator()(gpointer p) const { if (p) g_object_unref(p); }
+};
+using AccessiblePtr = std::unique_ptr<AtspiAccessible, Unref>;
+
+QString Owned(gchar* text) {
+    QString s = QString::fromUtf8(text ? text : "");
+    g_free(text);
+    return s;
+}
+
+// Qt marks its top-level windows visible but not showing; controls inside
+// them are showing while they are on screen.
+bool Showing(AtspiAccessible* a, bool topLevel) {
+    std::unique_ptr<AtspiStateSet, Unref> set(atspi_accessible_get_state_set(a));
+    return set && atspi_state_set_contains(set.get(), topLevel ? ATSPI_STATE_VISIBLE : ATSPI_STATE_SHOWING);
+}
+
+// Visits the showing accessibles of the process, depth first, until `visit` answers true.
+void Walk(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit) {
+    static const bool initialised = atspi_init() >= 0;
+    (void)initialised;
+    AccessiblePtr desktop(atspi_get_desktop(0));
+    if (!desktop) return;
+    const int apps = atspi_accessible_get_child_count(desktop.get(), nullptr);
+    for (int i = 0; i < apps; ++i) {
+        AccessiblePtr app(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
+        if (!app || atspi_accessible_get_process_id(app.get(), nullptr) != guint(pid)) continue;
+        std::function<bool(AtspiAccessible*, int)> down = [&](AtspiAccessible* a, int depth) {
+            if (depth > 40) return false;
+            const int n = atspi_accessible_get_child_count(a, nullptr);
+            for (int c = 0; c < n && c < 500; ++c) {
+                AccessiblePtr child(atspi_accessible_get_child_at_index(a, c, nullptr));
+                if (!child || !Showing(child.get(), depth == 0)) continue;
+                if (visit(child.get()) || down(child.get(), depth + 1)) return true;
+            }
+            return false;
+        };
+        if (down(app.get(), 0)) return;
+    }
+}
+
+QString Plain(QString name) { return name.remove(QLatin1Char('&')); }
+
+}  // namespace
+
+std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QString& name) {
+    std::optional<QRect> found;
+    Walk(pid, [&](AtspiAccessible* a) {
+        if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;
+        if (Plain(Owned(atspi_accessible_get_name(a, nullptr))) != name) return false;
+        AtspiComponent* component = atspi_accessible_get_component_iface(a);
+        if (!component) return false;
+        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+        g_object_unref(component);
+        if (!r) return false;
+        if (r->width > 0 && r->height > 0) found = QRect(r->x, r->y, r->width, r->height);
+        g_free(r);
+        return found.has_value();
+    });
+    return found;
+}
+
+std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QString& name,
+                                    std::chrono::milliseconds timeout) {
+    std::optional<QRect> found;
+    WaitUntil([&] { return (found = FindAccessible(pid, role, name)).has_value(); }, timeout);
+    return found;
+}
+
+QStringList AccessibleNames(qint64 pid, const QString& role) {
+    QStringList names;
+    Walk(pid, [&](AtspiAccessible* a) {
+        if (Owned(atspi_accessible_get_role_name(a, nullptr)) == role)
+            names << Owned(atspi_accessible_get_name(a, nullptr));
+        return false;
+    });
+    return names;
+}
+
+QString AccessibleDump(qint64 pid) {
+    QStringList lines;
+    Walk(pid, [&](AtspiAccessible* a) {
+        lines << Owned(atspi_accessible_get_role_name(a, nullptr)) + QLatin1Char(':') +
+                     Owned(atspi_accessible_get_name(a, nullptr));
+        return false;
+    });
+    return lines.join(QLatin1Char('|'));
+}
+
+void ClickAt(const QRect& area, int count) {
+    const QPoint c = area.center();
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(c.x()),
+                                        QString::number(c.y())});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                                        QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+}
+
+bool Click(qint64 pid, const QString& role, const QString& name, int count) {
+    const auto area = WaitAccessible(pid, role, name);
+    if (!area) return false;
+    ClickAt(*area, count);
+    return true;
+}
+
+}  // namespace qk::test

@@ -1,0 +1,28 @@
+#pragma once
+// Controls of a running program found over the accessibility bus (AT-SPI),
+// as assistive tools see them, and driven with the real pointer (XTest).
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+namespace qk::test {
+
+// The screen rectangle of the first showing accessible of process `pid` with
+// the role (e.g. "push button", "table cell", "text", "check box") and the name.
+std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QString& name);
+// Waits for it to show.
+std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QString& name,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(15));
+// The names of the showing accessibles of the role (for failure messages).
+QStringList AccessibleNames(qint64 pid, const QString& role);
+// "role:name|..." of every showing accessible of the process (for failure messages).
+QString AccessibleDump(qint64 pid);
+// Moves the pointer to the centre of `area` and clicks (count 2: a double click).
+void ClickAt(const QRect& area, int count = 1);
+// Waits for the control and clicks it; false when it never showed.
+bool Click(qint64 pid, const QString& role, const QString& name, int count = 1);
+
+}  // namespace qk::test
