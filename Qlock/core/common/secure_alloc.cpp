@@ -169,7 +169,7 @@ private:
     SecureMemoryStats m_stats;
 };
 
-SecurePool& Pool() {
+[[maybe_unused]] SecurePool& Pool() {
     // Never destroyed: buffers in static objects are released after main.
     static auto* pool = new SecurePool;
     return *pool;
