@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,7 +57,14 @@ public:
     }
     bool OnSetActive() override {
         m_folder->setText(m_frame.State().installFolder);
-        const QModelIndex at = m_model->index(QFileInfo(m_frame.State().installFolder).absolutePath());
+        // The tree opens down to the deepest existing folder on the way.
+        QString folder = WithoutSlash(m_frame.State().installFolder);
+        while (!QFileInfo(folder).isDir() && folder != QStringLiteral("/")) folder = QFileInfo(folder).absolutePath();
+        for (QString step = folder;; step = QFileInfo(step).absolutePath()) {
+            m_tree->expand(m_model->index(step));
+            if (step == QStringLiteral("/")) break;
+        }
+        const QModelIndex at = m_model->index(folder);
         if (at.isValid()) m_tree->scrollTo(at);
         m_frame.SetButtons(kButtonBack | kButtonNext);
         return true;
