@@ -9,6 +9,9 @@ jobs=$(nproc)
 scripts/configure-build.sh
 (cd build && ctest --output-on-failure -j"$(( jobs < 6 ? jobs : 6 ))")
 
+# The Debian package, installed into this system and removed again (as root only).
+tests/packaging/deb_test.sh
+
 # Sanitizers: the platform-free core only.
 if [ ! -f build/asan/build.ninja ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQK_CORE_ONLY=ON -DQK_SANITIZE=ON -DQK_BENCH=OFF
