@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MountInfo.h"
+#include "ReplacedProgram.h"
 #include "x11/XHandles.h"
 #include "x11/XProperties.h"
 
@@ -70,9 +71,12 @@ extern "C" __attribute__((visibility("default"))) char* GetWndAppExePath(uint32_
         return local;
     }
     local[n] = 0;
+    const std::string path = qk::winexe::WithoutDeletedSuffix(
+        local, [](const std::string& file) { return ::access(file.c_str(), F_OK) == 0; });
+    std::memcpy(local, path.c_str(), path.size() + 1);
 
     const auto network =
-        qk::winexe::NetworkPath(local, qk::winexe::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+        qk::winexe::NetworkPath(path, qk::winexe::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
     if (!network)
         return local;
     char* remote = g_result.Fresh(network->size() + 1);

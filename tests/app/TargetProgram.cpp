@@ -42,13 +42,15 @@ QString CTargetProgram::ProgramFileName(Toolkit toolkit)
     return QFileInfo(QFileInfo(kPython).canonicalFilePath()).fileName();
 }
 
-CTargetProgram::CTargetProgram(const QString& outFile, const QString& title, Toolkit toolkit) : m_out(outFile)
+CTargetProgram::CTargetProgram(const QString& outFile, const QString& title, Toolkit toolkit, const QString& program)
+    : m_out(outFile)
 {
     QFile::remove(outFile);
     const QStringList args{QStringLiteral("--out"), outFile, QStringLiteral("--title"), title,
                            QStringLiteral("--focus"), QStringLiteral("user")};
     if (toolkit == Toolkit::kQt) {
-        m_process.start(qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app"), args);
+        m_process.start(program.isEmpty() ? qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app") : program,
+                        args);
     } else {
         const QString script = qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/") +
                                (toolkit == Toolkit::kGtk ? QStringLiteral("gtk_target.py") : QStringLiteral("tk_target.py"));

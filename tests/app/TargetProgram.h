@@ -13,8 +13,9 @@ const char* ToolkitName(Toolkit toolkit);
 
 class CTargetProgram {
 public:
+    // program: another copy of qk_target_app to run (Qt only); empty for the built one.
     CTargetProgram(const QString& outFile, const QString& title = QStringLiteral("Quillock Test Target"),
-                   Toolkit toolkit = Toolkit::kQt);
+                   Toolkit toolkit = Toolkit::kQt, const QString& program = {});
     ~CTargetProgram();
     // The file name of the program behind the window (what a login's program
     // path names): qk_target_app, or the Python interpreter's.
