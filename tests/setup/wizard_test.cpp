@@ -255,6 +255,57 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
     EXPECT_FALSE(CUninstallStore(kStore, QStringLiteral("Kwel")).Read());
 }
 
+
+TEST(SetupWizardTest, AFailedInstallationShowsTheErrorReportThenTheCancellationPage) {
+    // A file where a folder of the path should be: creating the folder fails.
+    const QString blocker = kHome + QStringLiteral("/blocker");
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString folder = blocker + QStringLiteral("/Quillock/");
+    CWizardRun run({Distribution() + QStringLiteral("install")});
+    ASSERT_TRUE(run.WaitFor(QStringLiteral("Welcome to the Quillock Setup Wizard")));
+    run.Keys(QStringLiteral("alt+n"));
+    ASSERT_TRUE(run.WaitFor(QStringLiteral("License Agreement")));
+    run.Keys(QStringLiteral("alt+a"));
+    ASSERT_TRUE(WaitUntil([&] { return run.Node(kButton, kNext).enabled; }));
+    run.Click(kButton, kNext);
+    ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Destination Directory")));
+    run.Click(QStringLiteral("text"), QStringLiteral("Installation folder"));
+    run.Keys(QStringLiteral("ctrl+a"));
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), folder});
+    ASSERT_TRUE(WaitUntil([&] { return run.Node(QStringLiteral("text"), QStringLiteral("Installation folder")).text == folder; }));
+    run.Click(kButton, kNext);
+    for (const char* title : {"Select Applications Menu Folder", "Select Additional Tasks", "Ready to Install"}) {
+        ASSERT_TRUE(run.WaitFor(QLatin1String(title)));
+        run.Click(kButton, kNext);
+    }
+    // The internal error report (dialog 118): module 3, the failing check, the status.
+    QString report;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const AccessibleNode& node : run.Objects())
+            if (node.text.startsWith(QStringLiteral("TARNWICK Setup Wizard v2.0 - Quillock"))) report = node.text;
+        return !report.isEmpty();
+    }));
+    EXPECT_TRUE(report.contains(QStringLiteral("\nModule number 3, line number "))) << report.toStdString();
+    EXPECT_TRUE(report.endsWith(QStringLiteral(", status 0x00000014."))) << report.toStdString();  // ENOTDIR
+    EXPECT_TRUE(run.Node(kButton, QStringLiteral("Support web page")).enabled);
+    const QStringList dialogs = qk::test::VisibleWindows(run.Pid(), QStringLiteral("Error"));
+    if (!dialogs.isEmpty()) Screenshot(dialogs.first(), QStringLiteral("error-report"));
+    run.Click(kButton, QStringLiteral("OK"));
+    ASSERT_TRUE(run.WaitFor(QStringLiteral("Cancelling the Quillock Setup Wizard")));
+    EXPECT_TRUE(run.WaitFor(QStringLiteral("Setup could not complete. Nothing has been changed on your computer.\n\n"
+                                           "Click Finish to exit Setup.")));
+    run.Click(kButton, QStringLiteral("Finish"));
+    EXPECT_EQ(run.WaitExit(), 20);
+    // Rolled back: no entry, no shortcut, no autostart entry.
+    EXPECT_FALSE(CUninstallStore(kStore, QStringLiteral("Kwel")).Read());
+    EXPECT_FALSE(QFileInfo::exists(kHome + QStringLiteral("/Desktop/Quillock.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(kAutostart));
+    EXPECT_TRUE(QFileInfo(blocker).isFile());
+}
+
 }  // namespace
 }  // namespace qk::setup::test
 
