@@ -231,6 +231,31 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
     }
     EXPECT_TRUE(QFileInfo::exists(kInstall + QStringLiteral("Setup.ini")));
 
+    // Reinstall (update): Back from the menu page returns to the maintenance page, which now
+    // allows only Reinstall; the running program is stopped first and started again at the end.
+    {
+        CWizardRun run({Distribution() + QStringLiteral("install")});
+        ASSERT_TRUE(run.WaitFor(QStringLiteral("Reinstall"), QStringLiteral("radio button")));
+        run.Click(kButton, kNext);
+        ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Applications Menu Folder")));
+        run.Click(kButton, kBack);
+        ASSERT_TRUE(run.WaitFor(QStringLiteral("Reinstall"), QStringLiteral("radio button")));
+        ASSERT_TRUE(WaitUntil([&] { return !run.Node(QStringLiteral("radio button"), QStringLiteral("Uninstall")).enabled; }));
+        EXPECT_TRUE(run.Node(QStringLiteral("radio button"), QStringLiteral("Reinstall")).checked);
+        run.Click(kButton, kNext);
+        for (const char* title : {"Select Applications Menu Folder", "Select Additional Tasks", "Ready to Install"}) {
+            ASSERT_TRUE(run.WaitFor(QLatin1String(title)));
+            run.Click(kButton, kNext);
+        }
+        ASSERT_TRUE(run.WaitFor(QStringLiteral("Completing the Quillock Setup Wizard")));
+        EXPECT_FALSE(Alive(quillock));  // stopped with "/u" before its files were replaced
+        run.Click(kButton, QStringLiteral("Finish"));
+        EXPECT_EQ(run.WaitExit(), 0);
+    }
+    EXPECT_EQ(CUninstallStore(kStore, QStringLiteral("Kwel")).Read()->uninstallString, entry->uninstallString);
+    ASSERT_TRUE(WaitUntil([&] { return (quillock = ProcessOf(kInstall + QStringLiteral("Quillock"))) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !qk::test::TrayIconWindow(quillock).isEmpty(); }, std::chrono::seconds(30)));
+
     // The uninstall entry's own command: the installed copy, Uninstall only.
     {
         QFile database(kInstall + QStringLiteral("Default.pwd"));
