@@ -161,6 +161,18 @@ TEST_F(SetupEngineTest, InstallingOverAnExistingFolderKeepsIt) {
     EXPECT_EQ(QDir(m_install).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
 }
 
+TEST_F(SetupEngineTest, WithoutADesktopFolderTheShortcutIsSkipped) {
+    m_env.desktopFolder.clear();
+    ASSERT_EQ(Run(kActionInstall), 0);
+    auto log = Log();
+    EXPECT_FALSE(log->contains("Shortcuts/DesktopShortcut"));
+    EXPECT_EQ(log->value("Shortcuts/Shortcut0").toString(), m_env.programsFolder + QStringLiteral("Quillock/Quillock.desktop"));
+    EXPECT_EQ(m_progress.positions.back(), 100);
+    EXPECT_FALSE(Discover().desktopShortcut);
+    ASSERT_EQ(Run(kActionRemove), 0);
+    EXPECT_FALSE(QFileInfo::exists(m_install));
+}
+
 TEST_F(SetupEngineTest, AFailureHalfWayRollsEverythingBack) {
     struct Case {
         const char* step;
