@@ -45,6 +45,8 @@ public:
     void Shutdown();
     pid_t BrowserPid() const { return m_process ? m_process->Pid() : -1; }
     bool Headless() const { return m_runningHeadless; }
+    // The protocol calls waited for since the browser started (benchmarks).
+    long RoundTrips() const { return m_pipe ? m_pipe->RoundTrips() : 0; }
 
     // A call on the browser session (empty session id) or a target's session.
     QJsonObject Call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},

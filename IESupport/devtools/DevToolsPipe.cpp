@@ -64,6 +64,7 @@ QJsonObject DevToolsPipe::Call(const QString& method, const QJsonObject& params,
                                int timeoutMs) {
     int id = Post(method, params, sessionId);
     m_posted.erase(id);
+    ++m_roundTrips;
     return Wait(id, sessionId, method, timeoutMs);
 }
 
@@ -87,6 +88,7 @@ void AppendJsonString(qk::SecureBuffer& out, std::string_view text) {
 QJsonObject DevToolsPipe::CallRaw(const QString& method, const qk::SecureBuffer& paramsJson,
                                   const QString& sessionId, int timeoutMs) {
     int id = m_nextId++;
+    ++m_roundTrips;
     std::string head = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method.toStdString() + "\"";
     if (!sessionId.isEmpty()) head += ",\"sessionId\":\"" + sessionId.toStdString() + "\"";
     head += ",\"params\":";

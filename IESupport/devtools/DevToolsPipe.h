@@ -42,6 +42,8 @@ public:
     void SessionGone(const QString& sessionId);
     bool IsOpen() const { return m_readFd >= 0 && m_writeFd >= 0; }
     int PendingPosts() const { return static_cast<int>(m_posted.size()); }
+    // Calls answered or failed so far (the round trips a caller waited for).
+    long RoundTrips() const { return m_roundTrips; }
 
     static constexpr int kDefaultTimeoutMs = 15000;
 
@@ -55,6 +57,7 @@ private:
     int m_readFd;
     int m_writeFd;
     int m_nextId = 1;
+    long m_roundTrips = 0;
     QByteArray m_in;
     std::set<int> m_posted;
     std::set<QString> m_goneSessions;

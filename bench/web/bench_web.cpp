@@ -1,13 +1,22 @@
 // Full read and full fill of a page with 500 form elements spread over three
 // documents: the top page, a same-site frame and a cross-site frame (a
 // separate renderer reached through its own session). Headless Chromium,
-// pages served from 127.0.0.1 by the benchmark itself.
+// pages served from 127.0.0.1 by the benchmark itself. Each operation reports
+// the protocol round trips it waited for. BM_BesidePlainScript runs
+// plain_devtools.py (one Runtime.evaluate per document, the same Chromium
+// binary and command line, the same pipe transport) on the same page and
+// reports, per iteration side by side, how many times slower our read and fill are.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "BrowserConnection.h"
 #include "DevToolsAutomation.h"
@@ -61,6 +70,11 @@ struct BenchPage {
     }
 };
 
+void CountRoundTrips(benchmark::State& state, long before) {
+    const long trips = ie::BrowserConnection::Instance().RoundTrips() - before;
+    state.counters["round_trips"] = double(trips) / double(std::max<int64_t>(1, int64_t(state.iterations())));
+}
+
 BenchPage& Page() {
     static BenchPage page;
     return page;
@@ -72,11 +86,13 @@ void BM_FullRead(benchmark::State& state) {
         state.SkipWithError("the page did not load with 500 elements");
         return;
     }
+    const long before = ie::BrowserConnection::Instance().RoundTrips();
     for (auto _ : state) {
         CIePageInfo page;
         if (!IEGetPageInfo(p.window, &page, false) || page.ElementCount() != 500) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(page.ElementCount());
     }
+    CountRoundTrips(state, before);
 }
 BENCHMARK(BM_FullRead)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
@@ -86,12 +102,110 @@ void BM_FullFill(benchmark::State& state) {
         state.SkipWithError("the page did not load with 500 elements");
         return;
     }
+    const long before = ie::BrowserConnection::Instance().RoundTrips();
     for (auto _ : state) {
         uint32_t options = ie::kFillCheckTitle | ie::kFillCheckAddress | ie::kFillCheckComplete | ie::kFillCheckOrder;
         if (!IeSetPageContent(p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
     }
+    CountRoundTrips(state, before);
 }
 BENCHMARK(BM_FullFill)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The plain script, started on the same page with a profile of its own.
+class PlainScript {
+public:
+    explicit PlainScript(const std::string& url) {
+        ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
+        options.headless = true;
+        QStringList args{QStringLiteral(QK_PLAIN_DEVTOOLS_SCRIPT), QString::fromStdString(url),
+                         QString::fromStdString(ie::FindChromiumBinary(options.binary))};
+        for (const auto& a : ie::ChromiumArguments(options, m_profile.path().toStdString()))
+            args << QString::fromStdString(a);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"), args);
+        m_ready = m_process.waitForStarted(10000) && ReadLine(60000).startsWith("ready 3");
+    }
+    ~PlainScript() {
+        m_process.write("quit\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(15000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool Ready() const { return m_ready; }
+    // The seconds the script measured for the operation; negative on failure.
+    double Run(const char* command, int expectedElements) {
+        m_process.write(QByteArray(command) + "\n");
+        const QList<QByteArray> answer = ReadLine(30000).split(' ');
+        if (answer.size() != 2 || answer[1].toInt() != expectedElements) return -1;
+        return answer[0].toDouble();
+    }
+
+private:
+    QByteArray ReadLine(int timeoutMs) {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(timeoutMs)) return {};
+        return m_process.readLine().trimmed();
+    }
+    QTemporaryDir m_profile;
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+double Median(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Our read, the script's read, our fill, the script's fill, in each iteration;
+// the time shown is ours (read + fill), the counters are medians.
+void BM_BesidePlainScript(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchPage& p = Page();
+    if (!p.window || p.stored->ElementCount() != 500) {
+        state.SkipWithError("the page did not load with 500 elements");
+        return;
+    }
+    PlainScript script(p.server.Url("/big"));
+    if (!script.Ready()) {
+        state.SkipWithError("plain_devtools.py did not start (python3 and the browser needed)");
+        return;
+    }
+    const uint32_t fillOptions = ie::kFillCheckTitle | ie::kFillCheckAddress | ie::kFillCheckComplete | ie::kFillCheckOrder;
+    std::vector<double> read, fill, plainRead, plainFill, readRatio, fillRatio;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        CIePageInfo page;
+        if (!IEGetPageInfo(p.window, &page, false) || page.ElementCount() != 500) state.SkipWithError("read failed");
+        const auto t1 = Clock::now();
+        const double sr = script.Run("read", 500);
+        const auto t2 = Clock::now();
+        uint32_t options = fillOptions;  // the fill reports through it
+        if (!IeSetPageContent(p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
+        const auto t3 = Clock::now();
+        const double sf = script.Run("fill", 500);
+        if (sr <= 0 || sf <= 0) {
+            state.SkipWithError("plain_devtools.py failed");
+            break;
+        }
+        read.push_back(std::chrono::duration<double>(t1 - t0).count());
+        fill.push_back(std::chrono::duration<double>(t3 - t2).count());
+        plainRead.push_back(sr);
+        plainFill.push_back(sf);
+        readRatio.push_back(read.back() / sr);
+        fillRatio.push_back(fill.back() / sf);
+        state.SetIterationTime(read.back() + fill.back());
+    }
+    state.counters["read_ms"] = Median(read) * 1e3;
+    state.counters["plain_read_ms"] = Median(plainRead) * 1e3;
+    state.counters["fill_ms"] = Median(fill) * 1e3;
+    state.counters["plain_fill_ms"] = Median(plainFill) * 1e3;
+    state.counters["read_x_plain"] = Median(readRatio);
+    state.counters["fill_x_plain"] = Median(fillRatio);
+}
+BENCHMARK(BM_BesidePlainScript)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
