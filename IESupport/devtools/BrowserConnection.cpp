@@ -32,6 +32,7 @@ void BrowserConnection::Shutdown() {
     m_targetOfSession.clear();
     m_expectedLoader.clear();
     m_committedLoader.clear();
+    m_worlds.clear();
     m_initialWindowTaken = false;
 }
 
@@ -69,6 +70,11 @@ QJsonObject BrowserConnection::CallRaw(const QString& method, const qk::SecureBu
                                        const QString& sessionId) {
     if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
     return m_pipe->CallRaw(method, params, sessionId);
+}
+
+void BrowserConnection::Post(const QString& method, const QJsonObject& params, const QString& sessionId) {
+    if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
+    m_pipe->Post(method, params, sessionId);
 }
 
 void BrowserConnection::Pump(int milliseconds) {
@@ -109,8 +115,11 @@ void BrowserConnection::OnEvent(const QJsonObject& message) {
             m_targetOfSession.erase(it);
         }
         m_pipe->SessionGone(sid);
+        std::erase_if(m_worlds, [&sid](const auto& w) { return w.first.first == sid; });
     } else if (method == "Page.frameNavigated") {
         const QJsonObject frame = params.value("frame").toObject();
+        // The world went with the document it was made in.
+        m_worlds.erase({message.value("sessionId").toString(), frame.value("id").toString()});
         if (!frame.contains("parentId")) {
             auto it = m_targetOfSession.find(message.value("sessionId").toString());
             if (it != m_targetOfSession.end()) m_committedLoader[it->second] = frame.value("loaderId").toString();
@@ -174,6 +183,43 @@ QString BrowserConnection::SessionForFrame(const QString& frameId, int waitMs) {
         if (left <= 0 || !m_pipe || !m_pipe->IsOpen()) return {};
         m_pipe->Pump(static_cast<int>(std::min<qint64>(left, 50)));
     }
+}
+
+QString BrowserConnection::KnownSessionOfFrame(const QString& frameId) const {
+    auto it = m_sessionOfTarget.find(frameId);
+    return it == m_sessionOfTarget.end() ? QString() : it->second;
+}
+
+int BrowserConnection::WorldIn(const QString& sessionId, const QString& frameId, bool& fresh) {
+    const auto key = std::make_pair(sessionId, frameId);
+    auto it = m_worlds.find(key);
+    fresh = it == m_worlds.end();
+    if (!fresh) return it->second.contextId;
+    QJsonObject r = Call("Page.createIsolatedWorld",
+                         QJsonObject{{"frameId", frameId}, {"worldName", "Quillock"}, {"grantUniveralAccess", false}},
+                         sessionId);
+    const int context = r.value("executionContextId").toInt();
+    m_worlds[key] = World{context, {}, false};
+    return context;
+}
+
+const std::vector<QString>* BrowserConnection::KnownChildFrames(const QString& sessionId, const QString& frameId,
+                                                                int contextId) const {
+    auto it = m_worlds.find({sessionId, frameId});
+    if (it == m_worlds.end() || it->second.contextId != contextId || !it->second.childFramesKnown) return nullptr;
+    return &it->second.childFrames;
+}
+
+void BrowserConnection::KeepChildFrames(const QString& sessionId, const QString& frameId, int contextId,
+                                        std::vector<QString> frames) {
+    auto it = m_worlds.find({sessionId, frameId});
+    if (it == m_worlds.end() || it->second.contextId != contextId) return;
+    it->second.childFrames = std::move(frames);
+    it->second.childFramesKnown = true;
+}
+
+void BrowserConnection::ForgetWorld(const QString& sessionId, const QString& frameId) {
+    m_worlds.erase({sessionId, frameId});
 }
 
 std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QString& targetId) {

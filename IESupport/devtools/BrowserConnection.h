@@ -52,6 +52,8 @@ public:
     QJsonObject Call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
                      int timeoutMs = DevToolsPipe::kDefaultTimeoutMs);
     QJsonObject CallRaw(const QString& method, const qk::SecureBuffer& params, const QString& sessionId);
+    // Sends a call whose answer nobody waits for.
+    void Post(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {});
     // Handles events for the given time (the wait between two polls of a page).
     void Pump(int milliseconds);
 
@@ -65,6 +67,20 @@ public:
     // for the auto-attachment when needed. Empty when there is none.
     QString SessionForFrame(const QString& frameId, int waitMs = 3000);
     std::optional<BrowserWindowBounds> WindowForTarget(const QString& targetId);
+    // The session a cross-site frame is already attached under; empty when none.
+    QString KnownSessionOfFrame(const QString& frameId) const;
+
+    // The context of our isolated world in a frame's document, kept between
+    // operations: made on first use, forgotten when the frame navigates or its
+    // session detaches. `fresh` tells whether it was just made. Throws when it
+    // cannot be made.
+    int WorldIn(const QString& sessionId, const QString& frameId, bool& fresh);
+    // A world found gone (its document was replaced): the next WorldIn makes a new one.
+    void ForgetWorld(const QString& sessionId, const QString& frameId);
+    // The frame ids of a document's frame owners as last resolved in the
+    // world; null when unknown or the world is not that one any more.
+    const std::vector<QString>* KnownChildFrames(const QString& sessionId, const QString& frameId, int contextId) const;
+    void KeepChildFrames(const QString& sessionId, const QString& frameId, int contextId, std::vector<QString> frames);
 
     // Navigation bookkeeping, so that ReadyState never reports the previous
     // document after a Navigate: the loader the last Navigate started, and the
@@ -86,6 +102,12 @@ private:
     std::map<QString, QString> m_targetOfSession;
     std::map<QString, QString> m_expectedLoader;
     std::map<QString, QString> m_committedLoader;
+    struct World {
+        int contextId = 0;
+        std::vector<QString> childFrames;
+        bool childFramesKnown = false;
+    };
+    std::map<std::pair<QString, QString>, World> m_worlds;  // (session, frame) -> world
 };
 
 }  // namespace ie

@@ -3,8 +3,10 @@
 // round trip (a snapshot taken in an isolated world) and its elements answer
 // from that snapshot; writes are queued per document and applied in one round
 // trip on Commit (and before any click or focus). The isolated world belongs to
-// one document: when the frame navigates away the world is gone, and every
-// later call fails cleanly instead of touching the new page.
+// one document and is kept for the next operations on it; when the frame
+// navigates away the world is gone: an operation whose first call finds it gone
+// makes a new one, and every later call fails cleanly instead of touching the
+// new page.
 
 #include <QJsonObject>
 #include <QString>
@@ -49,8 +51,14 @@ class DocTree;
 // One frame's document as seen from our isolated world in it.
 class FrameDoc {
 public:
-    FrameDoc(DocTree& tree, QString sessionId, QString frameId, int contextId)
-        : m_tree(tree), m_session(std::move(sessionId)), m_frame(std::move(frameId)), m_context(contextId) {}
+    // `freshWorld`: the world was just made (else it was kept from an earlier
+    // operation and may have gone with its document).
+    FrameDoc(DocTree& tree, QString sessionId, QString frameId, int contextId, bool freshWorld)
+        : m_tree(tree),
+          m_session(std::move(sessionId)),
+          m_frame(std::move(frameId)),
+          m_context(contextId),
+          m_mayRenewWorld(!freshWorld) {}
     ~FrameDoc();
     FrameDoc(const FrameDoc&) = delete;
     FrameDoc& operator=(const FrameDoc&) = delete;
@@ -96,13 +104,17 @@ private:
     };
     QJsonValue Run(const char* op, const qk::SecureBuffer& argJson, bool byValue = true);
     QJsonValue Run(const char* op, const QJsonObject& arg = {});
+    QJsonObject Info();
     static ElementRec ParseRec(const QJsonObject& o);
 
     DocTree& m_tree;
     QString m_session;
     QString m_frame;
     int m_context;
+    bool m_mayRenewWorld;
     bool m_loaded = false;
+    QJsonObject m_info;
+    bool m_ownersSame = false;
     int m_gen = 0;
     std::string m_url, m_title;
     std::vector<std::vector<int>> m_forms;

@@ -39,20 +39,38 @@ void RethrowPageError(const IeAutomationError& e) {
 FrameDoc::~FrameDoc() = default;
 
 QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
-    qk::SecureBuffer params;
-    Append(params, "{\"functionDeclaration\":");
-    params.append(ScriptJson().data(), ScriptJson().size());
-    Append(params, ",\"executionContextId\":" + std::to_string(m_context));
-    Append(params, std::string(",\"returnByValue\":") + (byValue ? "true" : "false"));
-    Append(params, ",\"objectGroup\":\"qk\",\"arguments\":[{\"value\":\"" + std::string(op) + "\"},{\"value\":");
-    params.append(argJson.data(), argJson.size());
-    Append(params, "}]}");
+    auto params = [&] {
+        qk::SecureBuffer p;
+        Append(p, "{\"functionDeclaration\":");
+        p.append(ScriptJson().data(), ScriptJson().size());
+        Append(p, ",\"executionContextId\":" + std::to_string(m_context));
+        Append(p, std::string(",\"returnByValue\":") + (byValue ? "true" : "false"));
+        Append(p, ",\"objectGroup\":\"qk\",\"arguments\":[{\"value\":\"" + std::string(op) + "\"},{\"value\":");
+        p.append(argJson.data(), argJson.size());
+        Append(p, "}]}");
+        return p;
+    };
+    BrowserConnection& c = m_tree.Connection();
     QJsonObject r;
     try {
-        r = m_tree.Connection().CallRaw("Runtime.callFunctionOn", params, m_session);
+        r = c.CallRaw("Runtime.callFunctionOn", params(), m_session);
     } catch (const IeAutomationError& e) {
-        RethrowPageError(e);
+        // A kept world that went with its document, found by the first call
+        // of this operation: nothing of the old page was used yet, so the
+        // operation goes on in a new world of the document shown now.
+        if (!m_mayRenewWorld || std::string(e.what()).find("Cannot find context") == std::string::npos)
+            RethrowPageError(e);
+        m_mayRenewWorld = false;
+        try {
+            c.ForgetWorld(m_session, m_frame);
+            bool fresh = true;
+            m_context = c.WorldIn(m_session, m_frame, fresh);
+            r = c.CallRaw("Runtime.callFunctionOn", params(), m_session);
+        } catch (const IeAutomationError& again) {
+            RethrowPageError(again);
+        }
     }
+    m_mayRenewWorld = false;
     if (r.contains("exceptionDetails")) {
         QJsonObject d = r.value("exceptionDetails").toObject();
         std::string text = d.value("exception").toObject().value("description").toString().toStdString();
@@ -100,6 +118,7 @@ void FrameDoc::EnsureSnapshot() {
     if (m_loaded) return;
     QJsonObject s = Run("snap", qk::SecureBuffer(std::string_view("{}"))).toObject();
     m_gen = s.value("gen").toInt();
+    m_ownersSame = s.value("ownersSame").toBool();
     m_url = Str(s, "url");
     m_title = Str(s, "title");
     for (const auto& f : s.value("forms").toArray()) {
@@ -118,13 +137,19 @@ void FrameDoc::EnsureSnapshot() {
     m_loaded = true;
 }
 
+// Address and title of a document not read yet, asked once for both.
+QJsonObject FrameDoc::Info() {
+    if (m_info.isEmpty()) m_info = Run("info").toObject();
+    return m_info;
+}
+
 std::string FrameDoc::Url() {
-    if (!m_loaded) return Str(Run("info").toObject(), "url");
+    if (!m_loaded) return Str(Info(), "url");
     return m_url;
 }
 
 std::string FrameDoc::Title() {
-    if (!m_loaded) return Str(Run("info").toObject(), "title");
+    if (!m_loaded) return Str(Info(), "title");
     return m_title;
 }
 
@@ -136,8 +161,15 @@ QJsonObject FrameDoc::View() { return Run("view").toObject(); }
 
 QString FrameDoc::ChildFrameId(int k) {
     EnsureSnapshot();
+    BrowserConnection& c = m_tree.Connection();
+    if (!m_childrenResolved && m_ownersSame) {
+        // The same owner elements as when this world last resolved them.
+        if (const auto* known = c.KnownChildFrames(m_session, m_frame, m_context)) {
+            m_childFrames = *known;
+            m_childrenResolved = m_childFrames.size() == static_cast<size_t>(m_frameCount);
+        }
+    }
     if (!m_childrenResolved) {
-        BrowserConnection& c = m_tree.Connection();
         try {
             QJsonObject r = c.Call("Runtime.callFunctionOn",
                                    QJsonObject{{"functionDeclaration", "function () { return globalThis.__qk.owners; }"},
@@ -157,11 +189,13 @@ QString FrameDoc::ChildFrameId(int k) {
                 QJsonObject node = c.Call("DOM.describeNode", QJsonObject{{"objectId", owner}}, m_session);
                 m_childFrames[static_cast<size_t>(index)] = node.value("node").toObject().value("frameId").toString();
             }
-            c.Call("Runtime.releaseObjectGroup", QJsonObject{{"objectGroup", "qk"}}, m_session);
+            // Nothing waits for the release.
+            c.Post("Runtime.releaseObjectGroup", QJsonObject{{"objectGroup", "qk"}}, m_session);
         } catch (const IeAutomationError& e) {
             RethrowPageError(e);
         }
         m_childrenResolved = true;
+        c.KeepChildFrames(m_session, m_frame, m_context, m_childFrames);
     }
     if (k < 0 || k >= static_cast<int>(m_childFrames.size())) return {};
     return m_childFrames[static_cast<size_t>(k)];
@@ -221,10 +255,9 @@ std::pair<FrameDoc*, int> FrameDoc::ElementAt(int x, int y, int depth) {
 }
 
 FrameDoc& DocTree::Make(const QString& sessionId, const QString& frameId) {
-    QJsonObject r = m_conn.Call("Page.createIsolatedWorld",
-                                QJsonObject{{"frameId", frameId}, {"worldName", "Quillock"}, {"grantUniveralAccess", false}},
-                                sessionId);
-    auto doc = std::make_unique<FrameDoc>(*this, sessionId, frameId, r.value("executionContextId").toInt());
+    bool fresh = true;
+    const int context = m_conn.WorldIn(sessionId, frameId, fresh);
+    auto doc = std::make_unique<FrameDoc>(*this, sessionId, frameId, context, fresh);
     FrameDoc& ref = *doc;
     m_docs[frameId] = std::move(doc);
     m_order.push_back(&ref);
@@ -242,6 +275,14 @@ FrameDoc& DocTree::Top(const QString& sessionId, const QString& frameId) {
 FrameDoc& DocTree::Child(FrameDoc& parent, const QString& frameId) {
     auto it = m_docs.find(frameId);
     if (it != m_docs.end()) return *it->second;
+    // A cross-site frame already attached is reached through its own session at once.
+    if (const QString known = m_conn.KnownSessionOfFrame(frameId); !known.isEmpty()) {
+        try {
+            return Make(known, frameId);
+        } catch (const IeAutomationError& e) {
+            RethrowPageError(e);
+        }
+    }
     try {
         return Make(parent.Session(), frameId);
     } catch (const IeAutomationError&) {

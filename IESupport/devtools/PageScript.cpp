@@ -59,9 +59,16 @@ const char* const kPageScript = R"JS(function (op, arg) {
     return el;
   };
   if (op === 'snap') {
+    const sameDoc = q.doc === document;
     q.doc = document; q.els = []; q.gen += 1;
     const recs = [];
-    const take = (el) => { const i = register(el); recs.push(record(el)); return i; };
+    // Each element is recorded once, whether it is in a form, an INPUT or both.
+    const seen = new Map();
+    const take = (el) => {
+      let i = seen.get(el);
+      if (i === undefined) { i = register(el); recs.push(record(el)); seen.set(el, i); }
+      return i;
+    };
     // A form's elements as the classic object model listed them: image
     // buttons included (the DOM's form.elements leaves them out).
     const formItems = (f) => {
@@ -74,9 +81,13 @@ const char* const kPageScript = R"JS(function (op, arg) {
     };
     const forms = Array.from(document.forms, (f) => formItems(f).map(take));
     const inputs = Array.from(document.getElementsByTagName('input'), take);
-    q.owners = Array.from(document.querySelectorAll('iframe, frame'));
+    const owners = Array.from(document.querySelectorAll('iframe, frame'));
+    // The same owner elements as the last snapshot of this world saw: the
+    // frame ids found for them then still hold.
+    const ownersSame = sameDoc && owners.length === q.owners.length && owners.every((o, k) => o === q.owners[k]);
+    q.owners = owners;
     const body = document.body ? take(document.body) : -1;
-    return { gen: q.gen, url: document.URL, title: document.title, forms, inputs, frames: q.owners.length,
+    return { gen: q.gen, ownersSame, url: document.URL, title: document.title, forms, inputs, frames: q.owners.length,
              body, w: document.body ? document.body.offsetWidth : 0, h: document.body ? document.body.offsetHeight : 0,
              els: recs };
   }

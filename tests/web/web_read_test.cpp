@@ -95,6 +95,39 @@ TEST_F(WebReadTest, ReadsCrossSiteFramesAndHidesItselfFromThePage) {
     EXPECT_EQ(Eval(w, "typeof globalThis.__qk").toString(), "undefined");
 }
 
+// Reads until the element ids are the expected ones (the frames load after the
+// script that changed them returns); the last ids read.
+std::vector<std::string> ReadUntil(ie::WndHandle w, const std::vector<std::string>& expected) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids != expected; ++i) {
+        CIePageInfo page;
+        if (IEGetPageInfo(w, &page, false)) ids = Ids(page);
+        if (ids != expected) ie::BrowserConnection::Instance().Pump(100);
+    }
+    return ids;
+}
+
+TEST_F(WebReadTest, KeptWorldsFollowFramesThatNavigateOrChange) {
+    ie::WndHandle w = Open("/twoframes");
+    ASSERT_NE(w, 0u);
+    const std::vector<std::string> frameLogin{"Itxt_fuser", "Ipwd_fpass"};
+    const std::vector<std::string> login{"Itxt_user", "Ipwd_pass", "Ichk_keep", "Isub_Sign in"};
+    auto cat = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    EXPECT_EQ(ReadUntil(w, cat({{"Itxt_top"}, frameLogin, frameLogin})), cat({{"Itxt_top"}, frameLogin, frameLogin}));
+    // Both frames show another document: the same-site one and the cross-site
+    // one (its own renderer, whose navigation we hear nothing of).
+    Eval(w, "document.querySelectorAll('iframe')[0].src = '/login'; document.querySelectorAll('iframe')[1].src = '" +
+                s_server->Url("/login", "localhost") + "'; true");
+    EXPECT_EQ(ReadUntil(w, cat({{"Itxt_top"}, login, login})), cat({{"Itxt_top"}, login, login}));
+    // A frame added before the others: the frames are found again.
+    Eval(w, "document.body.insertAdjacentHTML('afterbegin', '<iframe src=\"/framelogin\"></iframe>'); true");
+    EXPECT_EQ(ReadUntil(w, cat({{"Itxt_top"}, frameLogin, login, login})), cat({{"Itxt_top"}, frameLogin, login, login}));
+}
+
 TEST_F(WebReadTest, PageScriptsCannotForgeWhatWeRead) {
     ie::WndHandle w = Open("/controlled");
     ASSERT_NE(w, 0u);
