@@ -105,6 +105,9 @@ CMainFrame::~CMainFrame()
     m_tray->Remove();
     if (m_timer)
         m_timer->stop();
+    // The view goes first, while the bars it reports to still exist.
+    delete takeCentralWidget();
+    m_view.reset();
 }
 
 void CMainFrame::SetView(std::unique_ptr<IMainView> view)

@@ -5,9 +5,12 @@
 #include "app/CommandLine.h"
 #include "app/QuillockApp.h"
 #include "common/user_locale.h"
+#include "process/NoCoreDumps.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything can hold a secret: no core file may ever carry one.
+    qk::ForbidCoreDumps();
     QApplication application(argc, argv);
     // After Qt's own locale set-up: the database sorts and searches by the global C++ locale.
     qk::UseUserLocale();

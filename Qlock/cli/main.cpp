@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "common/user_locale.h"
 #include "database/TextLimits.h"
+#include "process/NoCoreDumps.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int Usage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qk::ForbidCoreDumps();  // before anything can hold a secret
     qk::UseUserLocale();  // names sorted and searched in the user's collation
     std::string error;
     const std::optional<CCliArgs> args = ParseArgs(argc, argv, error);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,7 +62,13 @@ CQlkView::~CQlkView()
 {
     SaveColumnWidths();
     m_lists.fill(nullptr);
-    RemoveAllTabs();
+    {
+        // Removing the tabs changes the current one over and over: nobody,
+        // least the frame that is being torn down, hears about it.
+        const QSignalBlocker quietView(this);
+        const QSignalBlocker quietTabs(TabBar());
+        RemoveAllTabs();
+    }
     if (g_view == this)
         g_view = nullptr;
 }
