@@ -19,12 +19,14 @@ int g_ttyFd = -1;
 struct termios g_savedTty;
 
 void RestoreTerminalAndDie(int signal) {
-    if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSAFLUSH, &g_savedTty);
+    if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSADRAIN, &g_savedTty);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
-// Echo off for the lifetime of the object.
+// Echo off for the lifetime of the object. Off at once (TCSANOW) and back
+// after what was written has gone out (TCSADRAIN); neither flushes the
+// input, so answers typed ahead of their prompt are read, not lost.
 class CEchoOff {
 public:
     explicit CEchoOff(int fd) : m_fd(fd) {
@@ -33,11 +35,11 @@ public:
         quiet.c_lflag &= tcflag_t(~(ECHO | ECHOE | ECHOK | ECHONL));
         g_ttyFd = fd;
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) m_old[Index(s)] = ::signal(s, RestoreTerminalAndDie);
-        m_active = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+        m_active = ::tcsetattr(fd, TCSANOW, &quiet) == 0;
     }
     ~CEchoOff() {
         if (g_ttyFd < 0) return;
-        ::tcsetattr(m_fd, TCSAFLUSH, &g_savedTty);
+        ::tcsetattr(m_fd, TCSADRAIN, &g_savedTty);
         g_ttyFd = -1;
         for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) ::signal(s, m_old[Index(s)]);
     }
@@ -76,13 +78,14 @@ bool ReadSecretLine(int fd, SecureBuffer& out) {
 bool ReadFromTerminal(const char* prompt, SecureBuffer& out) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    WriteText(fd, prompt);
     bool ok = false;
     {
+        // Echo goes off before the prompt shows: whatever is typed once it is seen stays hidden.
         CEchoOff quiet(fd);
+        WriteText(fd, prompt);
         ok = quiet.Active() && ReadSecretLine(fd, out);
+        WriteText(fd, "\n");
     }
-    WriteText(fd, "\n");
     ::close(fd);
     return ok;
 }

@@ -2,6 +2,7 @@
 // echoed, and the terminal's echo is back afterwards.
 
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -31,40 +32,71 @@ protected:
     }
 };
 
-// The answers are typed one per prompt; a wrong one brings message 1276 and the next prompt.
-TEST_F(TerminalTest, PasswordIsReadWithoutEcho) {
+// The tool on a new pseudo-terminal as its controlling terminal, listing `file`.
+struct TerminalRun {
+    pid_t pid = -1;
+    int master = -1, slave = -1;
+};
+
+// The answers, typed one per prompt or all at once ahead (a fast typist, a
+// script): a wrong one brings message 1276 and the next prompt; none is echoed.
+class TerminalAnswers : public TerminalTest, public ::testing::WithParamInterface<bool> {
+protected:
+    TerminalRun Start(const std::string& file) {
+        TerminalRun run;
+        EXPECT_EQ(::openpty(&run.master, &run.slave, nullptr, nullptr, nullptr), 0);
+        const std::string binary = CCliRunner::Binary();
+        std::vector<std::string> envStore = m_cli->Environment();
+        run.pid = ::fork();
+        if (run.pid == 0) {
+            ::close(run.master);
+            ::login_tty(run.slave);  // new session, the pty as controlling terminal and standard streams
+            std::vector<char*> envp;
+            for (std::string& e : envStore) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            const char* argv[] = {binary.c_str(), "ls", file.c_str(), nullptr};
+            ::execve(binary.c_str(), const_cast<char**>(argv), envp.data());
+            ::_exit(127);
+        }
+        return run;
+    }
+};
+
+TEST_P(TerminalAnswers, PasswordIsReadWithoutEcho) {
+    const bool typedAhead = GetParam();
     const std::string file = WriteRichDatabase("t.pwd", "typed-secret");
     const std::vector<std::string> answers = {"wrong-guess", "typed-secret"};
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-
-    const std::string binary = CCliRunner::Binary();
-    std::vector<std::string> envStore = m_cli->Environment();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(master);
-        ::login_tty(slave);  // new session, the pty as controlling terminal and standard streams
-        std::vector<char*> envp;
-        for (std::string& e : envStore) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const char* argv[] = {binary.c_str(), "ls", file.c_str(), nullptr};
-        ::execve(binary.c_str(), const_cast<char**>(argv), envp.data());
-        ::_exit(127);
-    }
+    const TerminalRun run = Start(file);
+    ASSERT_GT(run.pid, 0);
 
     std::string seen;
-    for (const std::string& answer : answers) {
-        const size_t before = seen.size();
-        seen = ReadUntil(master, "Master password: ", seen, before);
-        ASSERT_NE(seen.find("Master password: ", before), std::string::npos) << seen;
-        const std::string line = answer + "\n";
-        ASSERT_EQ(::write(master, line.data(), line.size()), ssize_t(line.size()));
+    if (typedAhead) {
+        seen = ReadUntil(run.master, "Master password: ");
+        const std::string lines = answers[0] + "\n" + answers[1] + "\n";
+        ASSERT_EQ(::write(run.master, lines.data(), lines.size()), ssize_t(lines.size()));
+    } else {
+        for (const std::string& answer : answers) {
+            const size_t before = seen.size();
+            seen = ReadUntil(run.master, "Master password: ", seen, before);
+            ASSERT_NE(seen.find("Master password: ", before), std::string::npos) << seen;
+            const std::string line = answer + "\n";
+            ASSERT_EQ(::write(run.master, line.data(), line.size()), ssize_t(line.size()));
+        }
     }
     // The parent keeps the slave side open, so the end of output is the last listed entry.
-    seen = ReadUntil(master, "Ideas", seen);
+    seen = ReadUntil(run.master, "Ideas", seen);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+        ended = ::waitpid(run.pid, &status, WNOHANG) == run.pid;
+        if (!ended) ::usleep(10000);
+    }
+    if (!ended) {
+        // Still waiting for an answer it threw away: fail, do not hang.
+        ::kill(run.pid, SIGKILL);
+        ::waitpid(run.pid, &status, 0);
+        ADD_FAILURE() << "still asking: " << seen;
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(seen.find("typed-secret"), std::string::npos) << seen;
     EXPECT_EQ(seen.find("wrong-guess"), std::string::npos) << seen;
@@ -72,10 +104,15 @@ TEST_F(TerminalTest, PasswordIsReadWithoutEcho) {
     EXPECT_NE(seen.find("web\tShops\tShop\twendy"), std::string::npos) << seen;
 
     struct termios after {};
-    ASSERT_EQ(::tcgetattr(slave, &after), 0);
+    ASSERT_EQ(::tcgetattr(run.slave, &after), 0);
     EXPECT_TRUE(after.c_lflag & ECHO);
-    ::close(master);
-    ::close(slave);
+    ::close(run.master);
+    ::close(run.slave);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnePerPromptOrAhead, TerminalAnswers, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TypedAhead" : "OnePerPrompt");
+                         });
 
 }  // namespace
