@@ -81,17 +81,18 @@ TEST_P(Exit, EndsWithStatusZero)
         }
         case Way::FileExit:
             ClickNode(*tree.Find(QStringLiteral("menu item"), QStringLiteral("File")));
-            ASSERT_TRUE(WaitUntil([&] { return !PopupMenuWindow(app.Pid()).isEmpty(); }));
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
+            ASSERT_TRUE(WaitUntil([&] {
+                return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("menu item"), QStringLiteral("Exit"));
+            })) << tree.Dump();
+            ClickNode(*tree.Find(QStringLiteral("menu item"), QStringLiteral("Exit")));
             break;
         case Way::TrayExit: {
             QString icon;
             ASSERT_TRUE(WaitUntil([&] { return !(icon = TrayIconWindow(app.Pid())).isEmpty(); }));
             ClickWindowCentre(icon, 3);
             ASSERT_TRUE(WaitUntil([&] { return !PopupMenuWindow(app.Pid()).isEmpty(); }));
-            // Exit is the menu's last item; Up from nothing starts at the bottom.
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up")});
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            // E&xit by its mnemonic: the item below it (the login tree) moves with the entries.
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
             break;
         }
     }
