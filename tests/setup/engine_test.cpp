@@ -370,3 +370,24 @@ TEST(SetupPathsTest, ProtectedAndAcceptableFolders) {
 
 }  // namespace
 }  // namespace qk::setup::test
+
+namespace qk::setup::test {
+namespace {
+
+TEST(SetupRunnerTest, OnlyTheTwoEntryPointsOfALibraryNamedByFullPathAreRun) {
+    const QString runner = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/quillock-rundll");
+    struct Case {
+        const char* target;
+        int status;
+    };
+    for (const Case& c : {Case{"/lib/x86_64-linux-gnu/libc.so.6,system", 2}, Case{"libsetup.so,RemoveOnly", 2},
+                          Case{"/no/such/libsetup.so,RemoveOnly", 1}, Case{"/no/such/libsetup.so", 2}}) {
+        QProcess run;
+        run.start(runner, {QLatin1String(c.target), QStringLiteral("id")});
+        ASSERT_TRUE(run.waitForFinished()) << c.target;
+        EXPECT_EQ(run.exitCode(), c.status) << c.target;
+    }
+}
+
+}  // namespace
+}  // namespace qk::setup::test
