@@ -25,6 +25,7 @@ TEST(OptionsPersistence, FirstStartWithEmptyStoreGivesEveryDefault) {
     const COptions& o = f.options;
     EXPECT_EQ(o.DefFilePath, qk::ProgramFolder() + "/Default.pwd");
     EXPECT_EQ(o.WebPageTout, 30u);
+    EXPECT_EQ(o.ClipboardClearSeconds, 10u);
     EXPECT_EQ(o.SendSpeed, 81u);
     EXPECT_EQ(o.WaitInactiveToClose, -1);
     EXPECT_EQ(o.SendAlwChkPwdField, 0u);
@@ -146,7 +147,7 @@ TEST(OptionsPersistence, SaveMasksWriteTheirGroupsInOrder) {
     const std::vector<std::string> general = {
         "DefFilePath", "AutoReadAtStart", "AutoSave", "DestroyAftOp", "TestPwdDst", "SendSeqHotkey",
         "SendListHotkey", "OpenToDef", "StorageDev", "WaitInactiveToClose", "SendSpeed",
-        "SendAlwChkPwdField", "WebPageTout", "IconSet", "AutoCloseAtRemove", "AutoReadAtInsert",
+        "SendAlwChkPwdField", "WebPageTout", "IconSet", "ClipboardClearSeconds", "AutoCloseAtRemove", "AutoReadAtInsert",
         "CardPinSame", "ReaderName", "CardName"};
     auto all = general;
     all.push_back("ColumnSizes");

@@ -74,6 +74,7 @@ struct COptionsFields {
     ColumnSizeTable ColumnSizes{};
     std::array<uint32_t, 5> SearchFlags{1, 1, 1, 1, 1};  // the search dialog's check boxes
     uint32_t WebPageTout;
+    uint32_t ClipboardClearSeconds;  // a copied password leaves the clipboard after it; 0 = never
     std::vector<std::string> SearchHistory;  // most recent first, no duplicates
     ::PwgPars PwgPars;
     uint32_t IconSet;

@@ -23,6 +23,7 @@ const SettingDef kTable[] = {
     {kSettingsKey, "SendAlwChkPwdField", kSaveGeneral, &F::SendAlwChkPwdField, 0},
     {kSettingsKey, "WebPageTout", kSaveGeneral, &F::WebPageTout, 30},
     {kSettingsKey, "IconSet", kSaveGeneral, &F::IconSet, 1},
+    {kSettingsKey, "ClipboardClearSeconds", kSaveGeneral, &F::ClipboardClearSeconds, 10},
     {kSettingsKey, "DefaultPassphrase", kSaveGeneral, &F::DefaultPassphrase, 0, kShippedDefaultPassphrase,
      kWriteOnlyWhenChanged},
     {kSettingsKey, "Browser", kSaveGeneral, &F::Browser, 0, "", kWriteOnlyWhenChanged},

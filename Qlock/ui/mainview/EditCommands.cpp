@@ -252,7 +252,10 @@ void CViewCommands::CopyText(bool password)
         return;
     }
     QString value = QString::fromUtf8(text.c_str(), qsizetype(text.size()));
-    clipboard->setText(value);
+    if (password)
+        m_secretClipboard.Put(value, m_view.Context().options ? m_view.Context().options->ClipboardClearSeconds : 10);
+    else
+        clipboard->setText(value);
     m_view.RememberClipboardText(value);
     value.fill(QChar(0));
 }

@@ -17,6 +17,7 @@
 #include "dialogs/LoginChoiceDialogs.h"
 #include "dialogs/SearchDialog.h"
 #include "login/LoginRequest.h"
+#include "mainview/SecretClipboard.h"
 #include "viewops/EntryClipboard.h"
 
 class CPwdDatabase;
@@ -107,6 +108,7 @@ private:
     CQlkView& m_view;
     CCommandTable m_table;
     viewops::CEntryClipboard m_clipboard;
+    CSecretClipboard m_secretClipboard;
     SearchRequest m_search;
     CDbSearchState m_searchState;
     std::string m_lastQuickSearch;
