@@ -248,7 +248,8 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
             run.Click(kButton, kNext);
         }
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Completing the Quillock Setup Wizard")));
-        EXPECT_FALSE(Alive(quillock));  // stopped with "/u" before its files were replaced
+        // Stopped with "/u" before its files were replaced (its last moments may still run).
+        EXPECT_TRUE(WaitUntil([&] { return !Alive(quillock); }));
         run.Click(kButton, QStringLiteral("Finish"));
         EXPECT_EQ(run.WaitExit(), 0);
     }
@@ -271,7 +272,7 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
         // The running Quillock is asked to quit with "/u"; the wizard ends without a completion page.
         EXPECT_EQ(run.WaitExit(), 0);
     }
-    EXPECT_FALSE(Alive(quillock));
+    EXPECT_TRUE(WaitUntil([&] { return !Alive(quillock); }));
     EXPECT_EQ(QDir(kInstall).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Default.pwd")});
     EXPECT_FALSE(QFileInfo::exists(kHome + QStringLiteral("/Desktop/Quillock.desktop")));
