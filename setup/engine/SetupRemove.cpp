@@ -72,8 +72,12 @@ int CSetupEngine::StopProgram(const SetupState& s) {
         }
         const int code = stop.exitStatus() == QProcess::NormalExit ? stop.exitCode() : -1;
         if (code == 1) return 0;  // none was running
-        if (code == 4) {          // it has ended; give it a moment to let go of its files
+        if (code == 4) {  // it has ended; give it a moment to let go of its files
             QThread::msleep(1000);
+            // A loaded machine may need longer for its last moments: up to 4 s more
+            // while the installed program file is still running.
+            const QString installed = NormalFolder(s.installFolder) + s.exeName;
+            for (int i = 0; i < 40 && CFilesInUse::Scan().Contains(installed); ++i) QThread::msleep(100);
             return 0;
         }
         if (m_ui.Ask(SetupString(text::kProgramRunning), Buttons::kOkCancel) != kAnswerOk) return kErrorAccessDenied;
