@@ -240,7 +240,9 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
     uint32_t options = plan.options;
     std::string filled;
     m_s.web->SetPageContent(target, *web, options, filled);
-    if (options & kFillOutSimulateEnter) {
+    // Keys for the page go to it through the browser's protocol: a window the
+    // program just opened has the address bar focused, and X keys would land there.
+    if ((options & kFillOutSimulateEnter) && !m_s.web->PressSubmitKeys(target)) {
         CPwdAppItem submit;
         submit.SetKeySequence(kSubmitSequence);
         uint32_t none = 0;

@@ -56,6 +56,9 @@ public:
     // with the out bits, `address` with the live address.
     virtual bool SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options,
                                 std::string& address) = 0;
+    // Presses the submit keys (Tab, then Enter) on the page through the
+    // browser's own protocol; false when this browser cannot take them so.
+    virtual bool PressSubmitKeys(WindowHandle) { return false; }
 };
 
 // The dialogs and window moves of the handler.

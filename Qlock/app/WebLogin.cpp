@@ -1,5 +1,7 @@
 #include "app/WebLogin.h"
 
+#include "DevToolsAutomation.h"
+#include "PageKeys.h"
 #include "database/PwdWebItem.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/WebFillOptions.h"
@@ -29,6 +31,11 @@ bool CWebLogin::SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_
 {
     CIePageInfo* page = entry.Page();
     return page && IeSetPageContent(browser, *page, options, &address);
+}
+
+bool CWebLogin::PressSubmitKeys(WindowHandle browser)
+{
+    return ie::PressPageKeys(ie::DevToolsAutomation::Instance(), browser, {ie::PageKey::kTab, ie::PageKey::kEnter});
 }
 
 }  // namespace qk::app

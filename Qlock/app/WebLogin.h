@@ -13,6 +13,7 @@ public:
     std::optional<std::string> PageAddress(WindowHandle browser) override;
     WindowHandle OpenBrowser(const std::string& address, uint32_t attempts) override;
     bool SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options, std::string& address) override;
+    bool PressSubmitKeys(WindowHandle browser) override;
 };
 
 }  // namespace qk::app

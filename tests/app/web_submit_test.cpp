@@ -1,0 +1,83 @@
+// A web login submitted by Enter into a page whose script keeps its own state
+// (fed by input events only, a <button> as its only submit; the form itself
+// never submits), in a
+// browser window the program opens itself on the quick-slot hot key pressed
+// in another program's window: the page gets the focus and the keys through
+// the DevTools protocol, and the page's server sees the post.
+
+#include <gtest/gtest.h>
+
+#include "AppHarness.h"
+#include "TargetProgram.h"
+#include "TestDatabase.h"
+#include "WebTestEnv.h"
+#include "pagedesc/IeElemTypes.h"
+#include "pagedesc/IePageInfo.h"
+
+namespace qk::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WebSubmit : public webtest::WebTest {};
+
+constexpr char kScriptLoginPage[] =
+    "<html><head><title>Script login</title></head><body><form id=\"app\" onsubmit=\"return false\">"
+    "<input name=\"user\"><input type=\"password\" name=\"pass\">"
+    "<button type=\"button\" id=\"go\">Sign in</button></form><script>"
+    "const state = {user: '', pass: ''};"
+    "for (const name of ['user', 'pass'])"
+    "  document.querySelector('[name=' + name + ']').addEventListener('input', e => { state[name] = e.target.value; });"
+    "document.getElementById('go').addEventListener('click', () =>"
+    "  fetch('/submit', {method: 'POST', body: new URLSearchParams(state)}));"
+    "</script></body></html>";
+
+TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself)
+{
+    s_server->AddPage("/script-login", kScriptLoginPage);
+    const ie::WndHandle w = Open("/script-login");
+    ASSERT_NE(w, 0u);
+    auto page = std::make_unique<CIePageInfo>();
+    ASSERT_TRUE(IEGetPageInfo(w, page.get(), false));
+    auto* user = IEGetItemById(page.get(), "Itxt_user");
+    auto* pass = IEGetItemById(page.get(), "Ipwd_pass");
+    ASSERT_TRUE(user && pass) << page->ElementCount();
+    user->SetText("alice");
+    pass->SetText("s3cret");
+    page->SetSubmit(ie::kSubmitEnter);
+
+    CTestFolders folders;
+    CTestDatabase db;
+    db.AddWebLogin("Script site", std::move(page), 1, 0, 0);
+    const QString database = folders.Root() + QStringLiteral("/Web.pwd");
+    ASSERT_TRUE(db.Save(database));
+    OpenAtStart(folders, database);
+    s_server->ClearPosts();
+
+    // The program's browser gets a profile of its own: the test's browser holds the default one.
+    CQuillockRun app(folders, {}, CQuillockRun::BinFolder(), {QStringLiteral("XDG_DATA_HOME=") + folders.Root()});
+    ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return WindowTitle(QString::number(folders.SharedAreaWindow())).contains(QStringLiteral("Web.pwd"));
+    }));
+    CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
+    ASSERT_FALSE(target.WaitReady().isEmpty());
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
+    WaitUntil([] { return false; }, 400ms);  // the focus report travels through the hook library
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
+
+    std::vector<PostedForm> posts;
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].path, "/submit");
+    EXPECT_EQ(posts[0].fields["user"], "alice");
+    EXPECT_EQ(posts[0].fields["pass"], "s3cret");
+    EXPECT_TRUE(target.FieldText(QStringLiteral("user")).isEmpty()) << "nothing was typed into the other window";
+    EXPECT_TRUE(target.Lines().filter(QStringLiteral("return ")).isEmpty());
+
+    CQuillockRun uninstall(folders, {QStringLiteral("/u")});
+    uninstall.WaitExit(30s);
+    EXPECT_EQ(app.WaitExit(30s), 0) << app.ErrorOutput().toStdString();
+}
+
+}  // namespace
+}  // namespace qk::test
