@@ -53,6 +53,16 @@ QString CInputTest::WaitForWindow(const QString& title)
     return windows.isEmpty() ? QString() : windows.first();
 }
 
+QString CInputTest::OpenLoginList()
+{
+    QStringList windows;
+    for (int attempt = 0; attempt < 3 && windows.isEmpty(); ++attempt) {
+        Keys(QStringLiteral("alt+z"));
+        WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid())).isEmpty(); }, 5s);
+    }
+    return windows.isEmpty() ? QString() : windows.first();
+}
+
 int CInputTest::Uninstall()
 {
     CQuillockRun uninstall(m_folders, {QStringLiteral("/u")});

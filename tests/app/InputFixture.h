@@ -32,6 +32,11 @@ protected:
     QString MainWindow() const { return QString::number(m_folders.SharedAreaWindow()); }
     // A visible window of Quillock whose title holds `title`, "" when none comes up.
     QString WaitForWindow(const QString& title);
+    // Alt+Z with the focus in another window; the login list's window, "" when
+    // none came up. The hot key counts once the program has the focus report
+    // of that window, which has no sign outside: the key is pressed again
+    // when no list came up.
+    QString OpenLoginList();
     // Ends Quillock as "/u" does; its exit status.
     int Uninstall();
 

@@ -1,6 +1,6 @@
 // Logins typed through real X input into windows of three toolkits (Qt,
 // GTK 3, Tk): the quick-slot hot key and the login list (Alt+Z) chosen from
-// the keyboard, each followed by a clean exit.
+// the keyboard and with the pointer, each followed by a clean exit.
 
 #include "InputFixture.h"
 
@@ -41,14 +41,51 @@ TEST_P(ToolkitInput, LoginListChosenFromTheKeyboardTypesTheLogin)
     StartQuillock();
     auto target = StartTarget(QStringLiteral("list.txt"), GetParam());
     Activate(target->Window());
-    Keys(QStringLiteral("alt+z"));
-    QStringList windows;
-    ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid())).isEmpty(); }));
-    Activate(windows.first());  // the list's own focus report reaches the program
+    const QString list = OpenLoginList();
+    ASSERT_FALSE(list.isEmpty());
+    Activate(list);  // the list's own focus report reaches the program
     // The kind's heading, then its one login (whatever was preselected); Enter is OK.
     Keys(QStringLiteral("Home"));
     Keys(QStringLiteral("Down"));
     Keys(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return target->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }))
+        << target->Lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(target->FieldText(QStringLiteral("user")), QStringLiteral("alice"));
+    EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
+}
+
+// The same with the pointer: the login double-clicked in the list.
+TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin)
+{
+    CTestDatabase db;
+    const AppLogin login = ToolkitLogin(GetParam(), -1);
+    db.AddAppLogin(login);
+    Prepare(db);
+    StartQuillock();
+    auto target = StartTarget(QStringLiteral("list.txt"), GetParam());
+    Activate(target->Window());
+    const QString list = OpenLoginList();
+    ASSERT_FALSE(list.isEmpty());
+    WaitUntil([] { return false; }, 400ms);  // the list's own focus report reaches the program
+    // The login's row, then OK, found in the program's accessibility tree.
+    for (const std::string& name : {login.name, std::string("OK")}) {
+        SCOPED_TRACE(name);
+        QStringList box;
+        ASSERT_TRUE(WaitUntil([&] {
+            box = RunTool(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-B"),
+                           qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/accessible_extents.py"),
+                           QString::number(m_app->Pid()), QString::fromStdString(name)})
+                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            return box.size() == 4;
+        })) << "not in the list's window";
+        const WindowGeometry window = Geometry(list);
+        const int x = window.x + box[0].toInt() + box[2].toInt() / 2;
+        const int y = window.y + box[1].toInt() + box[3].toInt() / 2;
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+        WaitUntil([] { return false; }, 200ms);
+    }
     EXPECT_TRUE(WaitUntil([&] { return target->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }))
         << target->Lines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(target->FieldText(QStringLiteral("user")), QStringLiteral("alice"));
