@@ -14,6 +14,16 @@ QKeySequence KeyOf(const std::string& shortcut)
     return QKeySequence::fromString(QString::fromStdString(shortcut), QKeySequence::PortableText);
 }
 
+// A menu text as a button shows it: without the mnemonic marks and the dots.
+QString Plain(QString text)
+{
+    text.remove(QStringLiteral("..."));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('&'))
+            text.remove(i, 1);
+    return text.trimmed();
+}
+
 }  // namespace
 
 CCommandActions::CCommandActions(const CCommandRouter& router, Execute execute, QObject* parent)
@@ -47,13 +57,24 @@ void CCommandActions::ShowShortcut(uint32_t id, QAction* action)
     // would only fire while the action is enabled, and its enabled state is
     // brought up to date only when a menu opens. The text after the tab is
     // what a menu shows in its shortcut column.
-    QString text = action->text();
-    if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0)
-        text.truncate(tab);
-    if (const std::string shortcut = m_router.Shortcut(id); !shortcut.empty())
-        text += QLatin1Char('\t') + KeyOf(shortcut).toString(QKeySequence::NativeText);
-    if (text != action->text())
-        action->setText(text);
+    const QString old = action->text();
+    QString label = old;
+    if (const qsizetype tab = label.indexOf(QLatin1Char('\t')); tab >= 0)
+        label.truncate(tab);
+    if (label.isEmpty())
+        return;
+    const std::string shortcut = m_router.Shortcut(id);
+    const QString key = shortcut.empty() ? QString() : KeyOf(shortcut).toString(QKeySequence::NativeText);
+    const QString text = key.isEmpty() ? label : label + QLatin1Char('\t') + key;
+    if (text == old)
+        return;
+    // A tool button shows the label, its tip the label and the key, unless
+    // the tip was given on purpose.
+    const bool ownTip = action->toolTip() != Plain(old);
+    action->setText(text);
+    action->setIconText(Plain(label));
+    if (!ownTip)
+        action->setToolTip(key.isEmpty() ? Plain(label) : QStringLiteral("%1 (%2)").arg(Plain(label), key));
 }
 
 void CCommandActions::InstallShortcuts(QWidget* window)
