@@ -76,14 +76,16 @@ protected:
     }
 
     // The one other visible window of the program with `title`, once it shows.
-    QString WaitForWindow(const QString& title)
+    QString WaitForWindow(const QString& title, std::chrono::milliseconds timeout = 15s)
     {
         QStringList windows;
-        WaitUntil([&] {
-            windows = VisibleWindows(m_app->Pid(), title);
-            windows.removeAll(m_frame);
-            return !windows.isEmpty();
-        });
+        WaitUntil(
+            [&] {
+                windows = VisibleWindows(m_app->Pid(), title);
+                windows.removeAll(m_frame);
+                return !windows.isEmpty();
+            },
+            timeout);
         return windows.value(0);
     }
 
@@ -121,8 +123,13 @@ TEST_P(Shortcuts, SaveFindAndFindNext)
 
     ASSERT_NO_FATAL_FAILURE(PutFocus());
     Type(QStringLiteral("ctrl+s"));
-    EXPECT_TRUE(WaitUntil([&] { return QFileInfo(database).lastModified().toSecsSinceEpoch() > old.modtime; }))
-        << "Ctrl+S did not save";
+    const auto saved = [&] { return QFileInfo(database).lastModified().toSecsSinceEpoch() > old.modtime; };
+    // A file of the older key protection is saved after a question (Yes: the stronger one).
+    QString question;
+    WaitUntil([&] { return saved() || !(question = WaitForWindow(QStringLiteral("^Quillock$"), 100ms)).isEmpty(); });
+    if (!question.isEmpty())
+        PressKeysIn(question, QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil(saved)) << "Ctrl+S did not save";
 
     ASSERT_NO_FATAL_FAILURE(PutFocus());
     Type(QStringLiteral("ctrl+f"));
