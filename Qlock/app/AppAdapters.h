@@ -39,19 +39,14 @@ private:
     sender::CKeyEngine& m_engine;
 };
 
-// The list lives in the automatic login, which is made after the frame.
 class CHandledAdapter final : public IHandledWindows {
 public:
-    void Attach(CHandledWindows* list) { m_list = list; }
-    bool Contains(WindowHandle w) override { return m_list && m_list->Contains(w); }
-    void Record(WindowHandle w, const std::string& text) override
-    {
-        if (m_list)
-            m_list->Record(w, text);
-    }
+    explicit CHandledAdapter(CHandledWindows& list) : m_list(list) {}
+    bool Contains(WindowHandle w) override { return m_list.Contains(w); }
+    void Record(WindowHandle w, const std::string& text) override { m_list.Record(w, text); }
 
 private:
-    CHandledWindows* m_list = nullptr;
+    CHandledWindows& m_list;
 };
 
 class CQtRetryTimer final : public QObject, public IRetryTimer {

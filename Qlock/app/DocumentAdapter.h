@@ -19,7 +19,6 @@ public:
     void OpenDocumentFile(const std::string& path) override { m_doc.OpenDocument(path); }
     void RaiseBusy() override { m_doc.RaiseBusy(); }
     void LowerBusy() override { m_doc.LowerBusy(); }
-    void AutoLoginCheck() override { m_doc.OnCommand(1500); }
 
     bool AutoLoginPaused() const override { return m_doc.AutoLoginPaused(); }
     int BusyCount() const override { return static_cast<int>(m_doc.BusyCount()); }

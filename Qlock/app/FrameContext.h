@@ -25,6 +25,7 @@ namespace qk::app {
 class IClock;
 class IFrameDocument;
 class CLoginMenu;
+class CLoginTreeChooser;
 class IHandledWindows;
 class IWebLogin;
 class IProgramStarter;
@@ -44,6 +45,7 @@ struct FrameContext {
     IHandledWindows* handled = nullptr;
     IWebLogin* web = nullptr;
     IProgramStarter* starter = nullptr;
+    const CLoginTreeChooser* loginChooser = nullptr;
     // Caps Lock and Num Lock as the keyboard shows them; empty: unknown.
     std::function<std::pair<bool, bool>()> lockIndicators;
 };

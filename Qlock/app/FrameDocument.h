@@ -26,9 +26,6 @@ public:
     virtual void NewDocument() = 0;
     virtual void OpenDocumentFile(const std::string& path) = 0;
     virtual void RaiseBusy() = 0;
-    // Document command 1500: match the last target window against the
-    // entries marked for automatic login.
-    virtual void AutoLoginCheck() = 0;
 };
 
 }  // namespace qk::app

@@ -24,13 +24,9 @@ void CFrameLoginUi::ShowMessage(uint32_t stringId)
                          QString::fromStdString(LoadString(stringId)));
 }
 
-std::optional<uint32_t> CFrameLoginUi::ChooseLogin(WindowHandle owner, uint32_t kind, uint32_t preselected)
+std::optional<uint32_t> CFrameLoginUi::ChooseLogin(WindowHandle, uint32_t kind, uint32_t preselected)
 {
-    // Until the main view's login tree dialog is attached, the login asked
-    // for is taken as chosen.
-    if (!m_chooser)
-        return preselected;
-    return m_chooser(owner, kind, preselected);
+    return m_chooser.Choose(m_mainWindow, kind, preselected);
 }
 
 }  // namespace qk::app

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/LoginServices.h"
+#include "app/LoginTreeChooser.h"
 
 class QWidget;
 
@@ -12,12 +13,9 @@ namespace qk::app {
 
 class CFrameLoginUi final : public ILoginUi {
 public:
-    // The login tree dialog (template 171): logins of `kind` with `preselected`
-    // chosen; nullopt when cancelled.
-    using ChooseLoginFn = std::function<std::optional<uint32_t>(WindowHandle owner, uint32_t kind, uint32_t preselected)>;
-
-    explicit CFrameLoginUi(QWidget* mainWindow) : m_mainWindow(mainWindow) {}
-    void SetLoginChooser(ChooseLoginFn chooser) { m_chooser = std::move(chooser); }
+    CFrameLoginUi(QWidget* mainWindow, const CLoginTreeChooser& chooser) : m_mainWindow(mainWindow), m_chooser(chooser)
+    {
+    }
 
     void BringMainWindowForward() override;
     void ShowMessage(uint32_t stringId) override;
@@ -25,7 +23,7 @@ public:
 
 private:
     QPointer<QWidget> m_mainWindow;
-    ChooseLoginFn m_chooser;
+    const CLoginTreeChooser& m_chooser;
 };
 
 }  // namespace qk::app

@@ -85,7 +85,7 @@ CMainFrame::CMainFrame(const FrameContext& context)
     m_timer->start();
 
     m_tray = new CTrayIcon(this, *m_c.resources, m_c.loginMenu, *m_actions, [this](uint32_t id) { SendCommand(id); });
-    m_loginUi = std::make_unique<CFrameLoginUi>(this);
+    m_loginUi = std::make_unique<CFrameLoginUi>(this, *m_c.loginChooser);
     LoginServices services;
     services.lock = m_c.lock;
     services.keys = m_c.keys;
@@ -399,11 +399,6 @@ bool CMainFrame::AddTrayIcon() { return m_tray->Add(); }
 void CMainFrame::RemoveTrayIcon() { m_tray->Remove(); }
 
 bool CMainFrame::TrayIconPresent() const { return m_tray->Present(); }
-
-void CMainFrame::SetLoginChooser(std::function<std::optional<uint32_t>(WindowHandle, uint32_t, uint32_t)> chooser)
-{
-    static_cast<CFrameLoginUi*>(m_loginUi.get())->SetLoginChooser(std::move(chooser));
-}
 
 void CMainFrame::PostLoginRequest(std::unique_ptr<login::LoginRequest> request)
 {

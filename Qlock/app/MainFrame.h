@@ -46,8 +46,6 @@ public:
     void SendCommand(uint32_t id);
     const CCommandRouter& Router() const { return m_router; }
     void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override;
-    // The login tree dialog for the login handler's web logins.
-    void SetLoginChooser(std::function<std::optional<uint32_t>(WindowHandle, uint32_t, uint32_t)> chooser);
     // The database's "path[*] - title".
     void SetCaption(const std::string& caption) override { setWindowTitle(QString::fromStdString(caption)); }
 

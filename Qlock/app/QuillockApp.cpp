@@ -15,6 +15,7 @@
 #include "app/IdleProcessor.h"
 #include "app/InactivityClock.h"
 #include "app/LoginMenu.h"
+#include "app/LoginTreeChooser.h"
 #include "app/MainFrame.h"
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
@@ -244,7 +245,8 @@ int CQuillockApp::CreateMainWindow()
     m_clock = std::make_unique<CSteadyClock>(CSteadyClock::SpeedFromEnvironment());
     m_accessible = std::make_unique<CAccessibleFocus>();
     m_keySender = std::make_unique<keysender::CX11KeySender>(*m_windows, *m_accessible);
-    m_senderUi = std::make_unique<CSenderDialogs>();
+    m_loginChooser = std::make_unique<CLoginTreeChooser>(m_lock);
+    m_senderUi = std::make_unique<CSenderDialogs>(*m_loginChooser);
     m_senderSettings = std::make_unique<COptionsSenderSettings>(m_options);
     m_keyEngine = std::make_unique<sender::CKeyEngine>(m_keySender->Services(*m_senderUi, *m_senderSettings));
     m_loginSender = std::make_unique<CKeyEngineSender>(*m_keyEngine);
@@ -280,27 +282,19 @@ int CQuillockApp::CreateMainWindow()
         return std::pair<bool, bool>{(state & 1) != 0, (state & 2) != 0};
     };
 
-    // The automatic login and the frame need each other: the frame is the
-    // request sink, the automatic login owns the handled list the frame's
-    // login handler keeps up.
-    AutoLoginServices autoServices;
-    autoServices.windows = m_windows.get();
-    autoServices.web = m_webPages.get();
-    autoServices.lock = &m_lock;
-    autoServices.document = m_documentAdapter.get();
-    autoServices.retryTimer = m_retryTimer.get();
-    autoServices.keyEngineBusy = [this] { return m_keyEngine->Busy(); };
-    autoServices.sendAutoLoginCommand = [this] { m_frame->SendCommand(cmd::kAutoLoginCheck); };
-    m_handled = std::make_unique<CHandledAdapter>();
+    // The handled windows: the automatic login skips them, the frame's login
+    // handler adds the windows it logged into.
+    m_handledWindows = std::make_unique<CHandledWindows>(*m_windows);
+    m_handled = std::make_unique<CHandledAdapter>(*m_handledWindows);
     context.handled = m_handled.get();
+    context.loginChooser = m_loginChooser.get();
 
     m_frame = std::make_unique<CMainFrame>(context);
     m_database->SetCaptionObserver(m_frame.get());
+    m_autoLogin = std::make_unique<CAutoLogin>(*m_windows, m_webPages.get(), m_lock, *m_documentAdapter,
+                                               *m_handledWindows, *m_frame, m_retryTimer.get(), MainWindowId(),
+                                               [this] { return m_keyEngine->Busy(); });
     AttachView();
-    autoServices.requests = m_frame.get();
-    m_autoLogin = std::make_unique<CAutoLogin>(autoServices, MainWindowId());
-    m_handled->Attach(&m_autoLogin->HandledWindows());
-    m_document->SetAutoLoginHandler([this] { m_autoLogin->AutoLoginCheck(); });
     connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
     // The view executes the login menu's entry items (3200 + index in the table).
     connect(m_loginMenu.get(), &CLoginMenu::EntryChosen, m_frame.get(), &CMainFrame::SendCommand);
@@ -318,7 +312,7 @@ void CQuillockApp::AttachView()
     view.sink = m_frame.get();
     view.windows = m_windows.get();
     view.resources = m_resources.get();
-    view.lastTarget = [this] { return m_autoLogin ? m_autoLogin->LastTargetWindow() : WindowHandle(0); };
+    view.lastTarget = [this] { return m_autoLogin->LastTargetWindow(); };
     view.fillVariant1 = [this] { return m_frame->FillVariant1(); };
     view.searchBoxText = [this] { return m_frame->SearchBoxText(); };
     view.focusSearchBox = [this] { m_frame->FocusSearchBox(); };
@@ -329,14 +323,6 @@ void CQuillockApp::AttachView()
     m_document->AddObserver(&adapter->View());
     m_view = &adapter->View();
     m_frame->SetView(std::move(adapter));
-    const auto chooseLogin = [this](uint32_t kind, uint32_t preselected) -> std::optional<uint32_t> {
-        auto choice = ui::RunLoginTreeDialog(m_frame.get(), m_lock, kind, preselected, QString(), dlg::kLoginTree);
-        return choice ? std::optional<uint32_t>(choice->id) : std::nullopt;
-    };
-    m_frame->SetLoginChooser([chooseLogin](WindowHandle, uint32_t kind, uint32_t preselected) {
-        return chooseLogin(kind, preselected);
-    });
-    m_senderUi->SetChooser(chooseLogin);
 }
 
 uint32_t CQuillockApp::MainWindowId() const { return m_frame ? m_frame->NativeWindow() : 0; }
@@ -391,7 +377,7 @@ void CQuillockApp::ConnectNotifications()
     m_closeWatcher = std::make_unique<CWindowCloseWatcher>(idBase, idMask, static_cast<uint32_t>(getpid()));
     // Walking the handled list drops the windows that are gone.
     connect(m_closeWatcher.get(), &CWindowCloseWatcher::WindowClosed, this,
-            [this](uint32_t) { m_autoLogin->HandledWindows().Contains(0); });
+            [this](uint32_t) { m_handledWindows->Contains(0); });
     // Commands of a second instance run after the current handler returned, as posted messages do.
     connect(m_messageFilter.get(), &CX11MessageFilter::Command, this, &CQuillockApp::OnRemoteCommand,
             Qt::QueuedConnection);
@@ -438,6 +424,7 @@ void CQuillockApp::BuildCommands()
         .On(cmd::kFileNew, [this] { m_document->NewDocument(); })
         .On(cmd::kFileOpen, [this] { m_document->OnFileOpen(); })
         .On(cmd::kBackToLastTarget, [this] { BackToLastTarget(); })
+        .On(cmd::kAutoLoginCheck, [this] { m_autoLogin->AutoLoginCheck(); })
         .OnRange(cmd::kReloadResourcesFirst, cmd::kReloadResourcesLast, [this] { ReloadResources(); });
 }
 

@@ -30,6 +30,7 @@ class CWindowPathLibrary;
 class CX11WindowSystem;
 class CX11HotkeyRegistrar;
 class CAutoLogin;
+class CHandledWindows;
 class CAccessibleFocus;
 namespace sender {
 class CKeyEngine;
@@ -55,6 +56,7 @@ class CHandledAdapter;
 class CQtRetryTimer;
 class CProgramStarter;
 class CSenderDialogs;
+class CLoginTreeChooser;
 class CWebLogin;
 class CKeyEngineSender;
 
@@ -122,13 +124,15 @@ private:
 
     std::unique_ptr<CAccessibleFocus> m_accessible;
     std::unique_ptr<keysender::CX11KeySender> m_keySender;
+    std::unique_ptr<CLoginTreeChooser> m_loginChooser;
     std::unique_ptr<CSenderDialogs> m_senderUi;
     std::unique_ptr<sender::ISenderSettings> m_senderSettings;
     std::unique_ptr<sender::CKeyEngine> m_keyEngine;
     std::unique_ptr<CKeyEngineSender> m_loginSender;
 
-    std::unique_ptr<CAutoLogin> m_autoLogin;
+    std::unique_ptr<CHandledWindows> m_handledWindows;
     std::unique_ptr<CHandledAdapter> m_handled;
+    std::unique_ptr<CAutoLogin> m_autoLogin;
     std::unique_ptr<CQtRetryTimer> m_retryTimer;
     std::unique_ptr<CProgramStarter> m_starter;
     std::unique_ptr<CWebLogin> m_webLogin;

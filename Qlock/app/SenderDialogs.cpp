@@ -36,9 +36,7 @@ sender::BoxAnswer CSenderDialogs::MessageBox(WindowHandle, const std::string& te
 
 sender::LoginChoice CSenderDialogs::ChooseLogin(WindowHandle, uint32_t kind, uint32_t preselectedId)
 {
-    if (!m_chooser)
-        return sender::LoginChoice{true, preselectedId};
-    const auto chosen = m_chooser(kind, preselectedId);
+    const auto chosen = m_chooser.Choose(nullptr, kind, preselectedId);
     return chosen ? sender::LoginChoice{true, *chosen} : sender::LoginChoice{false, 0};
 }
 

@@ -5,22 +5,21 @@
 #include <functional>
 #include <optional>
 
+#include "app/LoginTreeChooser.h"
 #include "sender/SenderServices.h"
 
 namespace qk::app {
 
 class CSenderDialogs final : public sender::ISenderUi {
 public:
-    // The login tree dialog (171); without one the confirmation keeps the login asked for.
-    using Chooser = std::function<std::optional<uint32_t>(uint32_t kind, uint32_t preselected)>;
-    void SetChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    explicit CSenderDialogs(const CLoginTreeChooser& chooser) : m_chooser(chooser) {}
 
     sender::BoxAnswer MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                                  sender::BoxStyle style) override;
     sender::LoginChoice ChooseLogin(WindowHandle owner, uint32_t kind, uint32_t preselectedId) override;
 
 private:
-    Chooser m_chooser;
+    const CLoginTreeChooser& m_chooser;
 };
 
 }  // namespace qk::app

@@ -56,14 +56,9 @@ void BM_AutoLoginWalk(benchmark::State& state)
     CNoDocument document;
     CDropRequests requests;
     qk::CNoWebPageSource web;
-    qk::AutoLoginServices services;
-    services.windows = &ws;
-    services.web = &web;
-    services.lock = &lock;
-    services.document = &document;
-    services.requests = &requests;
-    services.wait = [](std::chrono::milliseconds) {};
-    qk::CAutoLogin autoLogin(services, 10);
+    qk::CHandledWindows handled(ws);
+    qk::CAutoLogin autoLogin(ws, &web, lock, document, handled, requests, nullptr, 10, {},
+                             [](std::chrono::milliseconds) {});
     for (auto _ : state)
         autoLogin.TargetActivated(101);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -9,6 +9,7 @@
 
 #include "app/FrameDocument.h"
 #include "app/InactivityClock.h"
+#include "app/LoginTreeChooser.h"
 #include "app/MainFrame.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
@@ -33,7 +34,6 @@ public:
     void OpenDocumentFile(const std::string&) override {}
     void RaiseBusy() override { ++busy; }
     void LowerBusy() override { --busy; }
-    void AutoLoginCheck() override {}
 
     CCommandTable commands;
     bool answer = true;  // false: the user cancelled
@@ -63,6 +63,7 @@ protected:
         c.document = &m_document;
         c.resources = m_resources.get();
         c.clock = &m_clock;
+        c.loginChooser = &m_chooser;
         m_frame = std::make_unique<CMainFrame>(c);
         m_frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
@@ -75,6 +76,7 @@ protected:
     COptions m_options;
     CScriptedDocument m_document;
     CManualClock m_clock;
+    CLoginTreeChooser m_chooser{m_lock};
     std::unique_ptr<CMainFrame> m_frame;
 };
 

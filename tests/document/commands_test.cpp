@@ -115,11 +115,6 @@ TEST_F(CommandsTest, BusyCounterAndPauseFlag) {
     EXPECT_TRUE(m_doc.Commands().State(cmd::kPauseAutoLogin)->checked);
     ASSERT_TRUE(m_doc.OnCommand(cmd::kPauseAutoLogin));
     EXPECT_FALSE(m_doc.AutoLoginPaused());
-
-    int ticks = 0;
-    m_doc.SetAutoLoginHandler([&] { ++ticks; });
-    EXPECT_TRUE(m_doc.OnCommand(cmd::kAutoLoginCheck));
-    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(CommandsTest, DebugStorageWritesPlainAndPackedStreamsOwnerOnly) {

@@ -85,15 +85,14 @@ protected:
         ws.windows[kApp] = {0, "Sign in", "Login", 0, "", "/opt/app/bin/login", false};
         ws.windows[kAppInput] = {kApp, "", "", 1, "frame>text", "", false};
         ws.windows[kBrowser] = {0, "Bank - Chromium", "Chromium", 0, "", "/usr/lib/chromium/chromium", false};
-        services.windows = &ws;
-        services.web = &web;
-        services.lock = &lock;
-        services.document = &document;
-        services.requests = &sink;
-        services.retryTimer = &timer;
-        services.keyEngineBusy = [this] { return typing; };
-        services.wait = [this](std::chrono::milliseconds ms) { waits.push_back(ms); };
-        autoLogin = std::make_unique<qk::CAutoLogin>(services, kMain);
+        Make(web);
+    }
+
+    void Make(qk::IWebPageSource& pages)
+    {
+        autoLogin = std::make_unique<qk::CAutoLogin>(
+            ws, &pages, lock, document, handled, sink, &timer, kMain, [this] { return typing; },
+            [this](std::chrono::milliseconds ms) { waits.push_back(ms); });
     }
 
     uint32_t AddAppLogin(uint16_t entryFlags, uint16_t matchFlags, const std::string& program,
@@ -135,7 +134,7 @@ protected:
     CWebSource web;
     bool typing = false;
     std::vector<std::chrono::milliseconds> waits;
-    qk::AutoLoginServices services;
+    qk::CHandledWindows handled{ws};
     std::unique_ptr<qk::CAutoLogin> autoLogin;
 };
 
@@ -285,8 +284,7 @@ TEST_F(AutoLogin, WebPagesWaitForLoadingAndAreFilledOncePerAddress)
 TEST_F(AutoLogin, WithoutBrowserSupportEveryWindowIsAnApplications)
 {
     qk::CNoWebPageSource none;
-    services.web = &none;
-    autoLogin = std::make_unique<qk::CAutoLogin>(services, kMain);
+    Make(none);
     AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "chromium", "Bank - Chromium", "0000//Chromium");
     autoLogin->TargetActivated(kBrowser);
     EXPECT_EQ(sink.requests.size(), 1u);

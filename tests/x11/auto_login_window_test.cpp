@@ -70,13 +70,8 @@ TEST(AutoLoginOnRealWindows, ACapturedProgramIsRecognisedWhenItIsFocused)
     CRequests requests;
     CDocument document;
     qk::CNoWebPageSource noBrowser;
-    qk::AutoLoginServices services;
-    services.windows = &ws;
-    services.web = &noBrowser;
-    services.lock = &lock;
-    services.document = &document;
-    services.requests = &requests;
-    qk::CAutoLogin autoLogin(services, /*mainWindow=*/0);
+    qk::CHandledWindows handled(ws);
+    qk::CAutoLogin autoLogin(ws, &noBrowser, lock, document, handled, requests, nullptr, /*mainWindow=*/0);
 
     autoLogin.TargetActivated(focus1);
     ASSERT_EQ(requests.got.size(), 1u);

@@ -51,8 +51,6 @@ public:
     void SetProgramFolder(std::string folder) { m_programFolder = std::move(folder); }
     // The lowest layer of file writing for saves and Destroy; nullptr = the plain calls.
     void SetFileOps(IFileOps* ops) { m_fileOps = ops; }
-    // Runs the automatic login for command 1500.
-    void SetAutoLoginHandler(std::function<void()> handler) { m_autoLogin = std::move(handler); }
 
     // --- Framework entry points (also the recent-file list and start-up) --
     bool NewDocument();
@@ -136,7 +134,6 @@ private:
     std::vector<IDocumentObserver*> m_observers;
     std::string m_programFolder;
     IFileOps* m_fileOps = nullptr;
-    std::function<void()> m_autoLogin;
     qk::CCommandTable m_commands;
 
     uint32_t m_autoLoginPaused = 0;

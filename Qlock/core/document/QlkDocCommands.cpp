@@ -58,10 +58,7 @@ void CQlkDoc::BuildCommands() {
         .On(kPauseAutoLogin, [this] { OnToggleAutoLoginPaused(); }, [this] { return qk::CheckedIf(AutoLoginPaused()); })
         .On(kImportOldFormat, [this] { return OnImportOldFile(); })
         .On(kDebugWriteTestStorage, [this] { return OnDebugWriteTestStorage(); })
-        .On(kDebugReadTestStorage, [this] { return OnDebugReadTestStorage(); })
-        .On(kAutoLoginCheck, [this] {
-            if (m_autoLogin) m_autoLogin();
-        });
+        .On(kDebugReadTestStorage, [this] { return OnDebugReadTestStorage(); });
 }
 
 bool CQlkDoc::OnFileOpen() {

@@ -28,40 +28,35 @@ private:
 
 }  // namespace
 
-CAutoLogin::CAutoLogin(const AutoLoginServices& services, WindowHandle mainWindow)
-    : m_s(services), m_mainWindow(mainWindow), m_handled(*services.windows)
+CAutoLogin::CAutoLogin(const IWindowSystem& windows, IWebPageSource* web, CDbLock& lock, IAutoLoginDocument& document,
+                       CHandledWindows& handled, login::ILoginRequestSink& requests, IRetryTimer* retryTimer,
+                       WindowHandle mainWindow, Typing typing, Sleep wait)
+    : m_windows(windows), m_web(web), m_lock(lock), m_document(document), m_handled(handled), m_requests(requests),
+      m_retryTimer(retryTimer), m_typing(std::move(typing)), m_wait(std::move(wait)), m_mainWindow(mainWindow)
 {
 }
 
 void CAutoLogin::Wait(std::chrono::milliseconds ms)
 {
-    if (m_s.wait)
-        m_s.wait(ms);
+    if (m_wait)
+        m_wait(ms);
     else
         std::this_thread::sleep_for(ms);
 }
 
 void CAutoLogin::TargetActivated(WindowHandle w)
 {
-    const IWindowSystem& ws = *m_s.windows;
+    const IWindowSystem& ws = m_windows;
     const WindowHandle top = ws.TopLevelWindow(w);
     if (!ws.IsWindow(top))
         return;
     m_lastFocus = w;
-    const bool typing = m_s.keyEngineBusy && m_s.keyEngineBusy();
+    const bool typing = m_typing && m_typing();
     // Panels and docks take the place of the task bar: they are never targets.
     if (top == m_mainWindow || typing || ws.IsPanelOrDock(top))
         return;
     m_lastTarget = w;
-    SendAutoLoginCommand();
-}
-
-void CAutoLogin::SendAutoLoginCommand()
-{
-    if (m_s.sendAutoLoginCommand)
-        m_s.sendAutoLoginCommand();
-    else
-        AutoLoginCheck();
+    AutoLoginCheck();
 }
 
 void CAutoLogin::AutoLoginCheck()
@@ -69,8 +64,8 @@ void CAutoLogin::AutoLoginCheck()
     CGuard guard(m_guard);
     if (!guard.First())
         return;
-    const IWindowSystem& ws = *m_s.windows;
-    if (m_s.document && (m_s.document->AutoLoginPaused() || m_s.document->BusyCount() != 0))
+    const IWindowSystem& ws = m_windows;
+    if (m_document.AutoLoginPaused() || m_document.BusyCount() != 0)
         return;
     const WindowHandle target = m_lastTarget;
     if (!ws.IsWindow(target))
@@ -79,7 +74,7 @@ void CAutoLogin::AutoLoginCheck()
     if (!ws.IsWindow(frame) || ws.TopLevelWindow(target) == m_mainWindow)
         return;
 
-    const std::optional<WindowHandle> browser = m_s.web ? m_s.web->BrowserWindowOf(target) : std::nullopt;
+    const std::optional<WindowHandle> browser = m_web ? m_web->BrowserWindowOf(target) : std::nullopt;
     if (browser)
         WebBranch(*browser);
     else
@@ -89,20 +84,20 @@ void CAutoLogin::AutoLoginCheck()
 void CAutoLogin::WebBranch(WindowHandle browser)
 {
     if (m_handled.Contains(browser)) {
-        const std::optional<WebPageState> shown = m_s.web->CurrentPage(browser);
+        const std::optional<WebPageState> shown = m_web->CurrentPage(browser);
         if (!shown || shown->address.empty() || m_handled.ContainsPage(browser, shown->address))
             return;
     }
-    const std::optional<WebPageState> page = m_s.web->CurrentPage(browser);
+    const std::optional<WebPageState> page = m_web->CurrentPage(browser);
     if (!page || !page->complete) {
-        if (m_s.retryTimer && !m_s.retryTimer->IsRunning())
-            m_s.retryTimer->Start(kAutoLoginRetryInterval, [this] { SendAutoLoginCommand(); });
+        if (m_retryTimer && !m_retryTimer->IsRunning())
+            m_retryTimer->Start(kAutoLoginRetryInterval, [this] { AutoLoginCheck(); });
         return;
     }
 
     uint32_t matched = 0;
     {
-        CDbAccess access(*m_s.lock);
+        CDbAccess access(m_lock);
         if (!access)
             return;
         CDbIterState state(kKindWeb);
@@ -124,13 +119,13 @@ void CAutoLogin::WebBranch(WindowHandle browser)
     if (matched == 0)
         return;
     // The login handler extends the handled list once it has filled the page.
-    m_s.document->RaiseBusy();
-    m_s.requests->PostLoginRequest(login::MakeLoginRequest(browser, kKindWeb, matched, login::kReqBusyRaised));
+    m_document.RaiseBusy();
+    m_requests.PostLoginRequest(login::MakeLoginRequest(browser, kKindWeb, matched, login::kReqBusyRaised));
 }
 
 void CAutoLogin::ApplicationBranch(WindowHandle target, WindowHandle frame)
 {
-    const IWindowSystem& ws = *m_s.windows;
+    const IWindowSystem& ws = m_windows;
     if (m_handled.Contains(frame))
         return;
     Wait(kAutoLoginSettleWait);
@@ -150,7 +145,7 @@ void CAutoLogin::ApplicationBranch(WindowHandle target, WindowHandle frame)
 
     uint32_t matched = 0;
     {
-        CDbAccess access(*m_s.lock);
+        CDbAccess access(m_lock);
         if (!access)
             return;
         CDbIterState state(kKindApp);
@@ -173,8 +168,8 @@ void CAutoLogin::ApplicationBranch(WindowHandle target, WindowHandle frame)
         return;
     Wait(kAutoLoginPostWait);
     m_handled.AddApplication(frame);
-    m_s.document->RaiseBusy();
-    m_s.requests->PostLoginRequest(login::MakeLoginRequest(target, kKindApp, matched, login::kReqBusyRaised));
+    m_document.RaiseBusy();
+    m_requests.PostLoginRequest(login::MakeLoginRequest(target, kKindApp, matched, login::kReqBusyRaised));
 }
 
 }  // namespace qk

@@ -41,33 +41,29 @@ class IRetryTimer {
 public:
     virtual ~IRetryTimer() = default;
     virtual bool IsRunning() const = 0;
-    // When it fires it stops itself and calls `fire` (which sends command 1500 again).
+    // When it fires it stops itself and calls `fire` (which runs the check again).
     virtual void Start(std::chrono::milliseconds interval, std::function<void()> fire) = 0;
-};
-
-struct AutoLoginServices {
-    IWindowSystem* windows = nullptr;
-    IWebPageSource* web = nullptr;  // null: no browser support, every window is an application's
-    CDbLock* lock = nullptr;
-    IAutoLoginDocument* document = nullptr;
-    login::ILoginRequestSink* requests = nullptr;
-    IRetryTimer* retryTimer = nullptr;
-    // Whether the key engine is typing now.
-    std::function<bool()> keyEngineBusy;
-    // Sends the main window command 1500; empty: AutoLoginCheck runs directly.
-    std::function<void()> sendAutoLoginCommand;
-    // Blocking wait on the user-interface thread; empty: std::this_thread::sleep_for.
-    std::function<void(std::chrono::milliseconds)> wait;
 };
 
 class CAutoLogin {
 public:
-    CAutoLogin(const AutoLoginServices& services, WindowHandle mainWindow);
+    using Typing = std::function<bool()>;
+    using Sleep = std::function<void(std::chrono::milliseconds)>;
+
+    // `web` null: no browser support, every window is an application's.
+    // `handled` is shared with the login-request handler, which records the
+    // windows it logged into. `typing` says whether the key engine is typing
+    // now (empty: never); `wait` blocks the user-interface thread (empty:
+    // std::this_thread::sleep_for).
+    CAutoLogin(const IWindowSystem& windows, IWebPageSource* web, CDbLock& lock, IAutoLoginDocument& document,
+               CHandledWindows& handled, login::ILoginRequestSink& requests, IRetryTimer* retryTimer,
+               WindowHandle mainWindow, Typing typing = {}, Sleep wait = {});
 
     void SetMainWindow(WindowHandle w) { m_mainWindow = w; }
     // The hook library reported that w received the focus.
     void TargetActivated(WindowHandle w);
-    // Document command 1500.
+    // Matches the last target window against the logins marked for
+    // automatic login (command 1500, and again while a page loads).
     void AutoLoginCheck();
 
     WindowHandle LastTargetWindow() const { return m_lastTarget; }
@@ -75,16 +71,22 @@ public:
     CHandledWindows& HandledWindows() { return m_handled; }
 
 private:
-    void SendAutoLoginCommand();
     void WebBranch(WindowHandle browser);
     void ApplicationBranch(WindowHandle target, WindowHandle frame);
     void Wait(std::chrono::milliseconds ms);
 
-    AutoLoginServices m_s;
+    const IWindowSystem& m_windows;
+    IWebPageSource* m_web;
+    CDbLock& m_lock;
+    IAutoLoginDocument& m_document;
+    CHandledWindows& m_handled;
+    login::ILoginRequestSink& m_requests;
+    IRetryTimer* m_retryTimer;
+    Typing m_typing;
+    Sleep m_wait;
     WindowHandle m_mainWindow;
     WindowHandle m_lastTarget = 0;
     WindowHandle m_lastFocus = 0;
-    CHandledWindows m_handled;
     int m_guard = 0;
 };
 
