@@ -49,6 +49,8 @@ export DISPLAY=":$display"
 
 openbox --sm-disable >"$QK_SESSION_ROOT/openbox.log" 2>&1 &
 pids+=($!)
+# Benchmarks measure the window manager's CPU time.
+export QK_WM_PID=$!
 
 # Accessibility bus: applications find it through the session bus.
 for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
