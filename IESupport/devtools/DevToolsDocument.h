@@ -13,6 +13,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,10 @@ public:
     const std::vector<int>& Inputs() { EnsureSnapshot(); return m_inputs; }
     int FrameCount() { EnsureSnapshot(); return m_frameCount; }
     int BodyIndex() { EnsureSnapshot(); return m_body; }
-    int BodyWidth() const { return m_bodyW; }
-    int BodyHeight() const { return m_bodyH; }
+    // The body's size, asked when first needed: it makes the page lay itself
+    // out, which a read or a fill has no need of.
+    int BodyWidth() { return BodySize().first; }
+    int BodyHeight() { return BodySize().second; }
     ElementRec& Rec(int index) { return m_recs.at(static_cast<size_t>(index)); }
     // The frame id of the document in child frame k (empty when it has none).
     QString ChildFrameId(int k);
@@ -121,7 +125,8 @@ private:
     std::vector<int> m_inputs;
     int m_frameCount = 0;
     int m_body = -1;
-    int m_bodyW = 0, m_bodyH = 0;
+    std::pair<int, int> BodySize();
+    std::optional<std::pair<int, int>> m_bodySize;
     std::vector<ElementRec> m_recs;
     bool m_childrenResolved = false;
     std::vector<QString> m_childFrames;

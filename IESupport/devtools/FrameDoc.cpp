@@ -129,8 +129,6 @@ void FrameDoc::EnsureSnapshot() {
     for (const auto& i : s.value("inputs").toArray()) m_inputs.push_back(i.toInt());
     m_frameCount = s.value("frames").toInt();
     m_body = s.value("body").toInt(-1);
-    m_bodyW = s.value("w").toInt();
-    m_bodyH = s.value("h").toInt();
     const QJsonArray els = s.value("els").toArray();
     m_recs.reserve(static_cast<size_t>(els.size()));
     for (const auto& e : els) m_recs.push_back(ParseRec(e.toObject()));
@@ -158,6 +156,14 @@ int FrameDoc::ReadyState() { return Run("info").toObject().value("ready").toInt(
 bool FrameDoc::Visible() { return Run("info").toObject().value("visible").toBool(); }
 
 QJsonObject FrameDoc::View() { return Run("view").toObject(); }
+
+std::pair<int, int> FrameDoc::BodySize() {
+    if (!m_bodySize) {
+        const QJsonObject b = Run("body").toObject();
+        m_bodySize = std::make_pair(b.value("w").toInt(), b.value("h").toInt());
+    }
+    return *m_bodySize;
+}
 
 QString FrameDoc::ChildFrameId(int k) {
     EnsureSnapshot();

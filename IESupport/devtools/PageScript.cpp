@@ -9,6 +9,9 @@ const char* const kPageScript = R"JS(function (op, arg) {
     return { url: document.URL, title: document.title, ready: ready[document.readyState] || 0,
              visible: document.visibilityState === 'visible' };
   }
+  if (op === 'body') {
+    return { w: document.body ? document.body.offsetWidth : 0, h: document.body ? document.body.offsetHeight : 0 };
+  }
   if (op === 'view') {
     return { w: innerWidth, h: innerHeight, ox: Math.round((outerWidth - innerWidth) / 2),
              oy: outerHeight - innerHeight, sx: screenX, sy: screenY };
@@ -88,8 +91,7 @@ const char* const kPageScript = R"JS(function (op, arg) {
     q.owners = owners;
     const body = document.body ? take(document.body) : -1;
     return { gen: q.gen, ownersSame, url: document.URL, title: document.title, forms, inputs, frames: q.owners.length,
-             body, w: document.body ? document.body.offsetWidth : 0, h: document.body ? document.body.offsetHeight : 0,
-             els: recs };
+             body, els: recs };
   }
   if (arg.gen !== q.gen) throw new Error('the page changed');
   if (op === 'apply') {

@@ -5,7 +5,7 @@
 
 namespace ie {
 
-// function(op, arg): "info" {url, title, ready}; "snap" the whole document
+// function(op, arg): "info" {url, title, ready}; "body" the body's size; "snap" the whole document
 // (forms with their elements, INPUT elements, frame owners, element records);
 // "apply" queued writes; "act" click or focus; "at" the element at a point;
 // "view" the viewport's size and its offset inside the browser window.
