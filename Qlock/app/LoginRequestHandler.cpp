@@ -75,10 +75,10 @@ void CLoginRequestHandler::Handle(std::unique_ptr<LoginRequest> request)
 {
     if (!request || request->size != kLoginRequestSize)
         return;
-    CBusyRelease release(m_s.busy, (request->flags & kReqBusyRaised) != 0);
+    CBusyRelease release(&m_busy, (request->flags & kReqBusyRaised) != 0);
 
     std::unique_ptr<CPwdItem> entry = CopyEntry(request->kind, request->id);
-    if (!entry || !m_s.keys || !m_s.windows)
+    if (!entry)
         return;
     const WindowHandle target = request->target;
     switch (entry->Kind()) {
@@ -91,7 +91,7 @@ void CLoginRequestHandler::Handle(std::unique_ptr<LoginRequest> request)
 
 std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_t id)
 {
-    CDbAccess db(*m_s.lock);
+    CDbAccess db(m_lock);
     if (!db)
         return nullptr;
     uint32_t mask = kind;
@@ -125,25 +125,25 @@ WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, cons
 {
     const std::string& ownPath = entry.ProgramPath();
     if (!(entry.MatchFlags() & CPwdAppItem::kMatchProgramPath) || ownPath.empty() ||
-        RunsProgram(*m_s.windows, target, entry))
+        RunsProgram(m_windows, target, entry))
         return target;
     target = 0;
-    if (!m_s.starter || !m_s.starter->Open(ownPath))
+    if (!m_starter.Open(ownPath))
         return target;
-    m_s.starter->Sleep(kWaitAfterProgramStart);
-    const WindowHandle front = m_s.windows->ForegroundWindow();
-    if (front && m_s.windows->IsWindow(front) && RunsProgram(*m_s.windows, front, entry)) {
+    m_starter.Sleep(kWaitAfterProgramStart);
+    const WindowHandle front = m_windows.ForegroundWindow();
+    if (front && m_windows.IsWindow(front) && RunsProgram(m_windows, front, entry)) {
         target = front;
-        m_s.starter->Sleep(kWaitAfterProgramStart);
+        m_starter.Sleep(kWaitAfterProgramStart);
     }
     return target;
 }
 
 void CLoginRequestHandler::AddHandledFrame(WindowHandle target)
 {
-    const WindowHandle frame = m_s.windows->FrameWindow(target);
-    if (m_s.handled && frame && !m_s.handled->Contains(frame))
-        m_s.handled->Record(frame, std::string());
+    const WindowHandle frame = m_windows.FrameWindow(target);
+    if (frame && !m_handled.Contains(frame))
+        m_handled.Record(frame, std::string());
 }
 
 void CLoginRequestHandler::LogIntoApplication(WindowHandle target, std::unique_ptr<CPwdItem> entry,
@@ -159,7 +159,7 @@ void CLoginRequestHandler::LogIntoApplication(WindowHandle target, std::unique_p
     for (;;) {
         const sender::LoginRecord record = MakeLoginRecord(*app);
         uint32_t chosen = app->Id();
-        if (m_s.keys->SendLogin(target, record, senderFlags, kKindApp, chosen)) {
+        if (m_keys.SendLogin(target, record, senderFlags, kKindApp, chosen)) {
             AddHandledFrame(target);
             return;
         }
@@ -182,48 +182,47 @@ void CLoginRequestHandler::TypeNote(WindowHandle target, const CPwdItem& note)
     typed.SetKeySequence(kNoteSequence);
     typed.SetUserName(note.Comment());
     uint32_t chosen = 0;
-    if (m_s.keys->SendLogin(target, MakeLoginRecord(typed), kNoteSenderFlags, kKindApp, chosen))
+    if (m_keys.SendLogin(target, MakeLoginRecord(typed), kNoteSenderFlags, kKindApp, chosen))
         AddHandledFrame(target);
 }
 
 void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry,
                                           uint32_t requestFlags)
 {
-    if (!m_s.web)
+    if (!m_web)
         return;
     auto* web = static_cast<CPwdWebItem*>(entry.get());
     if (target)
-        target = m_s.windows->TopLevelWindow(target);
-    IWebLogin::Plan plan = m_s.web->FillPlan(*web, requestFlags);
+        target = m_windows.TopLevelWindow(target);
+    IWebLogin::Plan plan = m_web->FillPlan(*web, requestFlags);
     if (plan.options == kNoFillOptions)
         return;
     if (plan.clearTarget)
         target = 0;
     const std::string stored = web->PageAddress();
     if ((requestFlags & kReqStartProgram) && !plan.openNewWindow && !stored.empty()) {
-        const auto shown = target ? m_s.web->PageAddress(target) : std::nullopt;
+        const auto shown = target ? m_web->PageAddress(target) : std::nullopt;
         plan.openNewWindow = !shown || !SameTextNoCase(*shown, stored);
     }
     if (plan.openNewWindow)
-        target = m_s.web->OpenBrowser(stored, m_s.webPageTimeout ? *m_s.webPageTimeout : 30);
+        target = m_web->OpenBrowser(stored, m_webPageTimeout);
     if (!target) {
-        m_s.ui->BringMainWindowForward();
-        m_s.ui->ShowMessage(ids::kMsgNoBrowserForLogin);
+        m_ui.BringMainWindowForward();
+        m_ui.ShowMessage(ids::kMsgNoBrowserForLogin);
         return;
     }
     for (;;) {
         uint32_t check = plan.options | kFillMatchOnly;
         std::string address;
-        if (!m_s.web->SetPageContent(target, *web, check, address)) {
-            m_s.ui->BringMainWindowForward();
-            m_s.ui->ShowMessage(ids::kMsgPageMismatch);
+        if (!m_web->SetPageContent(target, *web, check, address)) {
+            m_ui.BringMainWindowForward();
+            m_ui.ShowMessage(ids::kMsgPageMismatch);
             return;
         }
         if (plan.options & kFillPassThrough)
             break;
-        if (m_s.handled)
-            m_s.handled->Record(target, address);
-        const auto chosen = m_s.ui->ChooseLogin(m_s.windows->FrameWindow(target), kKindWeb, web->Id());
+        m_handled.Record(target, address);
+        const auto chosen = m_ui.ChooseLogin(m_windows.FrameWindow(target), kKindWeb, web->Id());
         if (!chosen)
             return;
         if (*chosen == web->Id())
@@ -233,23 +232,22 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
             return;
         entry = std::move(other);
         web = static_cast<CPwdWebItem*>(entry.get());
-        plan = m_s.web->FillPlan(*web, requestFlags | kReqNoConfirmation);
+        plan = m_web->FillPlan(*web, requestFlags | kReqNoConfirmation);
         if (plan.options == kNoFillOptions)
             return;
     }
     uint32_t options = plan.options;
     std::string filled;
-    m_s.web->SetPageContent(target, *web, options, filled);
+    m_web->SetPageContent(target, *web, options, filled);
     // Keys for the page go to it through the browser's protocol: a window the
     // program just opened has the address bar focused, and X keys would land there.
-    if ((options & kFillOutSimulateEnter) && !m_s.web->PressSubmitKeys(target)) {
+    if ((options & kFillOutSimulateEnter) && !m_web->PressSubmitKeys(target)) {
         CPwdAppItem submit;
         submit.SetKeySequence(kSubmitSequence);
         uint32_t none = 0;
-        m_s.keys->SendLogin(target, MakeLoginRecord(submit), kSubmitSenderFlags, 0, none);
+        m_keys.SendLogin(target, MakeLoginRecord(submit), kSubmitSenderFlags, 0, none);
     }
-    if (m_s.handled)
-        m_s.handled->Record(target, filled);
+    m_handled.Record(target, filled);
 }
 
 }  // namespace qk::app

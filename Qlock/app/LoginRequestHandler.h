@@ -18,7 +18,15 @@ namespace qk::app {
 
 class CLoginRequestHandler {
 public:
-    explicit CLoginRequestHandler(const LoginServices& services) : m_s(services) {}
+    // `web` null: no browser support. `webPageTimeout` (seconds a new browser
+    // window is waited for) is read at each use, so a changed setting counts.
+    CLoginRequestHandler(CDbLock& lock, ILoginSender& keys, IWindowSystem& windows, IHandledWindows& handled,
+                         IWebLogin* web, ILoginUi& ui, IProgramStarter& starter, IBusyCounter& busy,
+                         const uint32_t& webPageTimeout)
+        : m_lock(lock), m_keys(keys), m_windows(windows), m_handled(handled), m_web(web), m_ui(ui), m_starter(starter),
+          m_busy(busy), m_webPageTimeout(webPageTimeout)
+    {
+    }
 
     void Handle(std::unique_ptr<login::LoginRequest> request);
 
@@ -32,7 +40,15 @@ private:
     WindowHandle StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry);
     void AddHandledFrame(WindowHandle target);
 
-    LoginServices m_s;
+    CDbLock& m_lock;
+    ILoginSender& m_keys;
+    IWindowSystem& m_windows;
+    IHandledWindows& m_handled;
+    IWebLogin* m_web;
+    ILoginUi& m_ui;
+    IProgramStarter& m_starter;
+    IBusyCounter& m_busy;
+    const uint32_t& m_webPageTimeout;
 };
 
 // Sender flags from request flags: 0x01 -> 0x08, 0x02 -> 0x10, 0x08 -> 0x02, 0x04 -> 0x04.

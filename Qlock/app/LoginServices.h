@@ -1,7 +1,7 @@
 #pragma once
-// What the login-request handler works through. The frame wires these to the
-// key engine, the window system, the web module, the document and the
-// dialogs; each is borrowed.
+// What the login-request handler works through: the key engine, the web
+// module, the handled windows, the dialogs, the program starter and the
+// document's busy counter.
 
 #include <cstdint>
 #include <optional>
@@ -83,18 +83,6 @@ class IBusyCounter {
 public:
     virtual ~IBusyCounter() = default;
     virtual void LowerBusy() = 0;
-};
-
-struct LoginServices {
-    CDbLock* lock = nullptr;
-    ILoginSender* keys = nullptr;
-    IWindowSystem* windows = nullptr;
-    IHandledWindows* handled = nullptr;
-    IWebLogin* web = nullptr;  // null while no browser support is attached
-    ILoginUi* ui = nullptr;
-    IProgramStarter* starter = nullptr;
-    IBusyCounter* busy = nullptr;
-    const uint32_t* webPageTimeout = nullptr;  // WebPageTout, read at each use
 };
 
 }  // namespace qk::app

@@ -50,22 +50,28 @@ enum RouterSlot : size_t { kViewSlot, kDocumentSlot, kFrameSlot, kApplicationSlo
 
 }  // namespace
 
-CMainFrame::CMainFrame(const FrameContext& context)
-    : m_c(context), m_router({nullptr, &m_c.document->Commands(), &m_commands, m_c.application})
+CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& document,
+                       const CCommandTable& applicationCommands, IWindowSystem& windows,
+                       const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu,
+                       ILoginSender& keys, sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
+                       IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators)
+    : m_options(options), m_document(document), m_windows(windows), m_resources(resources), m_clock(clock),
+      m_keyOutput(keyOutput), m_lockIndicators(std::move(lockIndicators)),
+      m_router({nullptr, &document.Commands(), &m_commands, &applicationCommands})
 {
     BuildCommands();
     setObjectName(QStringLiteral("mainFrame"));
     const std::string title = LoadString(ids::kAppTitle);
     setWindowTitle(QString::fromStdString(title.substr(0, title.find('\n'))));
-    setWindowIcon(QIcon(m_c.resources->ResourcePath(rsc::ResourceKind::kIcon, icon::kMainFrame)));
+    setWindowIcon(QIcon(m_resources.ResourcePath(rsc::ResourceKind::kIcon, icon::kMainFrame)));
     setMinimumSize(kMinWidth, kMinHeight);
     setDockNestingEnabled(true);
 
     m_actions = std::make_unique<CCommandActions>(m_router, [this](uint32_t id) { SendCommand(id); });
-    m_bars = std::make_unique<CFrameBars>(this, *m_actions, *m_c.resources, *m_c.options);
+    m_bars = std::make_unique<CFrameBars>(this, *m_actions, m_resources, m_options);
     // The view's quick search (1145) reads the box and keeps the history.
     connect(m_bars.get(), &CFrameBars::SearchRequested, this, [this](const QString&) { SendCommand(cmd::kQuickSearch); });
-    if (auto mainMenu = LoadMenuResource(*m_c.resources, menu::kMain)) {
+    if (auto mainMenu = LoadMenuResource(m_resources, menu::kMain)) {
         FillMenuBar(menuBar(), *mainMenu, *m_actions);
         if (QAction* first = menuBar()->actions().value(0); first && first->menu())
             connect(first->menu(), &QMenu::aboutToShow, this, &CMainFrame::UpdateStorageMenuText);
@@ -74,29 +80,20 @@ CMainFrame::CMainFrame(const FrameContext& context)
     RebuildToolBar();
     SizeForMode();
     m_bars->ShowKindBar(kKindWeb);
-    if (!m_c.options->DockState.empty())
-        restoreState(QByteArray(reinterpret_cast<const char*>(m_c.options->DockState.data()),
-                                static_cast<qsizetype>(m_c.options->DockState.size())));
+    if (!m_options.DockState.empty())
+        restoreState(QByteArray(reinterpret_cast<const char*>(m_options.DockState.data()),
+                                static_cast<qsizetype>(m_options.DockState.size())));
 
-    m_lastActivity = m_c.clock->NowSeconds();
+    m_lastActivity = m_clock.NowSeconds();
     m_timer = new QTimer(this);
     m_timer->setInterval(kTimerPeriodMs);
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimerTick);
     m_timer->start();
 
-    m_tray = new CTrayIcon(this, *m_c.resources, m_c.loginMenu, *m_actions, [this](uint32_t id) { SendCommand(id); });
-    m_loginUi = std::make_unique<CFrameLoginUi>(this, *m_c.loginChooser);
-    LoginServices services;
-    services.lock = m_c.lock;
-    services.keys = m_c.keys;
-    services.windows = m_c.windows;
-    services.handled = m_c.handled;
-    services.web = m_c.web;
-    services.ui = m_loginUi.get();
-    services.starter = m_c.starter;
-    services.busy = m_c.document;
-    services.webPageTimeout = &m_c.options->WebPageTout;
-    m_loginHandler = std::make_unique<CLoginRequestHandler>(services);
+    m_tray = new CTrayIcon(this, resources, &loginMenu, *m_actions, [this](uint32_t id) { SendCommand(id); });
+    m_loginUi = std::make_unique<CFrameLoginUi>(this, chooser);
+    m_loginHandler = std::make_unique<CLoginRequestHandler>(lock, keys, windows, handled, web, *m_loginUi, starter,
+                                                            document, options.WebPageTout);
     UpdateStatusIndicators();
 }
 
@@ -142,17 +139,17 @@ void CMainFrame::BuildCommands()
         .On(kToggleSearchBar, [this] { m_bars->ToggleSearchBar(); },
             [this] { return CheckedIf(m_bars->SearchBarVisible()); })
         .On(cmd::kStorageFile, [this] { UseFileStorage(); },
-            [this] { return CheckedIf(m_c.options->CurrentStorageDev == qk::kStorageFile); })
+            [this] { return CheckedIf(m_options.CurrentStorageDev == qk::kStorageFile); })
         // Shows whether the smart card is the storage device; choosing it here changes nothing.
-        .On(cmd::kStorageCard, [] {}, [this] { return CheckedIf(m_c.options->CurrentStorageDev == kStorageSmartCard); })
-        .On(kIconSet1, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_c.options->IconSet == 1); })
-        .On(kIconSet2, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_c.options->IconSet == 2); })
-        .On(kIconSet3, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_c.options->IconSet == 3); });
+        .On(cmd::kStorageCard, [] {}, [this] { return CheckedIf(m_options.CurrentStorageDev == kStorageSmartCard); })
+        .On(kIconSet1, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 1); })
+        .On(kIconSet2, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 2); })
+        .On(kIconSet3, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 3); });
 }
 
 void CMainFrame::Exit()
 {
-    if (!m_c.document->SaveModifiedPrompt(kPromptExit))
+    if (!m_document.SaveModifiedPrompt(kPromptExit))
         return;
     m_exiting = true;
     QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
@@ -160,18 +157,18 @@ void CMainFrame::Exit()
 
 void CMainFrame::ChooseIconSet(uint32_t id)
 {
-    m_c.options->IconSet = id == cmd::kIconSet1 ? 1 : id == cmd::kIconSet3 ? 3 : 2;
-    m_c.options->SaveSettings(kSaveGeneral);
+    m_options.IconSet = id == cmd::kIconSet1 ? 1 : id == cmd::kIconSet3 ? 3 : 2;
+    m_options.SaveSettings(kSaveGeneral);
     RebuildToolBar();
 }
 
-void CMainFrame::RebuildToolBar() { m_bars->BuildToolBar(m_c.options->Details != 0, m_c.options->IconSet); }
+void CMainFrame::RebuildToolBar() { m_bars->BuildToolBar(m_options.Details != 0, m_options.IconSet); }
 
 void CMainFrame::SizeForMode()
 {
-    const WindowSize size = m_c.options->Details ? m_c.options->WinSizeDet : m_c.options->WinSize;
+    const WindowSize size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
     resize(size.cx, size.cy);
-    if (m_c.options->Details) {
+    if (m_options.Details) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect area = screen->availableGeometry();
             move(area.center() - QPoint(size.cx / 2, size.cy / 2));
@@ -184,8 +181,7 @@ void CMainFrame::ShowMainWindow()
     if (isHidden() || isMinimized())
         showNormal();
     activateWindow();
-    if (m_c.windows)
-        m_c.windows->SetForegroundWindow(NativeWindow());
+    m_windows.SetForegroundWindow(NativeWindow());
     QTimer::singleShot(kRaiseDelayMs, this, [this] { raise(); });
 }
 
@@ -217,7 +213,7 @@ void CMainFrame::RunCloseRules(bool withEffect)
         QTimer::singleShot(0, this, [this] { m_closeRulesRunning = false; });
     });
     if (!m_exiting) {
-        if (!m_c.document->SaveModifiedPrompt(kPromptPlain))
+        if (!m_document.SaveModifiedPrompt(kPromptPlain))
             return;
         m_bars->HideFloatingBars();
         if (withEffect && isVisible())
@@ -225,7 +221,7 @@ void CMainFrame::RunCloseRules(bool withEffect)
         hide();
         return;
     }
-    if (!m_c.document->SaveModifiedPrompt(kPromptPlain)) {
+    if (!m_document.SaveModifiedPrompt(kPromptPlain)) {
         m_exiting = false;
         return;
     }
@@ -272,19 +268,19 @@ void CMainFrame::hideEvent(QHideEvent* event)
     QMainWindow::hideEvent(event);
     if (isMinimized() || isMaximized() || event->spontaneous())
         return;
-    WindowSize& size = m_c.options->Details ? m_c.options->WinSizeDet : m_c.options->WinSize;
+    WindowSize& size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
     size = WindowSize{width(), height()};
     const QByteArray state = saveState();
-    m_c.options->DockState.assign(state.begin(), state.end());
-    m_c.options->SaveWindowPlacement();
+    m_options.DockState.assign(state.begin(), state.end());
+    m_options.SaveWindowPlacement();
 }
 
 void CMainFrame::UseFileStorage()
 {
-    if (!m_c.document->SaveModifiedPrompt(kPromptPlain))
+    if (!m_document.SaveModifiedPrompt(kPromptPlain))
         return;
-    m_c.options->CurrentStorageDev = kStorageFile;
-    m_c.options->SaveSettings(kSaveAll);
+    m_options.CurrentStorageDev = kStorageFile;
+    m_options.SaveSettings(kSaveAll);
     UpdateStorageMenuText();
     UpdateStatusIndicators();
 }
@@ -295,20 +291,20 @@ void CMainFrame::UpdateStorageMenuText()
     QAction* first = menuBar()->actions().value(0);
     if (!first || !first->menu() || first->menu()->actions().isEmpty())
         return;
-    const bool file = m_c.options->CurrentStorageDev == kStorageFile;
+    const bool file = m_options.CurrentStorageDev == kStorageFile;
     first->menu()->actions().first()->setText(
         QString::fromStdString(LoadString(file ? ids::kStorageMenuFile : ids::kStorageMenuCard)));
 }
 
 void CMainFrame::UpdateStatusIndicators()
 {
-    const bool file = m_c.options->CurrentStorageDev == kStorageFile;
+    const bool file = m_options.CurrentStorageDev == kStorageFile;
     QString text = QString::fromStdString(LoadString(file ? ids::kStorageMenuFile : ids::kStorageMenuCard));
     text.remove(QLatin1Char('&'));
-    const bool open = m_c.document && m_c.document->IsDatabaseOpen();
+    const bool open = m_document.IsDatabaseOpen();
     m_bars->SetPaneText(0, QStringLiteral("%1 - %2").arg(text, open ? QStringLiteral("open") : QStringLiteral("closed")));
-    if (m_c.lockIndicators) {
-        const auto [caps, num] = m_c.lockIndicators();
+    if (m_lockIndicators) {
+        const auto [caps, num] = m_lockIndicators();
         m_bars->SetLockIndicators(caps, num);
     }
 }
@@ -330,14 +326,14 @@ void CMainFrame::StoreWindowSize()
 {
     if (isMinimized() || isMaximized() || isHidden())
         return;
-    WindowSize& size = m_c.options->Details ? m_c.options->WinSizeDet : m_c.options->WinSize;
+    WindowSize& size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
     size = WindowSize{width(), height()};
 }
 
 void CMainFrame::OnColumnModeChanged(bool)
 {
     RebuildToolBar();
-    const WindowSize size = m_c.options->Details ? m_c.options->WinSizeDet : m_c.options->WinSize;
+    const WindowSize size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
     resize(size.cx, size.cy);
 }
 
@@ -351,35 +347,33 @@ QMenu* CMainFrame::ContextMenu()
 {
     if (!m_contextMenu) {
         m_contextMenu = std::make_unique<QMenu>();
-        if (auto popup = LoadMenuResource(*m_c.resources, menu::kViewPopup); popup && !popup->items.empty())
+        if (auto popup = LoadMenuResource(m_resources, menu::kViewPopup); popup && !popup->items.empty())
             FillMenu(m_contextMenu.get(), popup->items.front(), *m_actions);
         connect(m_contextMenu.get(), &QMenu::aboutToShow, this, [this] { m_actions->UpdateMenu(m_contextMenu.get()); });
     }
     return m_contextMenu.get();
 }
 
-void CMainFrame::OnActivity() { m_lastActivity = m_c.clock->NowSeconds(); }
+void CMainFrame::OnActivity() { m_lastActivity = m_clock.NowSeconds(); }
 
 void CMainFrame::OnTimerTick()
 {
     if (isVisible())
         UpdateStatusIndicators();
-    if (m_autoClosing || !InactivityExpired(m_c.options->WaitInactiveToClose, m_c.document->IsDatabaseOpen(),
-                                            m_lastActivity, m_c.clock->NowSeconds()))
+    if (m_autoClosing || !InactivityExpired(m_options.WaitInactiveToClose, m_document.IsDatabaseOpen(),
+                                            m_lastActivity, m_clock.NowSeconds()))
         return;
     m_autoClosing = true;
-    m_c.document->CloseDatabase(kPromptInactivity);
+    m_document.CloseDatabase(kPromptInactivity);
     m_autoClosing = false;
     UpdateStatusIndicators();
 }
 
 void CMainFrame::OnHotkey(int id)
 {
-    if (m_c.windows) {
-        const WindowHandle front = m_c.windows->ForegroundWindow();
-        if (front && m_c.windows->TopLevelWindow(front) == NativeWindow())
-            return;
-    }
+    const WindowHandle front = m_windows.ForegroundWindow();
+    if (front && m_windows.TopLevelWindow(front) == NativeWindow())
+        return;
     if (id >= kHotkeyFirstSlot && id <= kHotkeyLastSlot) {
         SendCommand(cmd::kFillChosenList + static_cast<uint32_t>(id));
         return;
@@ -388,8 +382,7 @@ void CMainFrame::OnHotkey(int id)
         return;
     // The list comes up only after the user let go of the hot key, so that its
     // keys do not reach the dialog or the target afterwards.
-    if (m_c.keyOutput)
-        while (!m_c.keyOutput->KeysReleased())
+    while (!m_keyOutput.KeysReleased())
             QThread::msleep(kReleasePollMs);
     SendCommand(cmd::kFillChosenList);
 }

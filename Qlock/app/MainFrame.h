@@ -9,18 +9,36 @@
 #include <functional>
 #include <memory>
 
-#include "app/FrameContext.h"
 #include "common/CommandTable.h"
 #include "database/DbCaptionObserver.h"
 #include "login/LoginRequest.h"
+#include "targets/WindowSystem.h"
 
 class QLabel;
 class QMenu;
 class QTimer;
 class QToolBar;
 
+class CDbLock;
+
+namespace qk {
+class COptions;
+class ResourceLibrary;
+}  // namespace qk
+namespace qk::sender {
+class IKeyOutput;
+}
+
 namespace qk::app {
 
+class IClock;
+class IFrameDocument;
+class CLoginMenu;
+class CLoginTreeChooser;
+class IHandledWindows;
+class IWebLogin;
+class IProgramStarter;
+class ILoginSender;
 class CCommandActions;
 class CFrameBars;
 class CLoginRequestHandler;
@@ -33,7 +51,14 @@ class CMainFrame final : public QMainWindow,
                          public IDbCaptionObserver {
     Q_OBJECT
 public:
-    explicit CMainFrame(const FrameContext& context);
+    // Caps Lock and Num Lock as the keyboard shows them.
+    using LockIndicators = std::function<std::pair<bool, bool>()>;
+
+    // All borrowed for the frame's whole life. `web` null: no browser support.
+    CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& document, const CCommandTable& applicationCommands,
+               IWindowSystem& windows, const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu,
+               ILoginSender& keys, sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
+               IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators);
     ~CMainFrame() override;
 
     // The view hosted as central widget (owned by the frame from now on).
@@ -96,7 +121,13 @@ private:
     void UpdateStatusIndicators();
     void UpdateStorageMenuText();
 
-    FrameContext m_c;
+    COptions& m_options;
+    IFrameDocument& m_document;
+    IWindowSystem& m_windows;
+    const ResourceLibrary& m_resources;
+    const IClock& m_clock;
+    sender::IKeyOutput& m_keyOutput;
+    LockIndicators m_lockIndicators;
     CCommandTable m_commands;
     CCommandRouter m_router;  // view, document, frame, application
     std::unique_ptr<CCommandActions> m_actions;

@@ -74,6 +74,15 @@ Display* QtDisplay()
     return x11 ? x11->display() : nullptr;
 }
 
+std::pair<bool, bool> KeyboardLockIndicators()
+{
+    unsigned state = 0;
+    if (Display* display = QtDisplay())
+        XkbGetIndicatorState(display, XkbUseCoreKbd, &state);
+    // The core keyboard's indicators: bit 0 Caps Lock, bit 1 Num Lock.
+    return {(state & 1) != 0, (state & 2) != 0};
+}
+
 class COptionsSenderSettings final : public sender::ISenderSettings {
 public:
     explicit COptionsSenderSettings(const COptions& options) : m_options(options) {}
@@ -261,39 +270,17 @@ int CQuillockApp::CreateMainWindow()
     m_webLogin = std::make_unique<CWebLogin>();
     m_webPages = std::make_unique<CIeWebPageSource>();
 
-    FrameContext context;
-    context.options = &m_options;
-    context.lock = &m_lock;
-    context.document = m_documentAdapter.get();
-    context.application = &m_commands;
-    context.windows = m_windows.get();
-    context.resources = m_resources.get();
-    context.clock = m_clock.get();
-    context.loginMenu = m_loginMenu.get();
-    context.keys = m_loginSender.get();
-    context.keyOutput = &m_keySender->Keys();
-    context.starter = m_starter.get();
-    context.web = m_webLogin.get();
-    context.lockIndicators = [] {
-        unsigned state = 0;
-        if (Display* display = QtDisplay())
-            XkbGetIndicatorState(display, XkbUseCoreKbd, &state);
-        // The core keyboard's indicators: bit 0 Caps Lock, bit 1 Num Lock.
-        return std::pair<bool, bool>{(state & 1) != 0, (state & 2) != 0};
-    };
-
     // The handled windows: the automatic login skips them, the frame's login
     // handler adds the windows it logged into.
     m_handledWindows = std::make_unique<CHandledWindows>(*m_windows);
     m_handled = std::make_unique<CHandledAdapter>(*m_handledWindows);
-    context.handled = m_handled.get();
-    context.loginChooser = m_loginChooser.get();
-
-    m_frame = std::make_unique<CMainFrame>(context);
+    m_frame = std::make_unique<CMainFrame>(m_options, m_lock, *m_documentAdapter, m_commands, *m_windows, *m_resources,
+                                           *m_clock, *m_loginMenu, *m_loginSender, m_keySender->Keys(), *m_handled,
+                                           m_webLogin.get(), *m_starter, *m_loginChooser, KeyboardLockIndicators);
     m_database->SetCaptionObserver(m_frame.get());
     m_autoLogin = std::make_unique<CAutoLogin>(*m_windows, m_webPages.get(), m_lock, *m_documentAdapter,
                                                *m_handledWindows, *m_frame, m_retryTimer.get(), MainWindowId(),
-                                               [this] { return m_keyEngine->Busy(); });
+                                               [&engine = *m_keyEngine] { return engine.Busy(); });
     AttachView();
     connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
     // The view executes the login menu's entry items (3200 + index in the table).

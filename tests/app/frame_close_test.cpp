@@ -9,7 +9,11 @@
 
 #include "app/FrameDocument.h"
 #include "app/InactivityClock.h"
+#include "app/LoginMenu.h"
+#include "app/LoginServices.h"
 #include "app/LoginTreeChooser.h"
+#include "sender/SenderServices.h"
+#include "../ui/fake_windows.h"
 #include "app/MainFrame.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
@@ -42,6 +46,32 @@ public:
     std::vector<int> prompts, closes;
 };
 
+// The frame's other parts, which these tests never reach.
+class CNoKeys final : public ILoginSender, public sender::IKeyOutput, public keyseq::IKeyboardLayout {
+public:
+    bool SendLogin(WindowHandle, const sender::LoginRecord&, uint32_t, uint32_t, uint32_t&) override { return false; }
+    void BeginTyping(std::span<const std::string_view>) override {}
+    void EndTyping() override {}
+    void PressKey(uint32_t, bool, bool, bool) override {}
+    void TypeCharacter(uint32_t) override {}
+    bool KeysReleased() override { return true; }
+    const keyseq::IKeyboardLayout& Layout() const override { return *this; }
+    std::optional<keyseq::LayoutKey> CharToKey(uint32_t) const override { return std::nullopt; }
+    uint32_t KeyToChar(uint32_t) const override { return 0; }
+};
+
+class CNoHandledWindows final : public IHandledWindows {
+public:
+    bool Contains(WindowHandle) override { return false; }
+    void Record(WindowHandle, const std::string&) override {}
+};
+
+class CNoStarter final : public IProgramStarter {
+public:
+    bool Open(const std::string&) override { return false; }
+    void Sleep(uint32_t) override {}
+};
+
 class CManualClock final : public IClock {
 public:
     int64_t NowSeconds() const override { return now; }
@@ -57,14 +87,9 @@ protected:
         m_resources = std::move(loaded.library);
         m_resources->InstallAsStringSource();
         m_lock.SetDatabase(&m_db);
-        FrameContext c;
-        c.options = &m_options;
-        c.lock = &m_lock;
-        c.document = &m_document;
-        c.resources = m_resources.get();
-        c.clock = &m_clock;
-        c.loginChooser = &m_chooser;
-        m_frame = std::make_unique<CMainFrame>(c);
+        m_frame = std::make_unique<CMainFrame>(m_options, m_lock, m_document, m_appCommands, m_windows, *m_resources,
+                                               m_clock, m_loginMenu, m_keys, m_keys, m_handled, nullptr, m_starter,
+                                               m_chooser, CMainFrame::LockIndicators());
         m_frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     }
@@ -77,6 +102,12 @@ protected:
     CScriptedDocument m_document;
     CManualClock m_clock;
     CLoginTreeChooser m_chooser{m_lock};
+    CCommandTable m_appCommands;
+    test::FakeWindows m_windows;
+    CLoginMenu m_loginMenu{MenuNode{}, CLoginMenu::KindIcons{}};
+    CNoKeys m_keys;
+    CNoHandledWindows m_handled;
+    CNoStarter m_starter;
     std::unique_ptr<CMainFrame> m_frame;
 };
 

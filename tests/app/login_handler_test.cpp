@@ -73,6 +73,20 @@ public:
     std::vector<WindowHandle> windows;
 };
 
+// No program can be started; no web login reaches the dialogs.
+class CNoStarter final : public IProgramStarter {
+public:
+    bool Open(const std::string&) override { return false; }
+    void Sleep(uint32_t) override {}
+};
+
+class CNoUi final : public ILoginUi {
+public:
+    void BringMainWindowForward() override {}
+    void ShowMessage(uint32_t) override {}
+    std::optional<uint32_t> ChooseLogin(WindowHandle, uint32_t, uint32_t) override { return std::nullopt; }
+};
+
 class CBusy final : public IBusyCounter {
 public:
     void LowerBusy() override { ++lowered; }
@@ -85,13 +99,8 @@ protected:
     {
         SetResourceStrings(&rsc::LinkedStrings());
         m_lock.SetDatabase(&m_db);
-        LoginServices s;
-        s.lock = &m_lock;
-        s.keys = &m_sender;
-        s.windows = &m_windows;
-        s.handled = &m_handled;
-        s.busy = &m_busy;
-        m_handler = std::make_unique<CLoginRequestHandler>(s);
+        m_handler = std::make_unique<CLoginRequestHandler>(m_lock, m_sender, m_windows, m_handled, nullptr, m_ui,
+                                                           m_starter, m_busy, m_webPageTimeout);
     }
     uint32_t AddApp(const std::string& user)
     {
@@ -129,6 +138,9 @@ protected:
     CSender m_sender;
     CHandled m_handled;
     CBusy m_busy;
+    CNoStarter m_starter;
+    CNoUi m_ui;
+    uint32_t m_webPageTimeout = 30;
     std::unique_ptr<CLoginRequestHandler> m_handler;
 };
 
