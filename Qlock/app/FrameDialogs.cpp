@@ -54,7 +54,7 @@ CPasswordToClipboardDialog::CPasswordToClipboardDialog(QWidget* parent, Generato
             [this](bool on) { m_password->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
     connect(generate, &QPushButton::clicked, this, [this, generator] {
         SecureBuffer password;
-        if (generator && generator(password))
+        if (generator && generator(this, password))
             m_password->setText(QString::fromUtf8(password.c_str(), static_cast<qsizetype>(password.size())));
     });
 }

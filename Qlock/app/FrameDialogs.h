@@ -16,7 +16,7 @@ namespace qk::app {
 class CPasswordToClipboardDialog final : public QDialog {
     Q_OBJECT
 public:
-    using Generator = std::function<bool(SecureBuffer& password)>;
+    using Generator = std::function<bool(QWidget* parent, SecureBuffer& password)>;
     CPasswordToClipboardDialog(QWidget* parent, Generator generator);
     ~CPasswordToClipboardDialog() override;
     // The text typed, in a wiping buffer; the field is emptied.

@@ -27,6 +27,7 @@
 #include "app/TrayIcon.h"
 #include "common/resource_strings.h"
 #include "database/EntryKinds.h"
+#include "generator/GeneratorDialog.h"
 #include "options/Options.h"
 #include "resources/ResourceLibrary.h"
 #include "rsc/command_ids.h"
@@ -311,7 +312,9 @@ void CMainFrame::UpdateStatusIndicators()
 
 void CMainFrame::PasswordToClipboard()
 {
-    CPasswordToClipboardDialog dialog(this, {});
+    CPasswordToClipboardDialog dialog(this, [this](QWidget* parent, SecureBuffer& password) {
+        return ui::RunGeneratorDialog(parent, m_options, password);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return;
     SecureBuffer password = dialog.TakePassword();

@@ -111,6 +111,36 @@ void SetSetting(const CTestFolders& folders, const std::string& name, const std:
         key->SetValue(name, ValueType::kText, bytes);
 }
 
+std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, const std::string& name)
+{
+    auto key = SettingsKey(folders);
+    if (!key)
+        return std::nullopt;
+    auto value = key->QueryValue(name);
+    if (!value)
+        return std::nullopt;
+    return value->data;
+}
+
+std::optional<std::string> StoredPassword(const QString& path, const std::string& name)
+{
+    CPwdDatabase db;
+    CDbLock lock(&db);
+    CPwdCipher cipher;
+    cipher.SetKey(CPwdCipher::kShippedDefaultPassphrase);
+    CSilentStorageUi ui;
+    CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
+    if (qk::storage::LoadFile(context, path.toStdString()) != 0)
+        return std::nullopt;
+    for (int f = 0; f < db.FolderCount(kKindApp); ++f)
+        for (const auto& entry : db.FolderAt(kKindApp, f)->Entries())
+            if (entry->Name() == name) {
+                const SecureBuffer& password = static_cast<const CPwdAppItem&>(*entry).PasswordValue();
+                return std::string(password.c_str(), password.size());
+            }
+    return std::nullopt;
+}
+
 void OpenAtStart(const CTestFolders& folders, const QString& database)
 {
     SetSetting(folders, "DefFilePath", database.toStdString());

@@ -7,7 +7,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CPwdDatabase;
 class CIePageInfo;
@@ -47,6 +49,11 @@ private:
 // Writes numbers and texts into "Software\Tarnwick\Quillock\Settings" of the test's store.
 void SetSetting(const CTestFolders& folders, const std::string& name, uint32_t value);
 void SetSetting(const CTestFolders& folders, const std::string& name, const std::string& text);
+// A value of "Settings" as the program stored it; nullopt when it is missing.
+std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, const std::string& name);
+// The password of the application login named `name` in the file at `path`
+// (saved under the default passphrase); nullopt when either is missing.
+std::optional<std::string> StoredPassword(const QString& path, const std::string& name);
 // The program's settings to open `database` at start.
 void OpenAtStart(const CTestFolders& folders, const QString& database);
 

@@ -47,6 +47,7 @@ constexpr uint32_t kWebEntryProperties = 102;
 // --- Settings, generator, key sequences --------------------------------------
 constexpr uint32_t kSettingsKeyboard = 242;
 constexpr uint32_t kSettingsGeneral = 243;
+constexpr uint32_t kGenerator = 174;
 constexpr uint32_t kGeneratorProgress = 175;
 constexpr uint32_t kKeySequenceEditor = 160;
 constexpr uint32_t kKeyCapture = 162;

@@ -98,6 +98,22 @@ constexpr uint32_t kNewPwdKeepCurrent = 56900;
 constexpr uint32_t kNewPwdPassword = 56901;
 constexpr uint32_t kNewPwdConfirm = 56902;
 
+// --- 174 password generator, 175 its progress window -------------------------
+constexpr uint32_t kGenCaption = 57400;
+constexpr uint32_t kGenClassesGroup = 57401;
+constexpr uint32_t kGenDigits = 57402;
+constexpr uint32_t kGenLetters = 57403;
+constexpr uint32_t kGenUpperCase = 57404;
+constexpr uint32_t kGenLowerCase = 57405;
+constexpr uint32_t kGenBothCases = 57406;
+constexpr uint32_t kGenSymbols = 57407;
+constexpr uint32_t kGenSymbolText = 57408;             // accessible name of the symbol field
+constexpr uint32_t kGenLength = 57409;
+constexpr uint32_t kGenMethod = 57410;
+constexpr uint32_t kGenStrengthLabel = 57411;
+constexpr uint32_t kGenStrengthBits = 57412;           // %s whole bits
+constexpr uint32_t kGenProgressCaption = 57500;
+
 // --- 211 destroy confirmation ------------------------------------------------
 constexpr uint32_t kDestroyQuestion = 61100;
 

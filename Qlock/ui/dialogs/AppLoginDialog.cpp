@@ -74,7 +74,12 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     m_password->setEchoMode(QLineEdit::Password);
     auto* generate = new QPushButton(Text(qk::ids::kAppLoginGenerate), this);
     generate->setObjectName(QStringLiteral("generate"));
-    generate->setEnabled(false);  // the password generator comes with its own dialog
+    generate->setEnabled(static_cast<bool>(m_env.generate) && !entry.HasFlag(qk::kEntryPwdProtected));
+    connect(generate, &QPushButton::clicked, this, [this] {
+        SecureBuffer password;
+        if (m_env.generate(this, password))
+            PutSecret(m_password, password);
+    });
     auto* pwRow = new QHBoxLayout;
     pwRow->addWidget(m_password, 1);
     pwRow->addWidget(generate);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/secure_buffer.h"
 #include "targets/WindowSystem.h"
 
 class CPwdAppItem;
@@ -28,6 +29,8 @@ struct AppLoginDialogEnv {
     const ResourceLibrary* resources = nullptr;
     // True when no other application login of the entry's folder has the name.
     std::function<bool(const std::string& name)> nameUnique;
+    // The password generator dialog; empty: the Generate button is disabled.
+    std::function<bool(QWidget* parent, SecureBuffer& password)> generate;
 };
 
 // The password field's text for a password-protected entry.

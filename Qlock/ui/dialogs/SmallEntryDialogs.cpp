@@ -49,7 +49,7 @@ bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text)
     return true;
 }
 
-bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password)
+bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const PasswordGenerator& generate)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kChangePassword));
@@ -59,12 +59,17 @@ bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password)
     field->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPassword));
     field->setEchoMode(QLineEdit::Password);
     PutSecret(field, password);
-    auto* generate = new QPushButton(Text(qk::ids::kChangePwdGenerate), &dialog);
-    generate->setObjectName(QStringLiteral("generate"));
-    generate->setEnabled(false);
+    auto* generateButton = new QPushButton(Text(qk::ids::kChangePwdGenerate), &dialog);
+    generateButton->setObjectName(QStringLiteral("generate"));
+    generateButton->setEnabled(static_cast<bool>(generate));
+    QObject::connect(generateButton, &QPushButton::clicked, &dialog, [&] {
+        qk::SecureBuffer generated;
+        if (generate(&dialog, generated))
+            PutSecret(field, generated);
+    });
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
-    row->addWidget(generate);
+    row->addWidget(generateButton);
     auto* label = new QLabel(Text(qk::ids::kChangePwdPassword), &dialog);
     label->setBuddy(field);
     layout->addRow(label, row);

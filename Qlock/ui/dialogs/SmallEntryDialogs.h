@@ -3,6 +3,7 @@
 // the password, a show-password box and a generate button).
 
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "common/secure_buffer.h"
@@ -16,8 +17,11 @@ inline constexpr int kCommentMax = 1024;
 
 bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text);
 
-// `password` is shown and replaced on OK. The generate button stays disabled
-// until the generator dialog exists.
-bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password);
+// The password generator dialog as a dialog's Generate button runs it.
+using PasswordGenerator = std::function<bool(QWidget* parent, qk::SecureBuffer& password)>;
+
+// `password` is shown and replaced on OK. Generate puts the generator's
+// password into the field; without a generator the button is disabled.
+bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const PasswordGenerator& generate = {});
 
 }  // namespace qk::ui

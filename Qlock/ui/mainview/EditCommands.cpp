@@ -12,6 +12,7 @@
 #include "dialogs/AppLoginDialog.h"
 #include "dialogs/LoginChoiceDialogs.h"
 #include "dialogs/SmallEntryDialogs.h"
+#include "generator/GeneratorDialog.h"
 #include "docui/MessageBoxes.h"
 #include "docui/ResourceText.h"
 #include "mainview/BusyGuard.h"
@@ -36,6 +37,16 @@ CIeElementDesc* PasswordElement(CPwdWebItem& web)
         if (element->Type() == 2)
             return element.get();
     return nullptr;
+}
+
+PasswordGenerator PasswordGeneratorOf(const ViewContext& c)
+{
+    qk::COptions* options = c.options;
+    if (!options)
+        return {};
+    return [options](QWidget* parent, qk::SecureBuffer& password) {
+        return RunGeneratorDialog(parent, *options, password);
+    };
 }
 
 // Runs the property dialog of the entry's kind on `copy`; true on OK.
@@ -63,6 +74,7 @@ bool RunPropertyDialog(CQlkView& view, CPwdItem& copy, uint32_t folderId, uint32
         CDbAccess access(*lock);
         return !access || access->IsEntryNameUnique(folderId, name, ignoreId);
     };
+    env.generate = PasswordGeneratorOf(c);
     CAppLoginDialog dialog(static_cast<CPwdAppItem&>(copy), env, view.window());
     if (keySequence)
         QTimer::singleShot(0, &dialog, &CAppLoginDialog::OpenKeySequenceEditor);
@@ -171,7 +183,7 @@ void CViewCommands::ChangePassword(uint32_t kind, uint32_t id)
     bool ok;
     {
         CBusyGuard busy(c.document);
-        ok = RunPasswordDialog(m_view.window(), password);
+        ok = RunPasswordDialog(m_view.window(), password, PasswordGeneratorOf(c));
     }
     if (!ok)
         return;

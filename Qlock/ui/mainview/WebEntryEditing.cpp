@@ -1,29 +1,16 @@
 #include "mainview/WebEntryEditing.h"
 
+#include <QApplication>
+
 #include "WebEntryDialog.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
 #include "database/PwdWebItem.h"
-#include "generator/PasswordGenerator.h"
+#include "generator/GeneratorDialog.h"
 #include "mainview/QlkView.h"
 #include "options/Options.h"
 
 namespace qk::ui {
-
-std::optional<SecureBuffer> GenerateWithSettings(const COptions& options) {
-    const ::PwgPars& p = options.PwgPars;
-    uint32_t classes = 0;
-    if (p.useDigits) classes |= kClassDigits;
-    if (p.useSymbols) classes |= kClassSymbols;
-    if (p.useLetters && p.letterCase != ::PwgPars::kLowerOnly) classes |= kClassUpper;
-    if (p.useLetters && p.letterCase != ::PwgPars::kUpperOnly) classes |= kClassLower;
-    if (!classes) classes = kClassDigits | kClassUpper | kClassLower;
-    const int length = p.pwLength >= 4 && p.pwLength <= 128 ? p.pwLength : 8;
-    const int method = p.methodIndex >= 0 && p.methodIndex <= 2 ? p.methodIndex + 1 : int(kMethodSimple);
-    SecureBuffer password = GeneratePassword(length, classes, method, p.SymbolText());
-    if (password.empty()) return std::nullopt;
-    return password;
-}
 
 bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uint32_t ignoreId) {
     const ViewContext& c = view.Context();
@@ -42,7 +29,14 @@ bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uin
     };
     COptions* options = c.options;
     if (options) {
-        env.generate = [options] { return GenerateWithSettings(*options); };
+        // The generator dialog over the web entry dialog, which is the modal window at that moment.
+        env.generate = [options, &view]() -> std::optional<SecureBuffer> {
+            QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : view.window();
+            SecureBuffer password;
+            if (!RunGeneratorDialog(parent, *options, password))
+                return std::nullopt;
+            return password;
+        };
         env.pageAttempts = int(options->WebPageTout);
     }
     ie::ui::CWebEntryDialog dialog(data, env, view.window());

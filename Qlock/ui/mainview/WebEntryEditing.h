@@ -18,9 +18,6 @@ namespace qk::ui {
 
 class CQlkView;
 
-// A password with the generator's remembered parameters (method, length, classes, symbols).
-std::optional<SecureBuffer> GenerateWithSettings(const COptions& options);
-
 // Runs the web entry property dialog on `copy`; true on OK (the copy then holds the results).
 bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uint32_t ignoreId);
 
