@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "MountInfo.h"
@@ -42,14 +40,6 @@ Display* Connection()
     return g_display.get();
 }
 
-std::string ReadFile(const char* path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) char* GetWndAppExePath(uint32_t window)
@@ -76,7 +66,7 @@ extern "C" __attribute__((visibility("default"))) char* GetWndAppExePath(uint32_
     std::memcpy(local, path.c_str(), path.size() + 1);
 
     const auto network =
-        qk::winexe::NetworkPath(path, qk::winexe::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+        qk::winexe::NetworkPath(path, qk::winexe::ParseMountInfo(qk::winexe::ReadMountTable("/proc/self/mountinfo")));
     if (!network)
         return local;
     char* remote = g_result.Fresh(network->size() + 1);

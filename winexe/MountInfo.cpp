@@ -1,5 +1,11 @@
 #include "MountInfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 
 namespace qk::winexe {
@@ -101,6 +107,28 @@ std::optional<std::string> NetworkPath(const std::string& path, const std::vecto
     const std::string_view rest =
         holder->mountPoint == "/" ? std::string_view(path) : std::string_view(path).substr(holder->mountPoint.size());
     return JoinPath(name, rest);
+}
+
+std::string ReadMountTable(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[65536];
+        while (text.size() < kMaxMountTableBytes) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            text.append(buffer, std::min<std::size_t>(std::size_t(n), kMaxMountTableBytes - text.size()));
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
 }  // namespace qk::winexe

@@ -21,6 +21,12 @@ struct MountEntry {
     std::string source;
 };
 
+// The mount table's text: at most kMaxMountTableBytes of a regular file
+// (/proc/self/mountinfo); "" for a FIFO, a folder or a device in its place,
+// opened without blocking.
+inline constexpr std::size_t kMaxMountTableBytes = 16 * 1024 * 1024;
+std::string ReadMountTable(const char* path);
+
 // Lines that do not have the fields of proc(5) are skipped.
 std::vector<MountEntry> ParseMountInfo(std::string_view text);
 

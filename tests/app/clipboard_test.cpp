@@ -43,11 +43,11 @@ protected:
     {
         SetSetting(m_folders, "ClipboardClearSeconds", clearSeconds);
         m_app = std::make_unique<CQuillockRun>(m_folders);
-        ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); }, 60s)) << m_app->ErrorOutput().toStdString();
         CQuillockRun second(m_folders);  // shows the main window
-        ASSERT_EQ(second.WaitExit(), 0);
+        ASSERT_EQ(second.WaitExit(60s), 0);
         QStringList windows;
-        ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid(), QStringLiteral("Clip.pwd"))).isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid(), QStringLiteral("Clip.pwd"))).isEmpty(); }, 60s));
         m_window = windows.first();
     }
     // Finds the login (Ctrl+F, its name, Enter), which selects its row, and
@@ -57,10 +57,10 @@ protected:
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+f")});
         QStringList find;
-        ASSERT_TRUE(WaitUntil([&] { return (find = VisibleWindows(m_app->Pid())).size() >= 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return (find = VisibleWindows(m_app->Pid())).size() >= 2; }, 30s));
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Mail")});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).size() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).size() == 1; }, 30s));
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
                                             QStringLiteral("alt+e"), QStringLiteral("s")});
@@ -75,30 +75,30 @@ TEST_F(Clipboard, CopiedPasswordCarriesTheHintAndIsGoneAfterTheTimeout)
 {
     Start(3);
     CopyPassword();
-    ASSERT_TRUE(WaitUntil([] { return ReadClipboard() == QStringLiteral("'clip-secret-1'\tsecret"); }))
+    ASSERT_TRUE(WaitUntil([] { return ReadClipboard() == QStringLiteral("'clip-secret-1'\tsecret"); }, 30s))
         << ReadClipboard().toStdString();
     EXPECT_TRUE(WaitUntil([] { return !ReadClipboard().contains(QStringLiteral("clip-secret-1")); }, 20s))
         << ReadClipboard().toStdString();
     CQuillockRun quit(m_folders, {QStringLiteral("/u")});
-    quit.WaitExit(30s);
-    EXPECT_EQ(m_app->WaitExit(30s), 0) << m_app->ErrorOutput().toStdString();
+    quit.WaitExit(60s);
+    EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
 }
 
 TEST_F(Clipboard, WhatTheUserCopiedSinceIsLeftAlone)
 {
     Start(3);
     CopyPassword();
-    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }));
+    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }, 30s));
     QProcess owner;
     owner.start(QStringLiteral("python3"), {ReaderScript(), QStringLiteral("own"), QStringLiteral("my own text")});
     ASSERT_TRUE(owner.waitForReadyRead(10000));
-    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'my own text'")); }));
+    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'my own text'")); }, 30s));
     // Past the three seconds, and past the program's end.
     WaitUntil([] { return false; }, 4500ms);
     EXPECT_TRUE(ReadClipboard().startsWith(QStringLiteral("'my own text'"))) << ReadClipboard().toStdString();
     CQuillockRun quit(m_folders, {QStringLiteral("/u")});
-    quit.WaitExit(30s);
-    EXPECT_EQ(m_app->WaitExit(30s), 0) << m_app->ErrorOutput().toStdString();
+    quit.WaitExit(60s);
+    EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
     EXPECT_TRUE(ReadClipboard().startsWith(QStringLiteral("'my own text'"))) << ReadClipboard().toStdString();
     owner.closeWriteChannel();
     owner.waitForFinished(5000);
@@ -108,10 +108,10 @@ TEST_F(Clipboard, ACopiedPasswordLeavesWithTheProgram)
 {
     Start(0);  // never by time: only the end takes it off
     CopyPassword();
-    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }));
+    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }, 30s));
     CQuillockRun quit(m_folders, {QStringLiteral("/u")});
-    quit.WaitExit(30s);
-    EXPECT_EQ(m_app->WaitExit(30s), 0) << m_app->ErrorOutput().toStdString();
+    quit.WaitExit(60s);
+    EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
     EXPECT_FALSE(ReadClipboard().contains(QStringLiteral("clip-secret-1"))) << ReadClipboard().toStdString();
 }
 

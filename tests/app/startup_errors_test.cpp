@@ -5,7 +5,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "AppHarness.h"
+#include "TestDatabase.h"
 
 namespace qk::test {
 namespace {
@@ -57,6 +60,28 @@ INSTANTIATE_TEST_SUITE_P(Libraries, StartupErrors,
                              std::string name = info.param.file;
                              return name.substr(3, name.find('.') - 3);
                          });
+
+// The database to open at start is a FIFO (nothing ever writes to it) or a
+// folder: the program does not hang in the open, says it is no database,
+// and goes on running until told to end.
+TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRuns)
+{
+    for (const char* kind : {"fifo", "folder"}) {
+        CTestFolders folders;
+        const QString path = folders.Root() + QStringLiteral("/Default.pwd");
+        const QByteArray name = path.toLocal8Bit();
+        ASSERT_EQ(std::string(kind) == "fifo" ? ::mkfifo(name.constData(), 0600) : ::mkdir(name.constData(), 0700), 0);
+        OpenAtStart(folders, path);
+        CQuillockRun run(folders);
+        QStringList boxes;
+        ASSERT_TRUE(WaitUntil([&] { return !(boxes = VisibleWindows(run.Pid())).isEmpty(); }, 60s)) << kind;
+        PressKeysIn(boxes.first(), QStringLiteral("Return"));
+        ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }, 60s)) << kind;
+        CQuillockRun quit(folders, {QStringLiteral("/u")});
+        quit.WaitExit(60s);
+        EXPECT_EQ(run.WaitExit(60s), 0) << kind << run.ErrorOutput().toStdString();
+    }
+}
 
 }  // namespace
 }  // namespace qk::test

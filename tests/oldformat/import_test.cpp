@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/hostile_paths.h"
 #include "common/result_codes.h"
 #include "database/PwdAppItem.h"
 #include "envelope/FileEnvelope.h"
@@ -58,6 +59,20 @@ protected:
         return oldFile;
     }
 };
+
+TEST_F(OldFormatTest, PathsThatAreNoFileAreRefusedAtOnceAndAddNothing) {
+    m_cipher.SetKey(std::string_view("k"));
+    const auto hostile = HostilePaths(PathIn(""));
+    ASSERT_EQ(hostile.size(), 5u);
+    for (const auto& [what, path] : hostile) {
+        const uint32_t expected = what == "2 GiB sparse" ? kImportNotOldFormat : kImportCannotRead;
+        EXPECT_EQ(Import(path), expected) << what;
+    }
+    COldFile huge = TwoLogins();
+    huge.lengthOverride = 0xFFFFFFFF;
+    EXPECT_EQ(Import(Write("huge.pwd", huge, "k")), kImportNotOldFormat);
+    EXPECT_EQ(Folder("Import"), nullptr);
+}
 
 }  // namespace
 

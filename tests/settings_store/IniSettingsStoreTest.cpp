@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "../common/hostile_paths.h"
 #include "TempConfigHome.h"
 #include "options/Options.h"
 #include "settings/IniSettingsStore.h"
@@ -159,6 +160,32 @@ TEST(IniValueCodec, HandEditedTextWithoutPrefixReadsAsText) {
     EXPECT_EQ(v.type, qk::ValueType::kText);
     EXPECT_EQ(v.data, (std::vector<uint8_t>{'8', '1', 0}));
     EXPECT_EQ(qk::DecodeIniValue(QStringLiteral("dword:zz")).type, qk::ValueType::kText);
+}
+
+TEST(IniSettingsStore, APathThatIsNoFileGivesNoKeysAndIsNeverWritten) {
+    TempConfigHome home;
+    auto hostile = HostilePaths(home.Path("").toStdString());
+    ASSERT_EQ(hostile.size(), 5u);
+    // More than a settings file ever needs.
+    const QString big = home.Path("big.ini");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray line = "[Software]\nTarnwick\\Quillock\\Settings\\SendSpeed=dword:00000051\n";
+        for (int i = 0; i < 2 * 1024 * 1024 / line.size() + 1; ++i) f.write(line);
+    }
+    hostile.push_back({"2 MiB file", big.toStdString()});
+    for (const auto& [what, path] : hostile) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0) << what;
+        CIniSettingsStore store(QString::fromStdString(path));
+        EXPECT_EQ(store.OpenKey("Software\\Tarnwick\\Quillock\\Settings", false), nullptr) << what;
+        EXPECT_EQ(store.OpenKey("Software\\Tarnwick\\Quillock\\Settings", true), nullptr) << what;
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << what;
+        EXPECT_EQ(after.st_size, before.st_size) << what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../common/hostile_paths.h"
 #include "MountInfo.h"
 
 namespace {
@@ -73,6 +76,21 @@ TEST(MountInfo, OverlongNetworkNamesAndTrailingSlashes)
                                        "3 1 0:41 / /m rw - nfs fs:/ rw\n");
     EXPECT_FALSE(NetworkPath("/n/app", mounts));
     EXPECT_EQ(NetworkPath("/m/app", mounts).value_or(""), "fs:/app");
+}
+
+TEST(MountInfo, TheTableIsReadOnlyFromARegularFileAndOnlySoFar) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qk-mounts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& [what, path] : HostilePaths(folder.string())) {
+        const std::string text = qk::winexe::ReadMountTable(path.c_str());
+        if (what == "2 GiB sparse")
+            EXPECT_EQ(text.size(), qk::winexe::kMaxMountTableBytes) << what;
+        else
+            EXPECT_EQ(text, "") << what;
+    }
+    EXPECT_NE(qk::winexe::ReadMountTable("/proc/self/mountinfo").find(" / / "), std::string::npos);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

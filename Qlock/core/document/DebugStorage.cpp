@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "common/my_exception.h"
+#include "common/regular_file.h"
 #include "common/secure_buffer.h"
 #include "envelope/FileOps.h"
 #include "envelope/StorageIds.h"
@@ -26,7 +27,7 @@ bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 }
 
 bool ReadFile(const std::string& path, SecureBuffer& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path.c_str(), O_RDONLY);
     if (fd < 0) return false;
     struct stat info {};
     // No stream is longer than the plain-length limit of a database file.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/regular_file.h"
 #include "common/resource_strings.h"
 #include "rsc/string_ids.h"
 
@@ -55,7 +56,7 @@ bool OverwritePass(IFileOps& ops, int fd, off_t length, uint8_t fill) {
 
 class CFileHandle {
 public:
-    explicit CFileHandle(const std::string& path) : m_fd(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {}
+    explicit CFileHandle(const std::string& path) : m_fd(qk::OpenRegularFile(path.c_str(), O_RDWR)) {}
     ~CFileHandle() { Close(); }
     CFileHandle(const CFileHandle&) = delete;
     CFileHandle& operator=(const CFileHandle&) = delete;

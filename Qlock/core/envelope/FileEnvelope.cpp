@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/little_endian.h"
+#include "common/regular_file.h"
 #include "crypto/AesGcm.h"
 #include "crypto/RandomBytes.h"
 #include "common/my_exception.h"
@@ -33,7 +34,7 @@ constexpr size_t kMaxHardenedOverhead = 4096;
 
 class CReadFile {
 public:
-    explicit CReadFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit CReadFile(const std::string& path) : m_fd(qk::OpenRegularFile(path.c_str(), O_RDONLY)) {}
     ~CReadFile() {
         if (m_fd >= 0) ::close(m_fd);
     }

@@ -1,11 +1,14 @@
 #include "oldformat/ImportOldFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "common/my_exception.h"
+#include "common/regular_file.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "database/PwdAppItem.h"
@@ -24,7 +27,11 @@ constexpr uint16_t kImportedEntryFlag = 0x0020;
 // The file, read through a 4096-byte buffer; a read error is code 1.
 class CFileSource final : public IArchiveSource {
 public:
-    explicit CFileSource(const std::string& path) : m_file(std::fopen(path.c_str(), "rbe")) {
+    explicit CFileSource(const std::string& path) {
+        // A FIFO or a folder is no old-format file: refused before any read.
+        const int fd = OpenRegularFile(path.c_str(), O_RDONLY);
+        m_file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+        if (fd >= 0 && !m_file) ::close(fd);
         if (m_file) std::setvbuf(m_file, nullptr, _IOFBF, kFileBufferSize);
     }
     ~CFileSource() override {
@@ -46,7 +53,7 @@ public:
     size_t Remaining() const override { return SIZE_MAX; }
 
 private:
-    FILE* m_file;
+    FILE* m_file = nullptr;
 };
 
 void Fail(uint32_t code) { throw CMyException(static_cast<int32_t>(code)); }

@@ -1,11 +1,16 @@
 #include "IniSettingsStore.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "IniValueCodec.h"
 
@@ -66,7 +71,7 @@ private:
 };
 
 CIniSettingsStore::CIniSettingsStore(QString iniPath)
-    : m_path(std::move(iniPath)), m_settings(std::make_unique<QSettings>(m_path, QSettings::IniFormat)) {}
+    : m_path(std::move(iniPath)) {}
 
 CIniSettingsStore::~CIniSettingsStore() = default;
 
@@ -75,8 +80,29 @@ QString CIniSettingsStore::CurrentUserPath() {
            QStringLiteral("/Tarnwick/CurrentUser.ini");
 }
 
+bool CIniSettingsStore::UsableFile() const {
+    // QSettings reads whatever the path names: a FIFO would block it for
+    // ever, a device or a huge file would be read without end.
+    struct stat st;
+    const QByteArray path = QFile::encodeName(m_path);
+    bool usable = false;
+    if (::stat(path.constData(), &st) != 0)
+        usable = errno == ENOENT;  // not there yet: written at the first save
+    else
+        usable = S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes;
+    if (!usable && !m_warned) {
+        m_warned = true;
+        std::fprintf(stderr, "Quillock: the settings file %s is not a regular file of at most 1 MiB; the defaults are used and nothing is written there\n",
+                     path.constData());
+    }
+    return usable;
+}
+
 std::unique_ptr<qk::ISettingsKey> CIniSettingsStore::OpenKey(std::string_view path, bool create) {
+    if (!UsableFile()) return nullptr;
     if (create && !CanWrite()) return nullptr;
+    // QSettings reads its file as it is made: only once the file is known to be one.
+    if (!m_settings) m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
     m_settings->sync();  // take in what another process wrote meanwhile
     return OpenFrom(QString(), path, create);
 }

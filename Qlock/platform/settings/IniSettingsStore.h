@@ -37,7 +37,12 @@ private:
     // Writes the file; false when it could not be written.
     bool Flush();
     bool CanWrite() const;
+    // False (with one line on standard error) when the path names anything
+    // but a regular file of at most kMaxSettingsFileBytes, or a missing one.
+    bool UsableFile() const;
+    static constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
+    mutable bool m_warned = false;
 
     QString m_path;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_settings;  // made by the first OpenKey on a usable file
 };
