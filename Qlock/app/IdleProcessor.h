@@ -1,5 +1,5 @@
 #pragma once
-// The framework's idle processing on Qt's event loop: each time the queue
+// The program's idle processing on Qt's event loop: each time the queue
 // runs empty after some activity, passes are run with a counter from 0; from
 // pass 4 on the view does one step of its deferred work and a changed
 // database gets its login menu rebuilt. Passes go on while work is left.

@@ -59,7 +59,6 @@ namespace qk::app {
 
 namespace {
 
-constexpr int kSplashMs = 1000;
 constexpr int kApplyWithOpen = kApplyOpenDefault | kApplyHotkeys | kApplySkipOpenOnCard;  // 7
 
 QString AppTitle()
@@ -106,8 +105,6 @@ CQuillockApp::CQuillockApp(std::string commandLine)
     : m_commandLine(std::move(commandLine)), m_database(std::make_unique<CPwdDatabase>()),
       m_windowPaths(std::make_unique<CWindowPathLibrary>())
 {
-    // The smart-card events and mutex of the product family have no
-    // counterpart here: no other process of the family exists on this system.
     m_lock.SetDatabase(m_database.get());
     BuildCommands();
 }
@@ -146,19 +143,55 @@ int CQuillockApp::LoadResources()
 
 int CQuillockApp::InitInstance()
 {
-    // 1. The resource library, before anything that shows a text.
+    // The resource library comes first: every text the program shows is in it.
     if (LoadResources() != kStartOk) {
         m_endAfterInit = true;
         m_secondInstanceState = kExitNoResources;
         return kStartOk;
     }
     QApplication::setApplicationDisplayName(AppTitle());
-    // 2. The database exists since construction. 3. No component runtime to start.
-    // 4. The window that had the focus before we started.
+    // The window in front before we started gets the focus back at the end.
     m_windows = std::make_unique<CX11WindowSystem>(m_windowPaths.get());
     const WindowHandle previousForeground = m_windows->ForegroundWindow();
 
-    // 5. Options and window placement.
+    if (const int loaded = LoadOptions(); loaded != kStartOk)
+        return loaded;
+    m_uninstall = IsUninstallSwitch(m_commandLine);
+    if (m_uninstall)
+        m_secondInstanceState = kUninstallNoneRunning;
+    if (const int settled = SettleSingleInstance(); settled != kStartOk || m_endAfterInit)
+        return settled;
+
+    if (const int created = CreateMainWindow(); created != kStartOk)
+        return created;
+    if (const int loaded = LoadLibraries(); loaded != kStartOk)
+        return loaded;
+    if (const int published = PublishSharedArea(); published != kStartOk)
+        return published;
+
+    // An empty database, then the default file when the settings ask for it,
+    // and the hot keys; the main window stays hidden.
+    m_document->NewDocument();
+    m_options.ApplySettings(m_options.AutoReadAtStart ? kApplyWithOpen : kApplyHotkeys);
+    if (previousForeground && m_windows->IsWindow(previousForeground) && !m_frame->isVisible())
+        m_windows->SetForegroundWindow(previousForeground);
+    if (!m_options.DatabaseOpen) {
+        CDbAccess db(m_lock);
+        if (db) {
+            db->SetPath(LoadString(ids::kUnnamedDatabase));
+            db->SetModified(0, true);
+        }
+    }
+    RebuildLoginMenu();
+    m_idle = std::make_unique<CIdleProcessor>([this](int counter) { return IdlePass(counter); });
+    m_idle->Start();
+    return kStartOk;
+}
+
+int CQuillockApp::LoadOptions()
+{
+    // The document exists before the settings are read: they may name the
+    // database to open at start.
     m_settingsStore = std::make_unique<CIniSettingsStore>(CIniSettingsStore::CurrentUserPath());
     m_autostart = std::make_unique<CXdgAutostartEntry>();
     m_foreground = std::make_unique<CForegroundAdapter>(*m_windows);
@@ -179,45 +212,6 @@ int CQuillockApp::InitInstance()
         return kErrLoadSettings;
     if (!m_options.LoadWindowPlacement())
         return kErrLoadWindowPlacement;
-
-    // 6.-9. The command line and the single instance.
-    m_uninstall = IsUninstallSwitch(m_commandLine);
-    if (m_uninstall)
-        m_secondInstanceState = kUninstallNoneRunning;
-    if (const int settled = SettleSingleInstance(); settled != kStartOk || m_endAfterInit)
-        return settled;
-
-    // 10.-12. Login menu, the hidden main window, the tray icon.
-    if (const int created = CreateMainWindow(); created != kStartOk)
-        return created;
-    // 13.-15. The libraries and the shared area.
-    if (const int loaded = LoadLibraries(); loaded != kStartOk)
-        return loaded;
-    if (const int published = PublishSharedArea(); published != kStartOk)
-        return published;
-    // 16. Registering as a service process exists only on the Windows 95 family.
-
-    // 17. The splash, only when something showed the window meanwhile.
-    if (m_frame->isVisible())
-        ShowAboutBox(m_frame.get(), kRevisionText, kSplashMs);
-    // 18. A new empty document, the window staying hidden.
-    m_document->NewDocument();
-    // 19. Open the default database and register the hot keys.
-    m_options.ApplySettings(m_options.AutoReadAtStart ? kApplyWithOpen : kApplyHotkeys);
-    // 20. Give the focus back to where it was.
-    if (previousForeground && m_windows->IsWindow(previousForeground) && !m_frame->isVisible())
-        m_windows->SetForegroundWindow(previousForeground);
-    // 21. An unnamed database until a file is open.
-    if (!m_options.DatabaseOpen) {
-        CDbAccess db(m_lock);
-        if (db) {
-            db->SetPath(LoadString(ids::kUnnamedDatabase));
-            db->SetModified(0, true);
-        }
-    }
-    RebuildLoginMenu();
-    m_idle = std::make_unique<CIdleProcessor>([this](int counter) { return IdlePass(counter); });
-    m_idle->Start();
     return kStartOk;
 }
 
@@ -432,7 +426,7 @@ void CQuillockApp::ReloadResources()
     }
 }
 
-int CQuillockApp::ExitInstance(int frameworkCode)
+int CQuillockApp::ExitInstance(int loopCode)
 {
     if (m_options.OptionsChanged)
         m_options.SaveSettings(kSaveAll);
@@ -447,7 +441,7 @@ int CQuillockApp::ExitInstance(int frameworkCode)
         m_document->RemoveObserver(m_view);
     m_frame.reset();
     m_hooks.reset();
-    return m_secondInstanceState != 0 ? m_secondInstanceState : frameworkCode;
+    return m_secondInstanceState != 0 ? m_secondInstanceState : loopCode;
 }
 
 }  // namespace qk::app

@@ -1,8 +1,7 @@
 #pragma once
-// CQuillockApp: the application object. It starts the program in the fixed
-// order of its initialisation steps, settles the single-instance question,
-// owns the database, the options, the libraries, the main frame and the
-// plumbing between them for the whole run, and ends it again.
+// CQuillockApp: the application object, the one place that builds the
+// program. InitInstance makes each part in start-up order and hands it what it
+// needs; the object owns the parts for the whole run and ends them again.
 
 #include <QObject>
 #include <QIcon>
@@ -66,14 +65,14 @@ public:
     explicit CQuillockApp(std::string commandLine);
     ~CQuillockApp() override;
 
-    // The initialisation steps. 0 when the program is to run its loop; a
-    // negative step code (already reported) or the "stop without error" result.
+    // Builds and starts the program. 0 when the program is to run its loop;
+    // a negative start-up code (already reported) or the "stop without error" result.
     int InitInstance();
     // True when InitInstance ended without error but the program is not to run.
     bool EndsAfterInit() const { return m_endAfterInit; }
     // Saves what changed, removes hooks and tray icon, unloads the libraries;
     // the exit code (the second-instance state when it is not 0).
-    int ExitInstance(int frameworkCode);
+    int ExitInstance(int loopCode);
     int SecondInstanceState() const { return m_secondInstanceState; }
 
     // Shows the step error: string 1885 and the code, with an error icon.
@@ -81,6 +80,7 @@ public:
 
 private:
     int LoadResources();
+    int LoadOptions();
     int SettleSingleInstance();
     int CreateMainWindow();
     int LoadLibraries();

@@ -6,7 +6,6 @@
 namespace qk::app {
 
 inline constexpr int kStartOk = 0;
-inline constexpr int kErrOleInit = -1;             // no counterpart here; kept for the numbering
 inline constexpr int kErrLoadSettings = -2;
 inline constexpr int kErrLoadWindowPlacement = -3;
 inline constexpr int kErrCreateSharedArea = -4;
@@ -22,7 +21,6 @@ inline constexpr int kErrMapSharedAreaForWriting = -13;
 inline constexpr int kErrInstallCbtHook = -14;
 inline constexpr int kErrInstallKeyboardHook = -15;
 inline constexpr int kErrInstallMouseHook = -16;
-inline constexpr int kErrServiceRegistration = -17;  // no counterpart here; kept for the numbering
 
 // Exit code when the resource library cannot be loaded.
 inline constexpr int kExitNoResources = 1;

@@ -7,8 +7,8 @@
 namespace qk::cmd {
 
 // --- Application object ------------------------------------------------------
-constexpr uint32_t kFileNew = 57600;                 // the framework's new document
-constexpr uint32_t kFileOpen = 57601;                // the framework's open document
+constexpr uint32_t kFileNew = 57600;                 // a new, empty database
+constexpr uint32_t kFileOpen = 57601;                // the open-file dialog
 constexpr uint32_t kAbout = 57664;                   // About box without splash time-out
 constexpr uint32_t kSettings = 32814;
 constexpr uint32_t kReloadResourcesFirst = 3300;     // 3300..3319 all reload the one library

@@ -99,8 +99,8 @@ private:
 };
 
 // Asks the tables in order (the view, the document, the frame, the
-// application); an empty slot is skipped, so a target that comes later (the
-// view) can be set once it exists.
+// application); an empty slot is skipped, so the view's table can be set once
+// the view exists.
 class CCommandRouter {
 public:
     explicit CCommandRouter(std::vector<const CCommandTable*> tables) : m_tables(std::move(tables)) {}

@@ -58,9 +58,6 @@ public:
     bool SaveDocument(const std::string& path);
     // Saves the open file in the hardened format under the key in force.
     bool SaveHardened();
-    // The framework's own save question always answers continue: all
-    // prompting is done by SaveModifiedPrompt.
-    bool SaveModified() { return true; }
     // flags: qk::doc::kPrompt*. 1 = continue, 0 = the caller cancels its action.
     int SaveModifiedPrompt(uint32_t flags);
     bool IsModified() const;

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the framework's archive encoding: little-endian integers and archive
+// Reads the archive encoding of old-format database files: little-endian integers and archive
 // strings, whose length prefix is one byte n (n < 0xFF), or 0xFF and a u16 n
 // (n < 0xFFFE), or 0xFF, 0xFFFF and a u32 n. The wide-string marker (0xFF
 // 0xFFFE) and the 64-bit form never occur in old database files and are

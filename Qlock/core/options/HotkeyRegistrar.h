@@ -21,8 +21,8 @@ inline constexpr int kHotkeyLoginList = 12;
 
 // The system's global hot-key service, as the options object uses it.
 //
-// virtualKey is a Windows virtual-key code, as the key-name table of the key
-// sequence language defines them: '0'..'9' are 0x30..0x39, 'A'..'Z' are
+// virtualKey is a key code as the key-name table of the key sequence
+// language numbers the keys (and the settings store them): '0'..'9' are 0x30..0x39, 'A'..'Z' are
 // 0x41..0x5A, F1..F24 are 0x70..0x87; every other key name maps to its code in
 // that table. modifiers is a combination of the kHotkeyMod* bits above.
 class IHotkeyRegistrar {

@@ -151,7 +151,7 @@ void CX11HotkeyRegistrar::RegrabAfterMappingChange(XMappingEvent& event)
     m_numLockMask = NumLockMask(m_display.get());
     for (auto& [id, grab] : m_grabs) {
         // A key the new layout lacks, or one another client took meanwhile,
-        // stays registered and silent, as a taken key stays on Windows.
+        // stays registered and silent until the next layout change.
         grab.keycode = KeycodeOf(grab.virtualKey);
         if (grab.keycode != 0)
             GrabAllLocks(grab);
