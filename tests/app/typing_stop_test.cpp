@@ -58,7 +58,8 @@ TEST_P(TypingStop, NothingMoreIsTypedAnywhereAndTheUserIsTold)
     if (GetParam().loss == Loss::kTargetKilled)
         target->Kill();
     else
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), behind->Window()});
+        // No --sync: the message comes to the front as soon as the other window has the focus.
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), behind->Window()});
 
     // The message that typing stopped; the rest of the 400 characters would take 15 s.
     const QString message = WaitForWindow(QStringLiteral("Quillock"));

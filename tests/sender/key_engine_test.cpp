@@ -62,7 +62,8 @@ public:
         foreground = w;
         return true;
     }
-    WindowHandle FocusWindow() const override { return focus; }
+    // A window that is gone holds no focus.
+    WindowHandle FocusWindow() const override { return focus == kTarget && targetGone ? 0 : focus; }
     WindowHandle WindowFromPoint(int, int) const override { return 0; }
     uint32_t ProcessId(WindowHandle) const override { return pid; }
     std::string ProgramPath(WindowHandle) const override { return "/usr/bin/target"; }

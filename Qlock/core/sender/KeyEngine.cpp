@@ -49,12 +49,15 @@ private:
 // Sets the guarded target for one login and clears it and the stop after.
 class GuardScope {
 public:
-    GuardScope(WindowHandle& guarded, bool& stopped, WindowHandle target) : m_guarded(guarded), m_stopped(stopped) {
+    GuardScope(WindowHandle& guarded, WindowHandle& focusInTarget, bool& stopped, WindowHandle target)
+        : m_guarded(guarded), m_focusInTarget(focusInTarget), m_stopped(stopped) {
         m_guarded = target;
+        m_focusInTarget = 0;
         m_stopped = false;
     }
     ~GuardScope() {
         m_guarded = 0;
+        m_focusInTarget = 0;
         m_stopped = false;
     }
     GuardScope(const GuardScope&) = delete;
@@ -62,6 +65,7 @@ public:
 
 private:
     WindowHandle& m_guarded;
+    WindowHandle& m_focusInTarget;
     bool& m_stopped;
 };
 
@@ -80,9 +84,12 @@ void CKeyEngine::PerKeyDelay() {
 bool CKeyEngine::TargetPresent() const {
     if (!m_guarded) return true;
     IWindowSystem& ws = *m_s.windows;
-    if (!ws.IsWindow(m_guarded)) return false;
     const WindowHandle focus = ws.FocusWindow();
-    return focus && ws.TopLevelWindow(focus) == ws.TopLevelWindow(m_guarded);
+    if (!focus) return false;
+    if (focus == m_focusInTarget) return true;
+    if (!ws.IsWindow(m_guarded) || ws.TopLevelWindow(focus) != ws.TopLevelWindow(m_guarded)) return false;
+    m_focusInTarget = focus;
+    return true;
 }
 
 bool CKeyEngine::TargetHolds() {
@@ -293,7 +300,7 @@ bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint3
     WalkEnd end;
     {
         // From the first key on, the target must exist and hold the focus.
-        GuardScope guard(m_guarded, m_stopped, target);
+        GuardScope guard(m_guarded, m_focusInTarget, m_stopped, target);
         TypingScope typing(*m_s.keys, texts, target);
         end = Walk(sequence, userName, &password, callFlags, &record, confirmed);
     }

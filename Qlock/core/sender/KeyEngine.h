@@ -68,6 +68,9 @@ private:
     KeyEngineServices m_s;
     uint32_t m_busy = 0;
     WindowHandle m_guarded = 0;  // the window typed into, while a login is sent
+    // The focus window last found inside the target: while it keeps the focus
+    // the target is there (a child window cannot outlive its top-level window).
+    mutable WindowHandle m_focusInTarget = 0;
     bool m_stopped = false;
 };
 

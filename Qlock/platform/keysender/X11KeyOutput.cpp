@@ -61,6 +61,7 @@ void CX11KeyOutput::Tap(KeyCode keycode, unsigned mods) {
 
 void CX11KeyOutput::GuardTarget(WindowHandle target) {
     m_guard = static_cast<Window>(target);
+    m_focusInGuard = None;
     m_lost = false;
 }
 
@@ -90,8 +91,13 @@ bool CX11KeyOutput::FocusInGuardedTarget() {
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
     if (focus == None || focus == PointerRoot) return false;
+    // The same focus window as at the last key: still inside the target (a
+    // child window goes with its parent). Otherwise the windows are walked.
+    if (focus == m_focusInGuard) return true;
     const Window top = TopAncestor(d, focus);
-    return top != None && top == TopAncestor(d, m_guard);
+    if (top == None || top != TopAncestor(d, m_guard)) return false;
+    m_focusInGuard = focus;
+    return true;
 }
 
 void CX11KeyOutput::SendKey(const std::vector<KeyCode>& held, KeyCode keycode) {

@@ -67,6 +67,7 @@ private:
     // Keysyms the current text needs and the layout lacks, in first-use order.
     std::vector<KeySym> m_needed;
     Window m_guard = None;
+    Window m_focusInGuard = None;  // the focus window last found inside m_guard
     bool m_lost = false;
 };
 
