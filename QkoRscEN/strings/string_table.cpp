@@ -57,6 +57,10 @@ constexpr StringEntry kStrings[] = {
     {kMsgOpenPasswordCancelled, "The database was not opened: no master password was given."},
     {kMsgEntryProtected, "The password of this entry is protected; the entry cannot be edited."},
     {kMsgFileDamaged, "The database file is damaged or was changed; it was not opened."},
+    {kMsgOthersCanChangeFile,
+     "Other users of this computer can change the database file %s (it is writable by its group or by "
+     "everyone, or it belongs to another user). Whoever can change it can replace your logins. The next "
+     "save takes the write permission of others away."},
     {kMsgConvertToHardened,
      "This database uses the older, weaker key protection. Save it with the stronger one from now on?"},
     {kReasonUserNameEmpty, "A user name is required while the user name option is on."},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "common/result_codes.h"
 #include "envelope/FileEnvelope.h"
+#include "rsc/string_ids.h"
 #include "storage_fixture.h"
 
 using namespace qk::storage;
@@ -139,3 +142,71 @@ TEST_F(AtomicSaveTest, SuccessfulSaveReplacesTheFileAndKeepsItsModeAndLinks) {
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a new database file is private to its owner";
 }
+
+namespace {
+
+size_t FilesIn(const std::string& folder) {
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        (void)e;
+        ++files;
+    }
+    return files;
+}
+
+TEST_F(AtomicSaveTest, StaleSaveCopiesGoAtTheNextOpenOrSaveButNotOneBeingWritten) {
+    const std::string folder = std::filesystem::path(m_path).parent_path().string();
+    // A save killed half way leaves its copy; the next open removes it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CFailingFileOps ops(CFailingFileOps::Mode::kKillProcess, m_before.size() / 2);
+        m_context.fileOps = &ops;
+        SaveFile(m_context, m_path);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(FilesIn(folder), 2u);
+    m_db.Reset();
+    EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(FilesIn(folder), 1u);
+
+    // A copy a running save holds, and names that are no copy of ours, stay.
+    const std::string held = folder + "/.db.pwd.saving-HELD01";
+    const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    WriteAll(folder + "/.db.pwd.saving-LONGER7", {1});
+    WriteAll(folder + "/.other.pwd.saving-ABCDEF", {1});
+    std::filesystem::create_symlink(m_path, folder + "/.db.pwd.saving-LINK01");
+    EXPECT_EQ(SaveFile(m_context, m_path), qk::kOk);
+    EXPECT_TRUE(std::filesystem::exists(held));
+    EXPECT_EQ(FilesIn(folder), 5u);
+    ::close(fd);  // that save ended without cleaning up
+    EXPECT_EQ(SaveFile(m_context, m_path), qk::kOk);
+    EXPECT_FALSE(std::filesystem::exists(held));
+    EXPECT_EQ(FilesIn(folder), 4u);
+}
+
+TEST_F(AtomicSaveTest, AFileOthersCanChangeIsPointedOutOnceAndTheSaveTakesTheirRightsAway) {
+    ASSERT_EQ(::chmod(m_path.c_str(), 06766), 0);
+    m_db.Reset();
+    EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].id, qk::ids::kMsgOthersCanChangeFile);
+    EXPECT_NE(m_ui.messages[0].text.find(m_path), std::string::npos) << m_ui.messages[0].text;
+    EXPECT_EQ(SaveFile(m_context, m_path), qk::kOk);
+    struct stat st;
+    ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0744u);
+
+    // A private file says nothing.
+    const std::string other = PathIn("private.pwd");
+    EXPECT_EQ(SaveFile(m_context, other), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, other), qk::kOk);
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+}
+
+}  // namespace

@@ -1,12 +1,15 @@
 #include "envelope/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <vector>
+
+#include "envelope/FileSafety.h"
 
 namespace {
 
@@ -33,16 +36,18 @@ CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
 
 bool CAtomicFileWriter::Open() {
     m_target = ResolveTarget(m_path);
-    const std::string folder = FolderOf(m_target);
-    const std::string name = m_target.substr(m_target.rfind('/') == std::string::npos ? 0 : m_target.rfind('/') + 1);
-    std::string pattern = folder + "/." + name + ".saving-XXXXXX";
+    qk::storage::RemoveStaleSaveCopies(m_target);
+    const std::string pattern = qk::storage::SaveCopyPattern(m_target);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);  // mode 0600
     if (m_fd < 0) return false;
     m_temp = buffer.data();
+    // Held until the copy is renamed or removed: the next save or open knows
+    // this copy is being written and leaves it alone.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
     struct stat old;
-    if (::stat(m_target.c_str(), &old) == 0) ::fchmod(m_fd, old.st_mode & 07777);
+    if (::stat(m_target.c_str(), &old) == 0) ::fchmod(m_fd, qk::storage::SavedFileMode(old.st_mode));
     return true;
 }
 

@@ -19,7 +19,8 @@ public:
 
     // Creates the temporary file beside the target (symbolic links are
     // followed, so the link keeps pointing at the database). A new file gets
-    // mode 0600; a replaced one keeps its mode.
+    // mode 0600; a replaced one keeps its mode without write rights for group
+    // and others and without set-id bits. Stale save copies beside it go first.
     bool Open();
     // Writes all bytes (retrying short writes); false on any failure.
     bool Write(const void* data, size_t size);

@@ -17,6 +17,7 @@
 #include "envelope/AtomicFileWriter.h"
 #include "envelope/EnvelopeCodec.h"
 #include "envelope/FileOps.h"
+#include "envelope/FileSafety.h"
 #include "envelope/HardenedCodec.h"
 #include "envelope/InternalError.h"
 #include "envelope/KdfCost.h"
@@ -42,6 +43,7 @@ public:
     CReadFile& operator=(const CReadFile&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
     // Reads up to n bytes; the count that arrived.
     size_t Read(void* out, size_t n) { return ReadFully(m_fd, out, n); }
     bool ReadExactly(void* out, size_t n) { return Read(out, n) == n; }
@@ -146,6 +148,8 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
 
     CReadFile file(path);
     RequireFormat(file.IsOpen());
+    RemoveStaleSaveCopies(path);
+    WarnOnceIfOthersCanChange(file.Fd(), path, context.ui);
 
     if (IsOldFormat(file)) {
         if (!context.ui.AskYesNo(ids::kMsgConvertOldFormat)) return kOldFormatDeclined;
