@@ -198,6 +198,7 @@ TEST_F(StringTable, FormattedTextsTakeTheirArgumentsAndNoOthers) {
         {qk::ids::kMsgInternalError, "sd"},  // module name, location number
         {qk::ids::kPaneCounts, "uuu"},       // entries of the kind, all entries, file size
         {qk::ids::kMsgQuickSlotTaken, "s"},  // hot-key text of the slot
+        {qk::ids::kMsgOthersCanChangeFile, "s"},  // the database file's path
         {qk::ids::kMsgDeleteFolder, "s"},    // folder name
         {qk::ids::kDragImageRowCount, "u"},  // number of dragged rows
     };
