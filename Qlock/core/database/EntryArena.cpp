@@ -76,15 +76,7 @@ void EntryArena::AddBlock(size_t atLeast) {
     m_nextBlockBytes = std::max(size / 2, kMinBlockBytes);  // later blocks only take what did not fit
 }
 
-void* EntryArena::Allocate(size_t size, size_t align) {
-    if (!m_blocks.empty()) {
-        Block& block = m_blocks.back();
-        const size_t start = (block.used + align - 1) & ~(align - 1);
-        if (start <= block.size && size <= block.size - start) {
-            block.used = start + size;
-            return block.data + start;
-        }
-    }
+void* EntryArena::AllocateInNewBlock(size_t size, size_t align) {
     AddBlock(size + align);
     Block& block = m_blocks.back();
     block.used = size;

@@ -27,7 +27,17 @@ public:
     EntryArena& operator=(const EntryArena&) = delete;
 
     // `size` bytes aligned to `align` (a power of two up to 16); never null.
-    void* Allocate(size_t size, size_t align);
+    void* Allocate(size_t size, size_t align) {
+        if (!m_blocks.empty()) {
+            Block& block = m_blocks.back();
+            const size_t start = (block.used + align - 1) & ~(align - 1);
+            if (start <= block.size && size <= block.size - start) {
+                block.used = start + size;
+                return block.data + start;
+            }
+        }
+        return AllocateInNewBlock(size, align);
+    }
     // A zero-terminated copy of the text; its view (without the zero).
     std::string_view CopyText(std::string_view text);
 
@@ -41,6 +51,7 @@ private:
         size_t used;
     };
     void AddBlock(size_t atLeast);
+    void* AllocateInNewBlock(size_t size, size_t align);
 
     std::vector<Block> m_blocks;
     size_t m_nextBlockBytes;
