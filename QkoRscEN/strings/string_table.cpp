@@ -61,6 +61,9 @@ constexpr StringEntry kStrings[] = {
      "Other users of this computer can change the database file %s (it is writable by its group or by "
      "everyone, or it belongs to another user). Whoever can change it can replace your logins. The next "
      "save takes the write permission of others away."},
+    {kMsgRestoreRecovery,
+     "The program was ended while this database had unsaved changes; they were kept in a recovery copy.\n"
+     "Restore them now? (No deletes the copy.)"},
     {kMsgConvertToHardened,
      "This database uses the older, weaker key protection. Save it with the stronger one from now on?"},
     {kReasonUserNameEmpty, "A user name is required while the user name option is on."},

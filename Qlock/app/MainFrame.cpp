@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QScopeGuard>
 #include <QLabel>
 #include <QThread>
@@ -228,6 +229,18 @@ void CMainFrame::RunCloseRules(bool withEffect)
     }
     m_closeAccepted = true;
     close();
+    hide();
+    QApplication::quit();
+}
+
+void CMainFrame::EndFromOutside()
+{
+    m_exiting = true;
+    m_closeAccepted = true;
+    // Each modal loop returns as if its dialog was cancelled; the main loop ends after them.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
     hide();
     QApplication::quit();
 }

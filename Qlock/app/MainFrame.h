@@ -79,6 +79,10 @@ public:
     void RemoveTrayIcon();
     bool TrayIconPresent() const;
 
+    // Ends the program now, without a question (the changes were taken
+    // care of): open dialogs close as if cancelled, the event loop ends.
+    void EndFromOutside();
+
     void OnHotkey(int id);
     void OnActivity();
     // Run by the application on every focus report of the hook library.

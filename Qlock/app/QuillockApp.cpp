@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 
@@ -19,6 +20,7 @@
 #include "app/MainFrame.h"
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
+#include "app/TerminationSignals.h"
 #include "app/WebLogin.h"
 #include "app/WindowCloseWatcher.h"
 #include "app/MainViewAdapter.h"
@@ -162,6 +164,11 @@ int CQuillockApp::InitInstance()
     if (const int settled = SettleSingleInstance(); settled != kStartOk || m_endAfterInit)
         return settled;
 
+    // From here on a logout, Ctrl+C or kill ends the program through its normal exit.
+    m_termination = std::make_unique<CTerminationSignals>();
+    connect(m_termination.get(), &CTerminationSignals::Received, this, &CQuillockApp::OnTerminationSignal);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &CQuillockApp::OnCommitData, Qt::DirectConnection);
+
     if (const int created = CreateMainWindow(); created != kStartOk)
         return created;
     if (const int loaded = LoadLibraries(); loaded != kStartOk)
@@ -199,6 +206,7 @@ int CQuillockApp::LoadOptions()
     m_documentUi = std::make_unique<ui::CQtDocumentUi>();
     m_document = std::make_unique<CQlkDoc>(m_lock, ProcessCipher(), m_options, *m_documentUi);
     m_document->SetProgramFolder(ProgramFolder());
+    m_document->SetOffersRecovery(true);
     m_documentAdapter = std::make_unique<CDocumentAdapter>(*m_document, m_options);
     m_opener = std::make_unique<CDefaultDatabaseOpener>(*m_document);
     OptionsServices services;
@@ -383,6 +391,34 @@ void CQuillockApp::OnRemoteCommand(uint32_t command)
     // Another instance may ask for exactly two things: show the window, or quit.
     if (command == cmd::kExit || command == cmd::kShowMainWindow)
         m_frame->SendCommand(command);
+}
+
+void CQuillockApp::OnTerminationSignal(int signal)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    std::fprintf(stderr, "Quillock: ending on signal %d\n", signal);
+    if (!m_document->KeepChangesUnasked())
+        std::fprintf(stderr, "Quillock: the unsaved changes could not be kept (the database has no file yet)\n");
+    if (m_frame)
+        m_frame->EndFromOutside();
+    else
+        QApplication::quit();
+}
+
+void CQuillockApp::OnCommitData(QSessionManager& manager)
+{
+    if (!m_document->IsModified())
+        return;
+    if (manager.allowsInteraction()) {
+        const bool goOn = m_document->SaveModifiedPrompt(0) != 0;
+        manager.release();
+        if (!goOn)
+            manager.cancel();
+        return;
+    }
+    m_document->KeepChangesUnasked();
 }
 
 void CQuillockApp::RebuildLoginMenu() { m_loginMenu->Rebuild(m_lock, m_options, m_frame->Actions()); }

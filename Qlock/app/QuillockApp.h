@@ -19,6 +19,7 @@ class IDocumentUi;
 class IDocumentObserver;
 class CQlkDoc;
 class QWidget;
+class QSessionManager;
 class CIniSettingsStore;
 class CXdgAutostartEntry;
 
@@ -58,6 +59,7 @@ class CSenderDialogs;
 class CLoginTreeChooser;
 class CWebLogin;
 class CKeyEngineSender;
+class CTerminationSignals;
 
 class CQuillockApp final : public QObject {
     Q_OBJECT
@@ -91,6 +93,10 @@ private:
     bool IdlePass(int counter);
     void OnUserFocus(uint32_t window);
     void OnRemoteCommand(uint32_t command);
+    // A termination signal: the changes kept without a question, then the normal exit.
+    void OnTerminationSignal(int signal);
+    // The session manager's chance to ask before the session ends.
+    void OnCommitData(QSessionManager& manager);
     void BuildCommands();
     void BackToLastTarget();
     void ReloadResources();
@@ -144,6 +150,8 @@ private:
     std::unique_ptr<CX11MessageFilter> m_messageFilter;
     std::unique_ptr<CWindowCloseWatcher> m_closeWatcher;
     std::unique_ptr<CIdleProcessor> m_idle;
+    std::unique_ptr<CTerminationSignals> m_termination;
+    bool m_ending = false;
 };
 
 }  // namespace qk::app

@@ -44,6 +44,7 @@ constexpr uint32_t kMsgOpenPasswordCancelled = 1282;
 constexpr uint32_t kMsgEntryProtected = 1283;
 constexpr uint32_t kMsgFileDamaged = 1284;           // hardened file: contents damaged or changed
 constexpr uint32_t kMsgOthersCanChangeFile = 1285;   // %s path; once per file and run
+constexpr uint32_t kMsgRestoreRecovery = 1286;       // Yes / No, a recovery copy beside the opened file
 constexpr uint32_t kMsgConvertToHardened = 1287;     // Yes / No, on the first save of a classic file
 constexpr uint32_t kMsgPasswordTooShort = 1340;
 constexpr uint32_t kMsgPasswordTooLong = 1341;

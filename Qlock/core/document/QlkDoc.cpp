@@ -1,6 +1,7 @@
 #include "document/QlkDoc.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/program_folder.h"
 #include "common/resource_strings.h"
@@ -204,6 +205,7 @@ bool CQlkDoc::OpenDocument(const std::string& path) {
         return false;
     }
     BecomeFile(path);
+    if (m_offersRecovery) OfferRecoveryCopy(path);
     return true;
 }
 
@@ -216,6 +218,8 @@ bool CQlkDoc::SaveDocument(const std::string& path) {
         ReportFailure(result);
         return false;
     }
+    // The changes a recovery copy kept are in the file now.
+    std::remove(RecoveryPath(path).c_str());
     BecomeFile(path);
     return true;
 }

@@ -105,6 +105,17 @@ public:
     // The automatic login's working list.
     std::vector<uint32_t>& MatchingList() { return m_matchingList; }
 
+    // --- Ending from outside (a signal, the session's end) ---------------
+    // Opening a file offers the recovery copy found beside it (only the
+    // program does; batch tools leave the copy alone).
+    void SetOffersRecovery(bool offers) { m_offersRecovery = offers; }
+    // Keeps the unsaved changes without asking anything: saved into the file
+    // when "AutoSave" is on; otherwise, or when that save fails, written to
+    // RecoveryPath(file) under the same key and in the same format. False
+    // when there were changes that could not be kept (a database never saved).
+    bool KeepChangesUnasked();
+    static std::string RecoveryPath(const std::string& path) { return path + ".recovery"; }
+
 private:
     int32_t Load(const std::string& path);
     int32_t Save(const std::string& path);
@@ -118,6 +129,9 @@ private:
     int32_t RetryWrongPassword(const std::string& path);
     void ReportFailure(int32_t result);
     void BecomeFile(const std::string& path);
+    // Message 1286 for a recovery copy of `path`: Yes restores it (the
+    // database stays marked changed), No deletes it.
+    void OfferRecoveryCopy(const std::string& path);
     bool RunNewPasswordDialog(bool keepBoxEnabled, bool& keepCurrent, qk::SecureBuffer& password);
     std::string TestStoragePath(const char* name) const;
     void NotifyViews();
@@ -142,4 +156,5 @@ private:
     bool m_forceHardened = false;
     std::string m_title;
     int32_t m_lastResult = 0;
+    bool m_offersRecovery = false;
 };
