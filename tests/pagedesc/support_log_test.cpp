@@ -2,6 +2,7 @@
 // form value reaches it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -137,9 +138,14 @@ TEST_F(SupportLog, NoFormValueIsEverWritten) {
         EXPECT_EQ(text.find(value), std::string::npos) << value;
 }
 
-TEST(SupportLogAddress, CredentialsInAnAddressAreMasked) {
+TEST(SupportLogAddress, CredentialsAndParameterValuesInAnAddressAreMasked) {
     const std::pair<const char*, const char*> cases[] = {
-        {"http://127.0.0.1:8080/login?next=a@b", "http://127.0.0.1:8080/login?next=a@b"},
+        {"http://127.0.0.1:8080/login?next=a@b", "http://127.0.0.1:8080/login?next=***"},
+        {"https://h/cb?code=4711&state=xyz", "https://h/cb?code=***&state=***"},
+        {"https://h/r?tok3n&x=", "https://h/r?***&x=***"},
+        {"https://h/cb#access_token=abc&expires=3600", "https://h/cb#access_token=***&expires=***"},
+        {"https://h/page#section-2", "https://h/page#section-2"},
+        {"https://bob:pw@h/p?otp=123456#a=b", "https://***@h/p?otp=***#a=***"},
         {"https://bob:pw@host/x", "https://***@host/x"},
         {"ftp://a@b:c@host", "ftp://***@host"},
         {"http://host/mail@x", "http://host/mail@x"},
@@ -147,6 +153,24 @@ TEST(SupportLogAddress, CredentialsInAnAddressAreMasked) {
         {"", ""},
     };
     for (const auto& [address, traced] : cases) EXPECT_EQ(IeLogAddress(address), traced);
+}
+
+TEST_F(SupportLog, TheLogIsCreatedForItsOwnerOnly) {
+    const mode_t old = ::umask(0);
+    IeSetSuppLog(true);
+    IeSuppLogWrite(__FILE__, __LINE__, "first");
+    IeSetSuppLog(false);
+    ::umask(old);
+    struct stat st;
+    ASSERT_EQ(::stat(LogFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // An older log that others can read is tightened at the next line.
+    ASSERT_EQ(::chmod(LogFile().c_str(), 0644), 0);
+    IeSetSuppLog(true);
+    IeSuppLogWrite(__FILE__, __LINE__, "second");
+    IeSetSuppLog(false);
+    ASSERT_EQ(::stat(LogFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(SupportLog, LineThatCannotBeWrittenIsDropped) {

@@ -1,5 +1,10 @@
 #include "supportlog/IeSuppLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -47,14 +52,48 @@ std::string IeSuppLogPath() {
     return g_folder + "/" + kLogFileName;
 }
 
+namespace {
+
+// "a=1&b&c=3" → "a=***&b&c=***"; with maskBare also "b" → "***".
+std::string MaskParameters(const std::string& part, bool maskBare) {
+    std::string out;
+    size_t start = 0;
+    while (start <= part.size()) {
+        const size_t end = std::min(part.find('&', start), part.size());
+        const std::string item = part.substr(start, end - start);
+        const size_t eq = item.find('=');
+        if (eq != std::string::npos)
+            out += item.substr(0, eq + 1) + "***";
+        else
+            out += (maskBare && !item.empty()) ? "***" : item;
+        if (end == part.size()) break;
+        out += '&';
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string IeLogAddress(const std::string& address) {
-    const size_t scheme = address.find("://");
-    if (scheme == std::string::npos) return address;
-    const size_t hostStart = scheme + 3;
-    const size_t hostEnd = address.find_first_of("/?#", hostStart);
-    const size_t at = address.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd - 1);
-    if (at == std::string::npos || at < hostStart) return address;
-    return address.substr(0, hostStart) + "***" + address.substr(at);
+    std::string masked = address;
+    const size_t scheme = masked.find("://");
+    if (scheme != std::string::npos) {
+        const size_t hostStart = scheme + 3;
+        const size_t hostEnd = masked.find_first_of("/?#", hostStart);
+        const size_t at = masked.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd - 1);
+        if (at != std::string::npos && at >= hostStart) masked = masked.substr(0, hostStart) + "***" + masked.substr(at);
+    }
+    // Tokens and one-time codes travel in the query and in the fragment's
+    // parameters: their names stay, their values do not.
+    const size_t hash = masked.find('#');
+    std::string fragment = hash == std::string::npos ? std::string() : masked.substr(hash + 1);
+    std::string rest = hash == std::string::npos ? masked : masked.substr(0, hash);
+    if (const size_t query = rest.find('?'); query != std::string::npos)
+        rest = rest.substr(0, query + 1) + MaskParameters(rest.substr(query + 1), true);
+    if (hash != std::string::npos)
+        rest += "#" + (fragment.find('=') != std::string::npos ? MaskParameters(fragment, false) : fragment);
+    return rest;
 }
 
 void IeSuppLogWrite(const char* source, int line, const char* format, ...) {
@@ -73,7 +112,20 @@ void IeSuppLogWrite(const char* source, int line, const char* format, ...) {
 
     // Opened per line and closed after it, so the file can be read, moved or
     // deleted at any time while the program runs.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(IeSuppLogPath().c_str(), "a"));
-    if (!file) return;
+    // Created readable by its owner only, whatever the umask; an older log
+    // that others could read is tightened. Never through a planted link.
+    const int fd = ::open(IeSuppLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    if ((st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "a"));
+    if (!file) {
+        ::close(fd);
+        return;
+    }
     std::fprintf(file.get(), "%s File:\\%s\tLn:%d\t%s\n", clock, FileNameOf(source), line, message);
 }

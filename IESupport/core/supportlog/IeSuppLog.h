@@ -1,6 +1,7 @@
 #pragma once
 // The web module's support log: trace lines appended to "IeSuppLog.txt" in the
-// program's folder while the process-wide switch is on. The switch starts off
+// program's folder while the process-wide switch is on; the file is created
+// with mode 0600. The switch starts off
 // and is never stored. Writing never fails the caller: a line that cannot be
 // written is dropped.
 //
@@ -28,7 +29,9 @@ void IeSuppLogWrite(const char* source, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // A page address as it may be traced: a user name and password written into
-// the address ("scheme://user:pass@host/...") are replaced by "***".
+// the address ("scheme://user:pass@host/...") are replaced by "***", and so
+// are the values of the query's parameters and of the fragment's
+// ("?code=***&state=***#access_token=***"; a plain "#section" stays).
 std::string IeLogAddress(const std::string& address);
 
 // Object numbers in the trace texts are printed with %08x.
