@@ -249,6 +249,27 @@ TEST_F(SetupEngineTest, APlantedLogEntryPointingOutsideIsRefusedAndNothingIsTouc
     EXPECT_EQ(Read(outside), "keep me");
 }
 
+TEST_F(SetupEngineTest, DiscoveryReportsAMissingVersionFileAndALostLog) {
+    // No "version" file in the distribution: its path is shown and the run ends.
+    QFile::remove(m_dist + QStringLiteral("Program/version"));
+    int result = 0;
+    Discover(false, &result);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(m_ui.told, QStringList{QStringLiteral("Popici!:") + m_dist + QStringLiteral("Program/version")});
+    WriteFile(m_dist + QStringLiteral("Program/version"), "Quillock 2.5.2\n");
+
+    // An installation whose log is gone: OK to the question unregisters it.
+    ASSERT_EQ(Run(kActionInstall), 0);
+    ASSERT_TRUE(QFile::remove(m_install + QStringLiteral("Setup.ini")));
+    m_ui.asked.clear();
+    Discover(false, &result);
+    EXPECT_EQ(result, kErrorFileNotFound);
+    EXPECT_EQ(m_ui.asked, QStringList{SetupString(text::kCorruptedInstallation)});
+    EXPECT_FALSE(CUninstallStore(m_env.machineStore, QStringLiteral("Kwel")).Read());
+    EXPECT_FALSE(QFileInfo::exists(AutostartPath()));
+    EXPECT_EQ(Discover().state, 0);
+}
+
 TEST_F(SetupEngineTest, ALinkInTheInstallationIsRemovedNeverFollowed) {
     ASSERT_EQ(Run(kActionInstall), 0);
     const QString outside = ResolvedFolder(Root()) + QStringLiteral("home/important.txt");
@@ -375,7 +396,9 @@ namespace qk::setup::test {
 namespace {
 
 TEST(SetupRunnerTest, OnlyTheTwoEntryPointsOfALibraryNamedByFullPathAreRun) {
-    const QString runner = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/quillock-rundll");
+    // Beside this test (QK_BIN_DIR under CTest).
+    const QString bin = qEnvironmentVariable("QK_BIN_DIR", QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    const QString runner = bin + QStringLiteral("/quillock-rundll");
     struct Case {
         const char* target;
         int status;
