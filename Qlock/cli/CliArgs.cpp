@@ -7,7 +7,7 @@ namespace qk::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 20> kValueOptions = {"format",
+constexpr std::array<std::string_view, 22> kValueOptions = {"format", "key-file", "output",
     "folder",  "user",    "keys",    "program", "title",      "input",          "comment",
     "text",    "method",  "length",  "classes", "symbols",    "count",          "address",
     "capture", "submit",  "mode",    "user-field", "password-field"};

@@ -22,6 +22,9 @@ int RunPasswd(CCliSession& session, const CCliArgs& args);
 int RunImportOld(CCliSession& session, const CCliArgs& args);
 int RunGenerate(CCliSession& session, const CCliArgs& args);
 int RunConvert(CCliSession& session, const CCliArgs& args);
+int RunImport(CCliSession& session, const CCliArgs& args);
+// export --format csv|keepass-xml.
+int RunForeignExport(CCliSession& session, const CCliArgs& args, const std::string& format);
 int RunInfo(CCliSession& session, const CCliArgs& args);
 
 // Shared by the add commands: the name check, the entry added, the file saved.

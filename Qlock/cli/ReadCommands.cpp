@@ -140,6 +140,12 @@ int RunShow(CCliSession& session, const CCliArgs& args) {
 }
 
 int RunExport(CCliSession& session, const CCliArgs& args) {
+    const std::string format = args.Value("format").value_or("json");
+    if (format != "json" && format != "csv" && format != "keepass-xml") {
+        session.Fail("--format takes json, csv or keepass-xml");
+        return kExitUsage;
+    }
+    if (format != "json") return RunForeignExport(session, args, format);
     if (!session.Open(args.positional.at(0))) return kExitFailed;
     CDbAccess access(session.lock);
     CSecureOutput out;

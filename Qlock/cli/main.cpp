@@ -25,7 +25,7 @@ constexpr CCommand kCommands[] = {
     {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote},
     {"add-web", 2, RunAddWeb}, {"passwd", 1, RunPasswd},
     {"export", 1, RunExport},     {"import-old", 2, RunImportOld}, {"generate", 0, RunGenerate},
-    {"convert", 1, RunConvert},   {"info", 1, RunInfo},
+    {"convert", 1, RunConvert},   {"info", 1, RunInfo},        {"import", 2, RunImport},
 };
 
 constexpr char kUsage[] =
@@ -50,6 +50,13 @@ constexpr char kUsage[] =
     "  add-note FILE NAME [--folder F] [--text TEXT | --text-stdin]\n"
     "  passwd FILE                       change the master password\n"
     "  export FILE [--with-passwords]    the whole database as JSON\n"
+    "  export FILE --format csv|keepass-xml [--output OUT]\n"
+    "                                    for another password manager, every password in the\n"
+    "                                    clear (OUT is written readable by you only)\n"
+    "  import FILE SOURCE [--format auto|kdbx|csv|keepass-xml] [--key-file KEYFILE]\n"
+    "                                    add the logins of a KeePass 2 database or XML export,\n"
+    "                                    or a KeePassXC, Bitwarden, Chromium or Firefox CSV\n"
+    "                                    export, into a new folder \"Import\"\n"
     "  import-old OLDFILE FILE           add the logins of an old-format file to FILE\n"
     "                                    (created when missing)\n"
     "  generate [--method 1|2|3] [--length N] [--classes digits,upper,lower,symbols]\n"

@@ -46,11 +46,12 @@ private:
 
 }  // namespace
 
-bool Argon2id(const Argon2Input& input, const Argon2Cost& cost, size_t tagLength, SecureBuffer& tag) {
+bool Argon2(Argon2Type type, const Argon2Input& input, const Argon2Cost& cost, size_t tagLength, SecureBuffer& tag) {
     EnsureGcrypt();
     const unsigned long params[4] = {tagLength, cost.passes, cost.memoryKiB, cost.lanes};
     CKdfHandle kdf;
-    if (gcry_kdf_open(kdf.out(), GCRY_KDF_ARGON2, GCRY_KDF_ARGON2ID, params, 4, input.password,
+    if (gcry_kdf_open(kdf.out(), GCRY_KDF_ARGON2,
+                      type == Argon2Type::kArgon2d ? GCRY_KDF_ARGON2D : GCRY_KDF_ARGON2ID, params, 4, input.password,
                       input.passwordLength, input.salt, input.saltLength, input.secret, input.secretLength,
                       input.associated, input.associatedLength) != 0)
         return false;

@@ -28,8 +28,13 @@ struct Argon2Input {
     size_t associatedLength = 0;
 };
 
+enum class Argon2Type { kArgon2d, kArgon2id };
+
 // Derives `tagLength` bytes into `tag`. False when libgcrypt refuses the
 // parameters or cannot get the memory.
-bool Argon2id(const Argon2Input& input, const Argon2Cost& cost, size_t tagLength, SecureBuffer& tag);
+bool Argon2(Argon2Type type, const Argon2Input& input, const Argon2Cost& cost, size_t tagLength, SecureBuffer& tag);
+inline bool Argon2id(const Argon2Input& input, const Argon2Cost& cost, size_t tagLength, SecureBuffer& tag) {
+    return Argon2(Argon2Type::kArgon2id, input, cost, tagLength, tag);
+}
 
 }  // namespace qk::crypto
