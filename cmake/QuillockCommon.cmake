@@ -1,7 +1,7 @@
 # Shared build settings for Quillock's own code.
 
 add_library(qk_warnings INTERFACE)
-target_compile_options(qk_warnings INTERFACE -Wall -Wextra -Werror)
+target_compile_options(qk_warnings INTERFACE -Wall -Wextra -Wformat=2 -Wundef -Werror)
 # GCC 12 at -O3 reports false -Wrestrict and -Warray-bounds/-Wstringop-*
 # inside libstdc++'s string and vector code (GCC bugs 105329, 107852); they
 # stay warnings there instead of failing Release builds.

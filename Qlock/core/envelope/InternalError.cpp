@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/fill_arguments.h"
 #include "common/my_exception.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
@@ -12,12 +13,9 @@ namespace qk::storage {
 
 namespace {
 
-// The message text takes "%s" (module) and "%d" (location); they are filled in
-// by plain substitution, so a changed resource text can never misuse printf.
-std::string FormatInternalError(std::string text, int location) {
-    if (size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, kInternalErrorModule);
-    if (size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(location));
-    return text;
+// The message text takes the module ("%s"), then the location ("%d").
+std::string FormatInternalError(const std::string& text, int location) {
+    return FillArguments(text, {kInternalErrorModule, std::to_string(location)});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace qk::ui {
 
 // String `id` as a QString (the table holds UTF-8).
 QString Text(uint32_t id);
-// String `id` used as a printf format with the arguments given.
+// String `id` with its places (%s, %u) filled in order (see FillArguments).
 QString FormatText(uint32_t id, const QString& argument);
 QString FormatCounts(uint32_t id, unsigned a, unsigned b, unsigned c);
 // The lines of string `id` (column headers and the like).

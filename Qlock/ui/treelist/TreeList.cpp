@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/fill_arguments.h"
 #include "common/resource_strings.h"
 #include "rsc/dialog_text_ids.h"
 #include "treelist/TreeListDelegate.h"
@@ -66,7 +67,7 @@ void CollectShown(const CTreeListModel& model, const std::vector<std::unique_ptr
 // The drag image's text for several rows (the table's text takes one %u).
 QString DraggedCountText(size_t count)
 {
-    return QString::asprintf(qk::LoadString(qk::ids::kDragImageRowCount).c_str(), unsigned(count));
+    return QString::fromStdString(qk::FillArguments(qk::LoadString(qk::ids::kDragImageRowCount), {std::to_string(count)}));
 }
 
 }  // namespace
