@@ -1,8 +1,8 @@
 // The document object model interfaces over FrameDoc snapshots.
 
-#include <strings.h>
 
 #include "DevToolsDocument.h"
+#include "common/text_compare.h"
 
 namespace ie {
 
@@ -10,7 +10,6 @@ namespace {
 
 using TreePtr = std::shared_ptr<DocTree>;
 
-bool IEquals(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 class DtOption final : public IHtmlElement {
 public:
@@ -71,7 +70,7 @@ public:
     std::string TagName() override { return R().tag; }
     std::string Id() override { return R().id; }
     std::optional<std::string> GetAttribute(const std::string& name) override {
-        if (IEquals(name, "TYPE") && R().hasType) return R().type;
+        if (qk::EqualsNoCase(name, "TYPE") && R().hasType) return R().type;
         return std::nullopt;
     }
     int SourceIndex() override { return R().sourceIndex; }
@@ -89,7 +88,7 @@ public:
     void SetSelectedIndex(int index) override { m_doc.QueueSelectedIndex(m_index, index); }
     int Length() override { return R().length; }
     std::unique_ptr<IHtmlElementCollection> Options() override {
-        if (!IEquals(R().tag, "SELECT")) throw IeAutomationError(kIeStatusNoObject, "not a selection list");
+        if (!qk::EqualsNoCase(R().tag, "SELECT")) throw IeAutomationError(kIeStatusNoObject, "not a selection list");
         return std::make_unique<DtOptions>(m_tree, m_doc, m_index);
     }
     std::string Text() override { return {}; }
@@ -124,7 +123,7 @@ public:
     std::unique_ptr<IHtmlElementCollection> Tags(const std::string& tag) override {
         std::vector<int> kept;
         for (int i : m_items)
-            if (IEquals(m_doc.Rec(i).tag, tag)) kept.push_back(i);
+            if (qk::EqualsNoCase(m_doc.Rec(i).tag, tag)) kept.push_back(i);
         return std::make_unique<DtIndexCollection>(m_tree, m_doc, std::move(kept));
     }
 
@@ -144,7 +143,7 @@ public:
         throw IeAutomationError(kIeStatusNoObject, "document.all is not read whole");
     }
     std::unique_ptr<IHtmlElementCollection> Tags(const std::string& tag) override {
-        if (!IEquals(tag, "INPUT")) throw IeAutomationError(kIeStatusNoObject, "only INPUT elements are read");
+        if (!qk::EqualsNoCase(tag, "INPUT")) throw IeAutomationError(kIeStatusNoObject, "only INPUT elements are read");
         return std::make_unique<DtIndexCollection>(m_tree, m_doc, m_doc.Inputs());
     }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/resource_strings.h"
+#include "docui/MessageBoxes.h"
 #include "rsc/dialog_ids.h"
 #include "rsc/string_ids.h"
 
@@ -61,14 +62,7 @@ CPasswordToClipboardDialog::CPasswordToClipboardDialog(QWidget* parent, Generato
 
 CPasswordToClipboardDialog::~CPasswordToClipboardDialog() { m_password->clear(); }
 
-SecureBuffer CPasswordToClipboardDialog::TakePassword()
-{
-    QByteArray utf8 = m_password->text().toUtf8();
-    SecureBuffer password(utf8.constData(), static_cast<size_t>(utf8.size()));
-    SecureWipe(utf8.data(), static_cast<size_t>(utf8.size()));
-    m_password->clear();
-    return password;
-}
+SecureBuffer CPasswordToClipboardDialog::TakePassword() { return ui::TakeSecret(m_password); }
 
 void OpenStringAddress(uint32_t stringId)
 {

@@ -1,6 +1,5 @@
 #include "app/LoginRequestHandler.h"
 
-#include <strings.h>
 
 #include "app/LoginRecordCopy.h"
 #include "database/DbLock.h"
@@ -8,11 +7,13 @@
 #include "database/PwdDatabase.h"
 #include "database/PwdRecentItem.h"
 #include "database/PwdWebItem.h"
+#include "iesupport/IeFillFlags.h"
 #include "rsc/string_ids.h"
 #include "sender/LoginRecord.h"
 #include "sender/SenderFlags.h"
 #include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"
+#include "common/text_compare.h"
 
 namespace qk::app {
 
@@ -20,10 +21,6 @@ namespace {
 
 using namespace qk::login;
 
-constexpr uint32_t kFillMatchOnly = 0x0400;
-constexpr uint32_t kFillPassThrough = 0x0008;
-constexpr uint32_t kFillOutSimulateEnter = 0x1000;
-constexpr uint32_t kNoFillOptions = 0xFFFFFFFFu;
 constexpr uint32_t kWaitAfterProgramStart = 1000;
 constexpr char kSubmitSequence[] = "<_TAB><_ENTER>";
 constexpr char kNoteSequence[] = "<USERNAME>";
@@ -31,11 +28,6 @@ constexpr char kNoteSequence[] = "<USERNAME>";
 constexpr uint32_t kNoteSenderFlags =
     sender::kCallNoConfirmation | sender::kCallCheckFieldIfOption | sender::kCallUserNameOnly;
 constexpr uint32_t kSubmitSenderFlags = sender::kCallNoConfirmation | sender::kCallCheckFieldIfOption;
-
-bool SameTextNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
 
 // Lowers the document's busy counter when the request raised it, however the
 // handler ends.
@@ -117,8 +109,8 @@ static bool RunsProgram(const IWindowSystem& windows, WindowHandle w, const CPwd
 {
     const std::string live = WindowProgramPath(windows, w);
     if (entry.Flags() & kEntryFullProgramPath)
-        return SameTextNoCase(entry.ProgramPath(), live);
-    return SameTextNoCase(ProgramFileName(entry.ProgramPath()), ProgramFileName(live));
+        return EqualsNoCase(entry.ProgramPath(), live);
+    return EqualsNoCase(ProgramFileName(entry.ProgramPath()), ProgramFileName(live));
 }
 
 WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry)
@@ -195,14 +187,14 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
     if (target)
         target = m_windows.TopLevelWindow(target);
     IWebLogin::Plan plan = m_web->FillPlan(*web, requestFlags);
-    if (plan.options == kNoFillOptions)
+    if (plan.options == ie::kNoFillOptions)
         return;
     if (plan.clearTarget)
         target = 0;
     const std::string stored = web->PageAddress();
     if ((requestFlags & kReqStartProgram) && !plan.openNewWindow && !stored.empty()) {
         const auto shown = target ? m_web->PageAddress(target) : std::nullopt;
-        plan.openNewWindow = !shown || !SameTextNoCase(*shown, stored);
+        plan.openNewWindow = !shown || !EqualsNoCase(*shown, stored);
     }
     if (plan.openNewWindow)
         target = m_web->OpenBrowser(stored, m_webPageTimeout);
@@ -212,14 +204,14 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
         return;
     }
     for (;;) {
-        uint32_t check = plan.options | kFillMatchOnly;
+        uint32_t check = plan.options | ie::kFillMatchOnly;
         std::string address;
         if (!m_web->SetPageContent(target, *web, check, address)) {
             m_ui.BringMainWindowForward();
             m_ui.ShowMessage(ids::kMsgPageMismatch);
             return;
         }
-        if (plan.options & kFillPassThrough)
+        if (plan.options & ie::kFillPassThrough)
             break;
         m_handled.Record(target, address);
         const auto chosen = m_ui.ChooseLogin(m_windows.FrameWindow(target), kKindWeb, web->Id());
@@ -233,7 +225,7 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
         entry = std::move(other);
         web = static_cast<CPwdWebItem*>(entry.get());
         plan = m_web->FillPlan(*web, requestFlags | kReqNoConfirmation);
-        if (plan.options == kNoFillOptions)
+        if (plan.options == ie::kNoFillOptions)
             return;
     }
     uint32_t options = plan.options;
@@ -241,7 +233,7 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
     m_web->SetPageContent(target, *web, options, filled);
     // Keys for the page go to it through the browser's protocol: a window the
     // program just opened has the address bar focused, and X keys would land there.
-    if ((options & kFillOutSimulateEnter) && !m_web->PressSubmitKeys(target)) {
+    if ((options & ie::kFillOutSimulateEnter) && !m_web->PressSubmitKeys(target)) {
         CPwdAppItem submit;
         submit.SetKeySequence(kSubmitSequence);
         uint32_t none = 0;

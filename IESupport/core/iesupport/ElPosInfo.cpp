@@ -1,13 +1,12 @@
 #include "iesupport/ElPosInfo.h"
 
-#include <strings.h>
 
 #include "supportlog/IeSuppLog.h"
+#include "common/text_compare.h"
 
 using namespace ie;
 
 namespace {
-bool IEquals(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 }  // namespace
 
 void CElPosInfo::Init(IHtmlDocument& document) {
@@ -56,10 +55,10 @@ std::unique_ptr<IHtmlElement> CElPosInfo::GetNext() {
         if (!input) continue;
         std::string tag = input->TagName();
         IE_TRACE("CElPosInfo::GetNext Scan Image Items - Tag: %s", tag.c_str());
-        if (!IEquals(tag, "INPUT")) continue;
+        if (!qk::EqualsNoCase(tag, "INPUT")) continue;
         auto type = input->GetAttribute("TYPE");
         IE_TRACE("CElPosInfo::GetNext Scan Image Items - Attribute: %s", type ? type->c_str() : "");
-        if (type && IEquals(*type, "IMAGE")) {
+        if (type && qk::EqualsNoCase(*type, "IMAGE")) {
             IE_TRACE("CElPosInfo::GetNext Return %08x", IeObjId(input.get()));
             return input;
         }

@@ -1,16 +1,15 @@
-#include <strings.h>
 
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeFillFlags.h"
 #include "iesupport/IeSite.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
+#include "common/text_compare.h"
 
 using namespace ie;
 
 namespace {
 
-bool IEquals(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 bool IsButtonType(int type) { return type == kElButton || type == kElSubmit || type == kElReset || type == kElImage; }
 
@@ -143,8 +142,8 @@ bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, st
         const std::string url = doc->Url();
         IE_TRACE("::IeSetPageContent - IeDoc URL: %s", IeLogAddress(url).c_str());
         if (address) *address = url;
-        const bool pageOk = (!(options & kFillCheckTitle) || IEquals(title, page.Title())) &&
-                            (!(options & kFillCheckAddress) || IEquals(url, page.Address()));
+        const bool pageOk = (!(options & kFillCheckTitle) || qk::EqualsNoCase(title, page.Title())) &&
+                            (!(options & kFillCheckAddress) || qk::EqualsNoCase(url, page.Address()));
         if (pageOk) {
             for (const auto& e : page.Elements()) {
                 e->SetMatchCount(0);

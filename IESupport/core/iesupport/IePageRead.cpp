@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cstdio>
 
@@ -6,12 +5,12 @@
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
+#include "common/text_compare.h"
 
 using namespace ie;
 
 namespace {
 
-bool IEquals(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // INPUT types and the element type each becomes.
 struct InputKind {
@@ -49,10 +48,10 @@ std::unique_ptr<CIeElementDesc> IEGetElementInfo(IHtmlElement& element) {
         const std::string type = element.GetAttribute("TYPE").value_or(std::string());
         IE_TRACE("::IEGetElementInfo - Element ID: %s", element.Id().c_str());
         std::unique_ptr<CIeElementDesc> desc;
-        if (IEquals(tag, "INPUT")) {
+        if (qk::EqualsNoCase(tag, "INPUT")) {
             int elemType = 0;
             for (const auto& k : kInputKinds)
-                if (IEquals(type, k.type)) elemType = k.elemType;
+                if (qk::EqualsNoCase(type, k.type)) elemType = k.elemType;
             switch (elemType) {
             case kElText:
             case kElPassword: {
@@ -95,7 +94,7 @@ std::unique_ptr<CIeElementDesc> IEGetElementInfo(IHtmlElement& element) {
             default:
                 return nullptr;
             }
-        } else if (IEquals(tag, "SELECT")) {
+        } else if (qk::EqualsNoCase(tag, "SELECT")) {
             IE_TRACE("::IEGetElementInfo - IHTMLSelectElement_ dispatch %08x", IeObjId(&element));
             desc = std::make_unique<CIeElementDesc>(kElSelect, element.Name());
             auto sel = std::make_unique<CIeElemSelDesc>();

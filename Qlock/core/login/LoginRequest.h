@@ -17,8 +17,8 @@ inline constexpr uint32_t kReqPasswordOnly = 0x01;
 inline constexpr uint32_t kReqUserNameOnly = 0x02;
 inline constexpr uint32_t kReqCheckFieldIfOption = 0x04;
 inline constexpr uint32_t kReqNoConfirmation = 0x08;
-inline constexpr uint32_t kReqWebNewWindowA = 0x10;  // web: new browser window choice (fill rules)
-inline constexpr uint32_t kReqWebNewWindowB = 0x20;
+inline constexpr uint32_t kReqWebOpenNewWindow = 0x10;  // web: a new browser window on the stored address
+inline constexpr uint32_t kReqWebNoNewWindow = 0x20;    // web: never a new browser window
 inline constexpr uint32_t kReqStartProgram = 0x40;   // app: start the program; web: open the stored address
 inline constexpr uint32_t kReqBusyRaised = 0x80;     // the poster raised the document's busy counter
 

@@ -4,13 +4,6 @@
 
 namespace qk {
 
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 CHandledWindows::Entry CHandledWindows::MakeEntry(WindowHandle w, const std::string& text) const
 {
     return {w, m_windows.ProcessId(w), text};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_compare.h"
 #include "targets/WindowSystem.h"
 
 namespace qk {
@@ -40,8 +41,5 @@ private:
 
     std::vector<Entry> m_entries;
 };
-
-// Byte texts equal without regard to ASCII case.
-bool EqualsNoCase(const std::string& a, const std::string& b);
 
 }  // namespace qk

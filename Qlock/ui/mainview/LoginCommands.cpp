@@ -20,13 +20,13 @@ using namespace qk::login;
 namespace {
 
 // Flags of the login requests, by the command that sends them.
-constexpr uint32_t kFlagsFillLogin = 0x2C;
-constexpr uint32_t kFlagsChosenIntoLast = 0x2D;
-constexpr uint32_t kFlagsChosen = 0x6C;
-constexpr uint32_t kFlagsMarked = 0xEC;
-constexpr uint32_t kFlagsRecent = 0x20;
-constexpr uint32_t kFlagsOpenWeb = 0x10;
-constexpr uint32_t kFlagsOpenApp = 0x40;
+constexpr uint32_t kFlagsFillLogin = kReqCheckFieldIfOption | kReqNoConfirmation | kReqWebNoNewWindow;
+constexpr uint32_t kFlagsChosenIntoLast = kFlagsFillLogin | kReqPasswordOnly;
+constexpr uint32_t kFlagsChosen = kFlagsFillLogin | kReqStartProgram;
+constexpr uint32_t kFlagsMarked = kFlagsChosen | kReqBusyRaised;
+constexpr uint32_t kFlagsRecent = kReqWebNoNewWindow;
+constexpr uint32_t kFlagsOpenWeb = kReqWebOpenNewWindow;
+constexpr uint32_t kFlagsOpenApp = kReqStartProgram;
 
 }  // namespace
 

@@ -251,7 +251,7 @@ void CQlkView::RememberClipboardText(const QString& text)
 
 QString CQlkView::PaneText(uint32_t pane) const
 {
-    return pane == qk::ids::kPaneCounts ? m_pane3015 : pane == qk::ids::kPaneClipboard ? m_pane3016 : QString();
+    return pane == qk::ids::kPaneCounts ? m_countsPaneText : pane == qk::ids::kPaneClipboard ? m_clipboardPaneText : QString();
 }
 
 void CQlkView::UpdateStatusPanes()
@@ -282,8 +282,8 @@ void CQlkView::UpdateStatusPanes()
         }
         const uint32_t size = m_c.document ? m_c.document->FileSizeIfSaved() : 0;
         QString text = FormatCounts(qk::ids::kPaneCounts, ofKind, total, size);
-        if (text != m_pane3015) {
-            m_pane3015 = text;
+        if (text != m_countsPaneText) {
+            m_countsPaneText = text;
             emit StatusPaneChanged(qk::ids::kPaneCounts, text);
         }
     }
@@ -292,8 +292,8 @@ void CQlkView::UpdateStatusPanes()
         clip = Text(qk::ids::kPaneClipboard);
     else
         m_clipboardDigest.clear();
-    if (clip != m_pane3016) {
-        m_pane3016 = clip;
+    if (clip != m_clipboardPaneText) {
+        m_clipboardPaneText = clip;
         emit StatusPaneChanged(qk::ids::kPaneClipboard, clip);
     }
 }

@@ -116,8 +116,8 @@ private:
     int m_columnMode = 0;
     QTimer* m_paneTimer = nullptr;
     int m_countedTab = -1;
-    QString m_pane3015;
-    QString m_pane3016;
+    QString m_countsPaneText;
+    QString m_clipboardPaneText;
     QByteArray m_clipboardDigest;  // of the text the program last placed on the clipboard
 };
 
