@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "x11/XHandles.h"
+
 namespace qk::keysender {
 
 std::optional<KeyCode> CLentKeycodes::Find(KeySym keysym) const {
@@ -28,10 +30,7 @@ void CLentKeycodes::Settle() {
 void CLentKeycodes::Apply(const std::vector<Slot>& slots) {
     // One XKB request for the whole batch: clients get a single mapping
     // notification (each one makes them fetch and compile the keymap again).
-    struct XkbFree {
-        void operator()(XkbDescPtr p) const { XkbFreeKeyboard(p, 0, True); }
-    };
-    std::unique_ptr<XkbDescRec, XkbFree> xkb(XkbGetMap(m_display, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd));
+    x11::CPtr<XkbDescRec, x11::FreeXkbKeyboard> xkb(XkbGetMap(m_display, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd));
     if (!xkb || slots.empty()) return;
     XkbMapChangesRec record{};
     int low = 255, high = 0;

@@ -19,9 +19,9 @@ bool CXkbKeymap::Load(Display* display) {
     // Type names come with the names, not with the map.
     XkbGetNames(display, XkbKeyTypeNamesMask, m_xkb.get());
     for (int i = 0; i < m_xkb->map->num_types && m_fourLevelType < 0; ++i) {
-        char* name = m_xkb->map->types[i].name ? XGetAtomName(display, m_xkb->map->types[i].name) : nullptr;
-        if (name && std::string_view(name) == "FOUR_LEVEL") m_fourLevelType = i;
-        if (name) XFree(name);
+        const x11::XPtr<char> name(m_xkb->map->types[i].name ? XGetAtomName(display, m_xkb->map->types[i].name)
+                                                               : nullptr);
+        if (name && std::string_view(name.get()) == "FOUR_LEVEL") m_fourLevelType = i;
     }
     return true;
 }

@@ -7,6 +7,8 @@
 
 #include <X11/XKBlib.h>
 
+#include "x11/XHandles.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,20 +42,14 @@ public:
     KeyCode ModifierKey(int modIndex) const;
 
 private:
-    struct XkbFree {
-        void operator()(XkbDescPtr p) const { XkbFreeKeyboard(p, 0, True); }
-    };
-    struct ModmapFree {
-        void operator()(XModifierKeymap* p) const { XFreeModifiermap(p); }
-    };
 
     int EffectiveGroup(KeyCode keycode) const;
     std::optional<unsigned> ModsForLevel(KeyCode keycode, int level) const;
     template <class Match>
     std::optional<KeyChoice> Find(Match match) const;
 
-    std::unique_ptr<XkbDescRec, XkbFree> m_xkb;
-    std::unique_ptr<XModifierKeymap, ModmapFree> m_modmap;
+    x11::CPtr<XkbDescRec, x11::FreeXkbKeyboard> m_xkb;
+    x11::CPtr<XModifierKeymap, XFreeModifiermap> m_modmap;
     int m_group = 0;
     int m_fourLevelType = -1;
     unsigned m_lockedMods = 0;

@@ -6,30 +6,33 @@
 // "no such window", not an exit. The trap swaps in a recording handler for
 // its lifetime; use it on the user-interface thread only.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <memory>
 
 namespace qk::x11 {
 
-struct DisplayCloser {
-    void operator()(Display* d) const
-    {
-        if (d)
-            XCloseDisplay(d);
-    }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-struct XFreeDeleter {
-    void operator()(void* p) const
+// The one owner of whatever a C library hands out with its own free
+// function: Xlib and XKB replies, xcb replies (free), displays.
+template <auto Free>
+struct CFree {
+    template <class T>
+    void operator()(T* p) const
     {
         if (p)
-            XFree(p);
+            Free(p);
     }
 };
+template <class T, auto Free>
+using CPtr = std::unique_ptr<T, CFree<Free>>;
+
+using DisplayPtr = CPtr<Display, XCloseDisplay>;
 template <class T>
-using XPtr = std::unique_ptr<T, XFreeDeleter>;
+using XPtr = CPtr<T, XFree>;
+
+// A keyboard description with all its parts.
+inline void FreeXkbKeyboard(XkbDescPtr p) { XkbFreeKeyboard(p, 0, True); }
 
 class CXErrorTrap {
 public:
