@@ -15,6 +15,7 @@ namespace qk::test {
 namespace {
 
 using ui::CTreeList;
+using ui::ListRow;
 
 TEST_F(ViewTest, NewDatabaseShowsFourEmptyTabsInKindOrder)
 {
@@ -131,6 +132,38 @@ TEST_F(ViewTest, AFolderDroppedOnAnEntryRowIsRefused)
     EXPECT_EQ(m_db.FolderAt(qk::kKindApp, 1)->Id(), folder) << "index 0 is the root folder";
     EXPECT_EQ(EntryNames(qk::kKindApp, 0), (std::vector<std::string>{"Alpha"}));
     EXPECT_FALSE(m_db.IsModified());
+}
+
+TEST(TreeListRows, SelectionPositionAndIdsFollowListOrder)
+{
+    // Rows keep their place without searches; the answers stay those of
+    // list order, collapsed children included.
+    CTreeList list;
+    list.SetColumns({QStringLiteral("Name")}, 100);
+    ListRow* work = list.AddRow(QStringLiteral("Work"), 1, qk::ui::kRowGroup);
+    ListRow* home = list.AddRow(QStringLiteral("Home"), 2, qk::ui::kRowGroup);
+    ListRow* mail = list.AddChildRow(work, QStringLiteral("Mail"), 3);
+    ListRow* bank = list.AddChildRow(home, QStringLiteral("Bank"), 4);
+    list.SelectRowOf(4, true, true);
+    list.SelectRowOf(3, true, false);
+    list.SelectRowOf(1, true, false);
+    EXPECT_EQ(list.SelectedIds(), (std::vector<uint32_t>{1, 3, 4}));
+    EXPECT_EQ(list.ShownIndex(work), 0);
+    EXPECT_EQ(list.ShownIndex(mail), 1);
+    EXPECT_EQ(list.ShownIndex(home), 2);
+    EXPECT_EQ(list.ShownIndex(bank), 3);
+    // A child added later to an earlier folder moves the rows after it.
+    ListRow* chat = list.AddChildRow(work, QStringLiteral("Chat"), 5);
+    EXPECT_EQ(list.ShownIndex(chat), 2);
+    EXPECT_EQ(list.ShownIndex(bank), 4);
+    EXPECT_EQ(list.FindRow(5), chat);
+    // A repeated id: the first row in list order, as before.
+    ListRow* again = list.AddChildRow(home, QStringLiteral("Mail again"), 3);
+    EXPECT_EQ(list.FindRow(3), mail);
+    EXPECT_NE(again, mail);
+    list.DeleteAllRows();
+    EXPECT_EQ(list.FindRow(3), nullptr);
+    EXPECT_TRUE(list.SelectedIds().empty());
 }
 
 TEST_F(ViewTest, AFolderRowIsSelectedOnlyAlone)

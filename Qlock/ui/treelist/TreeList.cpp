@@ -54,16 +54,6 @@ private:
     bool m_reverting = false;
 };
 
-// Rows in the order the list shows them.
-void CollectShown(const CTreeListModel& model, const std::vector<std::unique_ptr<ListRow>>& rows,
-                  std::vector<ListRow*>& out)
-{
-    for (const auto& r : rows) {
-        out.push_back(r.get());
-        CollectShown(model, r->children, out);
-    }
-}
-
 // The drag image's text for several rows (the table's text takes one %u).
 QString DraggedCountText(size_t count)
 {
@@ -195,22 +185,19 @@ ListRow* CTreeList::RowAtPoint(const QPoint& viewportPos) const { return m_model
 
 std::vector<ListRow*> CTreeList::SelectedRows() const
 {
-    std::vector<ListRow*> shown;
-    CollectShown(*m_model, m_model->TopRows(), shown);
+    // From the selection, not from every row: a command-state pass asks
+    // this for each command, and a list can hold 65,535 rows.
     std::vector<ListRow*> out;
-    for (ListRow* r : shown)
-        if (selectionModel()->isRowSelected(m_model->IndexOf(r).row(), m_model->IndexOf(r).parent()))
-            out.push_back(r);
+    for (const QModelIndex& index : selectionModel()->selectedRows(0))
+        if (ListRow* row = m_model->Row(index))
+            out.push_back(row);
+    std::sort(out.begin(), out.end(),
+              [this](const ListRow* a, const ListRow* b) { return m_model->OrderOf(a) < m_model->OrderOf(b); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-int CTreeList::ShownIndex(const ListRow* row) const
-{
-    std::vector<ListRow*> shown;
-    CollectShown(*m_model, m_model->TopRows(), shown);
-    auto it = std::find(shown.begin(), shown.end(), row);
-    return it == shown.end() ? -1 : int(it - shown.begin());
-}
+int CTreeList::ShownIndex(const ListRow* row) const { return m_model->OrderOf(row); }
 
 std::vector<uint32_t> CTreeList::SelectedIds() const
 {

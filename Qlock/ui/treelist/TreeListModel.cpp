@@ -49,6 +49,9 @@ void CTreeListModel::Clear()
         return;
     beginRemoveRows(QModelIndex(), 0, int(m_top.size()) - 1);
     m_top.clear();
+    m_byId.clear();
+    m_idsRepeat = false;
+    m_orderStale = true;
     endRemoveRows();
 }
 
@@ -62,8 +65,12 @@ ListRow* CTreeListModel::AddRow(ListRow* parentRow, const QString& text, uint32_
     row->id = id;
     row->flags = flags;
     row->parent = parentRow;
+    row->indexInParent = at;
     ListRow* raw = row.get();
     list.push_back(std::move(row));
+    if (!m_byId.emplace(id, raw).second)
+        m_idsRepeat = true;
+    m_orderStale = true;
     endInsertRows();
     return raw;
 }
@@ -90,10 +97,35 @@ QModelIndex CTreeListModel::IndexOf(const ListRow* row, int column) const
     if (!row)
         return {};
     const auto& siblings = ChildrenOf(row->parent);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [row](const auto& r) { return r.get() == row; });
-    if (it == siblings.end())
-        return {};
-    return createIndex(int(it - siblings.begin()), column, const_cast<ListRow*>(row));
+    const int at = row->indexInParent;
+    if (at < 0 || size_t(at) >= siblings.size() || siblings[size_t(at)].get() != row)
+        return {};  // not (any more) a row of this model
+    return createIndex(at, column, const_cast<ListRow*>(row));
+}
+
+void CTreeListModel::Renumber() const
+{
+    int next = 0;
+    std::vector<const ListRow*> pending;
+    for (auto it = m_top.rbegin(); it != m_top.rend(); ++it)
+        pending.push_back(it->get());
+    while (!pending.empty()) {
+        const ListRow* row = pending.back();
+        pending.pop_back();
+        row->order = next++;
+        for (auto it = row->children.rbegin(); it != row->children.rend(); ++it)
+            pending.push_back(it->get());
+    }
+    m_orderStale = false;
+}
+
+int CTreeListModel::OrderOf(const ListRow* row) const
+{
+    if (!row || !IndexOf(row).isValid())
+        return -1;
+    if (m_orderStale)
+        Renumber();
+    return row->order;
 }
 
 static ListRow* FindIn(const std::vector<std::unique_ptr<ListRow>>& rows, uint32_t id)
@@ -107,7 +139,13 @@ static ListRow* FindIn(const std::vector<std::unique_ptr<ListRow>>& rows, uint32
     return nullptr;
 }
 
-ListRow* CTreeListModel::FindRow(uint32_t id) const { return FindIn(m_top, id); }
+ListRow* CTreeListModel::FindRow(uint32_t id) const
+{
+    if (m_idsRepeat)
+        return FindIn(m_top, id);
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
 
 void CTreeListModel::SetCellText(ListRow* row, int column, const QString& text)
 {

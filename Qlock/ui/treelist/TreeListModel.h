@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qk::ui {
@@ -38,6 +39,11 @@ struct ListRow {
     bool checked = false;
     ListRow* parent = nullptr;
     std::vector<std::unique_ptr<ListRow>> children;
+    // Kept by the model, so that finding a row's place costs no search: its
+    // index among its siblings, and its position in list order (every row,
+    // top to bottom, collapsed children included; renumbered after changes).
+    int indexInParent = -1;
+    mutable int order = -1;
 
     bool IsGroup() const { return (flags & kRowGroup) != 0; }
     int Level() const;
@@ -66,6 +72,8 @@ public:
     ListRow* Row(const QModelIndex& index) const;
     QModelIndex IndexOf(const ListRow* row, int column = 0) const;
     ListRow* FindRow(uint32_t id) const;
+    // The row's position in list order (see ListRow::order).
+    int OrderOf(const ListRow* row) const;
     const std::vector<std::unique_ptr<ListRow>>& TopRows() const { return m_top; }
     // Stores a cell text and repaints it.
     void SetCellText(ListRow* row, int column, const QString& text);
@@ -86,7 +94,13 @@ signals:
 private:
     const std::vector<std::unique_ptr<ListRow>>& ChildrenOf(const ListRow* row) const;
 
+    void Renumber() const;
+
     std::vector<std::unique_ptr<ListRow>> m_top;
+    // The first row added with each id (FindRow's answer when ids are unique).
+    std::unordered_map<uint32_t, ListRow*> m_byId;
+    bool m_idsRepeat = false;          // then FindRow searches in list order
+    mutable bool m_orderStale = true;  // ListRow::order needs renumbering
     QStringList m_headers;
     std::vector<QIcon> m_icons;
     bool m_rowChecks = false;
