@@ -84,6 +84,8 @@ constexpr StringEntry kStrings[] = {
     {kTitleSaveDatabaseAs, "Save Database As"},
     {kStorageMenuFile, "Storage: &File"},
     {kStorageMenuCard, "Storage: Smart &Card"},
+    {kStoragePaneOpen, "open"},
+    {kStoragePaneClosed, "closed"},
     {kDestroyOverwriteAA, "Overwriting the file with 0xAA..."},
     {kDestroyOverwrite55, "Overwriting the file with 0x55..."},
     {kDestroyOverwrite00, "Overwriting the file with zeros..."},

@@ -32,6 +32,12 @@ const std::vector<uint32_t> kListLayout = {
     cmd::kOpenDatabaseToolbar, cmd::kSaveToolbar, 0, cmd::kNewEntry, cmd::kFillLogin, 0,
     cmd::kFind, cmd::kDetailedColumns, cmd::kHideToTray};
 
+// Commands only the tool bar has, and the menu command whose name and tooltip they take.
+constexpr std::pair<uint32_t, uint32_t> kToolBarOnly[] = {
+    {cmd::kOpenDatabaseToolbar, cmd::kOpenDatabase},
+    {cmd::kSaveToolbar, cmd::kSave},
+    {cmd::kCloseDatabaseAlways, cmd::kCloseDatabase}};
+
 constexpr int kPaneFirstWidth = 150;
 constexpr int kPaneCountsWidth = 320;
 constexpr int kPaneClipboardWidth = 80;
@@ -146,6 +152,21 @@ QToolBar* CFrameBars::MakeKindBar(uint32_t templateId, const QString& title, con
     return bar;
 }
 
+void CFrameBars::NameAfterMenuCommand(uint32_t command, QAction& action)
+{
+    for (auto [own, menu] : kToolBarOnly) {
+        if (own != command)
+            continue;
+        // "&Open database...\tCtrl+O" names the button "Open database".
+        QString name = m_actions.Action(menu)->text().section(QLatin1Char('\t'), 0, 0);
+        name.remove(QLatin1Char('&'));
+        if (name.endsWith(QStringLiteral("...")))
+            name.chop(3);
+        action.setText(name);
+        action.setToolTip(name);
+    }
+}
+
 void CFrameBars::BuildToolBar(bool details, uint32_t iconSet)
 {
     m_toolBar->clear();
@@ -156,6 +177,8 @@ void CFrameBars::BuildToolBar(bool details, uint32_t iconSet)
         }
         QAction* action = m_actions.Action(command);
         action->setIcon(CommandIcon(command));
+        if (action->text().isEmpty())
+            NameAfterMenuCommand(command, *action);
         m_toolBar->addAction(action);
     }
     // Set 1: small pictures; 2: large pictures; 3: large pictures with their names.
@@ -179,6 +202,23 @@ void CFrameBars::ShowKindBar(uint32_t kind)
         m_frame->addToolBar(area, next);
     next->setVisible(visible);
     m_currentKindBar = next;
+}
+
+void CFrameBars::AdoptRestoredKindBar()
+{
+    QToolBar* restored = nullptr;
+    for (auto& [id, bar] : m_kindBars)
+        if (bar->isVisibleTo(m_frame))
+            restored = bar;
+    for (auto& [id, bar] : m_kindBars)
+        if (bar != m_currentKindBar)
+            bar->hide();
+    if (!m_currentKindBar || !restored || restored == m_currentKindBar)
+        return;
+    const Qt::ToolBarArea area = m_frame->toolBarArea(restored);
+    if (m_frame->toolBarArea(m_currentKindBar) != area)
+        m_frame->addToolBar(area, m_currentKindBar);
+    m_currentKindBar->show();
 }
 
 void CFrameBars::ToggleKindBar()

@@ -49,6 +49,9 @@ public:
     // Shows the kind bar of `kind` in the place of the one shown before.
     void ShowKindBar(uint32_t kind);
     void ToggleKindBar();
+    // After a restored layout: the current kind's bar takes the place and
+    // the visibility of the kind bar the layout shows, the others hide.
+    void AdoptRestoredKindBar();
     void ToggleSearchBar();
     bool KindBarVisible() const;
     bool SearchBarVisible() const;
@@ -68,6 +71,8 @@ signals:
 private:
     QToolBar* MakeKindBar(uint32_t templateId, const QString& title, const std::vector<uint32_t>& commands);
     QIcon CommandIcon(uint32_t command) const;
+    // A tool-bar-only command's button: the name and tooltip of its menu command.
+    void NameAfterMenuCommand(uint32_t command, QAction& action);
 
     QMainWindow* m_frame;
     CCommandActions& m_actions;

@@ -82,9 +82,11 @@ CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& documen
     RebuildToolBar();
     SizeForMode();
     m_bars->ShowKindBar(kKindWeb);
-    if (!m_options.DockState.empty())
+    if (!m_options.DockState.empty()) {
         restoreState(QByteArray(reinterpret_cast<const char*>(m_options.DockState.data()),
                                 static_cast<qsizetype>(m_options.DockState.size())));
+        m_bars->AdoptRestoredKindBar();
+    }
 
     m_lastActivity = m_clock.NowSeconds();
     m_timer = new QTimer(this);
@@ -166,9 +168,19 @@ void CMainFrame::ChooseIconSet(uint32_t id)
 
 void CMainFrame::RebuildToolBar() { m_bars->BuildToolBar(m_options.Details != 0, m_options.IconSet); }
 
+WindowSize CMainFrame::ModeSize() const
+{
+    // The record's first-start sizes (365 x 350, 750 x 350) cut the tool bars
+    // into their overflow menus and the status bar's texts: until the user
+    // has sized the window, it opens where menus, bars and panes fit.
+    if (m_options.Details)
+        return m_options.WinSizeDet == WindowSize{750, 350} ? WindowSize{820, 460} : m_options.WinSizeDet;
+    return m_options.WinSize == WindowSize{365, 350} ? WindowSize{680, 460} : m_options.WinSize;
+}
+
 void CMainFrame::SizeForMode()
 {
-    const WindowSize size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
+    const WindowSize size = ModeSize();
     resize(size.cx, size.cy);
     if (m_options.Details) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -316,7 +328,8 @@ void CMainFrame::UpdateStatusIndicators()
     QString text = QString::fromStdString(LoadString(file ? ids::kStorageMenuFile : ids::kStorageMenuCard));
     text.remove(QLatin1Char('&'));
     const bool open = m_document.IsDatabaseOpen();
-    m_bars->SetPaneText(0, QStringLiteral("%1 - %2").arg(text, open ? QStringLiteral("open") : QStringLiteral("closed")));
+    const std::string state = LoadString(open ? ids::kStoragePaneOpen : ids::kStoragePaneClosed);
+    m_bars->SetPaneText(0, QStringLiteral("%1 - %2").arg(text, QString::fromStdString(state)));
     if (m_lockIndicators) {
         const auto [caps, num] = m_lockIndicators();
         m_bars->SetLockIndicators(caps, num);
@@ -349,8 +362,15 @@ void CMainFrame::StoreWindowSize()
 void CMainFrame::OnColumnModeChanged(bool)
 {
     RebuildToolBar();
-    const WindowSize size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
+    const WindowSize size = ModeSize();
     resize(size.cx, size.cy);
+}
+
+void CMainFrame::OnIdle()
+{
+    // As after a command: the buttons and menus follow the selection, the tab and the open file.
+    m_actions->UpdateAll();
+    UpdateStatusIndicators();
 }
 
 bool CMainFrame::FillVariant1() const { return m_bars->FillVariant1(); }

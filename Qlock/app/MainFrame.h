@@ -29,6 +29,10 @@ namespace qk::sender {
 class IKeyOutput;
 }
 
+namespace qk {
+struct WindowSize;
+}
+
 namespace qk::app {
 
 class IClock;
@@ -91,6 +95,8 @@ public:
     // The last activity time, for the inactivity close.
     int64_t LastActivity() const { return m_lastActivity; }
     void OnTimerTick();
+    // The first idle moment after a burst of events.
+    void OnIdle();
 
     // What the main view asks of the frame.
     void SetPaneText(uint32_t pane, const QString& text);
@@ -122,6 +128,8 @@ private:
     void PasswordToClipboard();
     void AboutMaker();
     void SizeForMode();
+    // The size of the current column mode's window.
+    WindowSize ModeSize() const;
     void UpdateStatusIndicators();
     void UpdateStorageMenuText();
 

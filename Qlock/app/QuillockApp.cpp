@@ -305,7 +305,6 @@ void CQuillockApp::AttachView()
     view.fillVariant1 = [this] { return m_frame->FillVariant1(); };
     view.searchBoxText = [this] { return m_frame->SearchBoxText(); };
     view.focusSearchBox = [this] { m_frame->FocusSearchBox(); };
-    view.lastChosenLogin = [] { return uint32_t(0); };
     view.contextMenu = [this] { return m_frame->ContextMenu(); };
     view.commandAction = [this](uint32_t id) { return m_frame->Actions().Action(id); };
     auto adapter = std::make_unique<CMainViewAdapter>(view, *m_frame);
@@ -425,6 +424,8 @@ void CQuillockApp::RebuildLoginMenu() { m_loginMenu->Rebuild(m_lock, m_options, 
 
 bool CQuillockApp::IdlePass(int counter)
 {
+    if (counter == 0)
+        m_frame->OnIdle();
     if (counter < 4)
         return true;
     bool more = m_frame->View() && m_frame->View()->DeferredWorkStep();

@@ -257,6 +257,9 @@ void CViewCommands::CopyText(bool password)
             else if (!web->HasFlag(qk::kEntryPwdProtected))
                 if (CIeElementDesc* field = PasswordElement(*web))
                     text = field->Text();
+        } else if (sel.kind == qk::kKindNote && !password) {
+            // A note has no user name: its text is what there is to copy.
+            text = qk::SecureBuffer(entry->Comment());
         }
     }
     if (text.empty()) {

@@ -106,7 +106,11 @@ void CViewCommands::QuickSearch()
 void CViewCommands::ShowChosenEntry()
 {
     const ViewContext& c = m_view.Context();
-    if (uint32_t id = c.lastChosenLogin ? c.lastChosenLogin() : 0)
+    // The frame's record of the choice when it keeps one, else the login list's own last choice.
+    uint32_t id = c.lastChosenLogin ? c.lastChosenLogin() : 0;
+    if (!id)
+        id = m_listId;
+    if (id)
         ShowFound(id);
 }
 
