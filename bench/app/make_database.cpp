@@ -57,6 +57,20 @@ std::string Xml(const std::string& text) {
     return out;
 }
 
+// A distinct 16-byte id in base64, as the XML format stores entry and group ids.
+std::string Uuid(uint32_t n) {
+    static const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    uint8_t bytes[18] = {0x51, 0x4b, 0x62, 0x65, 0x6e, 0x63, 0x68};
+    for (int k = 0; k < 4; ++k) bytes[12 + k] = uint8_t(n >> (8 * k));
+    std::string out;
+    for (int i = 0; i < 18; i += 3) {
+        const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+        for (int k = 3; k >= 0; --k) out += digits[(v >> (6 * k)) & 63];
+    }
+    out.resize(22);
+    return out + "==";
+}
+
 void Field(std::ofstream& out, const char* key, const std::string& value, bool secret = false) {
     out << "<String><Key>" << key << "</Key><Value" << (secret ? " ProtectInMemory=\"True\"" : "") << ">" << Xml(value)
         << "</Value></String>";
@@ -79,7 +93,8 @@ int main(int argc, char** argv) {
     if (argc == 4) {
         xml.open(argv[3]);
         xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile><Meta><Generator>qk_make_bench_database</Generator>"
-               "</Meta><Root><Group><Name>Bench</Name>\n";
+               "</Meta><Root><Group><UUID>"
+            << Uuid(0xFFFFFFFFu) << "</UUID><Name>Bench</Name>\n";
     }
     for (int i = 0; i < logins; ++i) {
         const bool web = i % 2 == 1;
@@ -112,7 +127,7 @@ int main(int argc, char** argv) {
             db.AddEntry(appRoot, std::move(item));
         }
         if (xml.is_open()) {
-            xml << "<Entry>";
+            xml << "<Entry><UUID>" << Uuid(uint32_t(i)) << "</UUID>";
             Field(xml, "Title", l.name);
             Field(xml, "UserName", l.user);
             Field(xml, "Password", l.password, true);
