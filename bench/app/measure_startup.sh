@@ -41,11 +41,11 @@ tray_icon_mapped() {
   done
   return 1
 }
-# A window of the process whose caption names the file.
+# A window of the process whose caption names the file (and does not say it is locked).
 caption_names() {
   local pid=$1 name=$2 w
   for w in $(xdotool search --pid "$pid" 2>/dev/null); do
-    xprop -id "$w" WM_NAME _NET_WM_NAME 2>/dev/null | grep -q "$name" && return 0
+    xprop -id "$w" WM_NAME _NET_WM_NAME 2>/dev/null | grep "$name" | grep -qv Locked && return 0
   done
   return 1
 }
@@ -96,8 +96,8 @@ if ! command -v keepassxc >/dev/null || ! command -v keepassxc-cli >/dev/null; t
 fi
 kdbx="$work/Bench.kdbx"
 password="bench master password"
-printf '%s\n%s\n' "$password" "$password" | keepassxc-cli import "$work/entries.xml" "$kdbx" >/dev/null 2>&1 ||
-  printf '%s\n%s\n' "$password" "$password" | keepassxc-cli import --set-password "$work/entries.xml" "$kdbx" >/dev/null
+printf '%s\n%s\n' "$password" "$password" | keepassxc-cli import --set-password "$work/entries.xml" "$kdbx" >/dev/null 2>&1 ||
+  { echo "KeePassXC: keepassxc-cli could not import the entries"; exit 1; }
 # Its own settings: a tray icon, no single-instance hand-over to a running one, no update check.
 kconfig="$work/kconfig"
 mkdir -p "$kconfig/keepassxc"
@@ -129,6 +129,9 @@ for run in $(seq 1 "$runs"); do
     "$run" "$ready" $((tray - start)) $((open - start)) "$rss"
   theirs+=("$ready $rss")
   kill "$pid" 2>/dev/null || true
+  # A start that does not end in time is ended.
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done
 k_ms=$(printf '%s\n' "${theirs[@]}" | awk '{print $1}' | median)
