@@ -45,7 +45,9 @@ void Walk(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit) {
             const int n = atspi_accessible_get_child_count(a, nullptr);
             for (int c = 0; c < n && c < 500; ++c) {
                 AccessiblePtr child(atspi_accessible_get_child_at_index(a, c, nullptr));
-                if (!child || !Showing(child.get(), depth == 0)) continue;
+                // Top-level windows (popup menus among them) are walked whatever
+                // their state; hidden ones have no showing controls.
+                if (!child || (depth > 0 && !Showing(child.get(), false))) continue;
                 if (visit(child.get()) || down(child.get(), depth + 1)) return true;
             }
             return false;
@@ -54,7 +56,8 @@ void Walk(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit) {
     }
 }
 
-QString Plain(QString name) { return name.remove(QLatin1Char('&')); }
+// A name as matched: without mnemonics and without a menu item's shortcut text.
+QString Plain(QString name) { return name.remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0); }
 
 }  // namespace
 
@@ -73,6 +76,18 @@ std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QStri
         return found.has_value();
     });
     return found;
+}
+
+bool AccessibleEnabled(qint64 pid, const QString& role, const QString& name) {
+    bool enabled = false;
+    Walk(pid, [&](AtspiAccessible* a) {
+        if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;
+        if (Plain(Owned(atspi_accessible_get_name(a, nullptr))) != name) return false;
+        std::unique_ptr<AtspiStateSet, Unref> set(atspi_accessible_get_state_set(a));
+        enabled = set && atspi_state_set_contains(set.get(), ATSPI_STATE_SENSITIVE);
+        return true;
+    });
+    return enabled;
 }
 
 std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QString& name,
@@ -102,12 +117,12 @@ QString AccessibleDump(qint64 pid) {
     return lines.join(QLatin1Char('|'));
 }
 
-void ClickAt(const QRect& area, int count) {
+void ClickAt(const QRect& area, int count, int button) {
     const QPoint c = area.center();
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(c.x()),
                                         QString::number(c.y())});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                                        QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+                                        QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
 }
 
 bool Click(qint64 pid, const QString& role, const QString& name, int count) {

@@ -13,6 +13,8 @@ namespace qk::test {
 // The screen rectangle of the first showing accessible of process `pid` with
 // the role (e.g. "push button", "table cell", "text", "check box") and the name.
 std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QString& name);
+// The control shows and is enabled (sensitive).
+bool AccessibleEnabled(qint64 pid, const QString& role, const QString& name);
 // Waits for it to show.
 std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QString& name,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(15));
@@ -20,8 +22,8 @@ std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QStri
 QStringList AccessibleNames(qint64 pid, const QString& role);
 // "role:name|..." of every showing accessible of the process (for failure messages).
 QString AccessibleDump(qint64 pid);
-// Moves the pointer to the centre of `area` and clicks (count 2: a double click).
-void ClickAt(const QRect& area, int count = 1);
+// Moves the pointer to the centre of `area` and clicks (count 2: a double click; button 3: the right one).
+void ClickAt(const QRect& area, int count = 1, int button = 1);
 // Waits for the control and clicks it; false when it never showed.
 bool Click(qint64 pid, const QString& role, const QString& name, int count = 1);
 

@@ -14,6 +14,10 @@ namespace qk::ids {
 // --- No template -------------------------------------------------------------
 constexpr uint32_t kOpenDialogOpenByDefault = 40000;   // check box 1007 of the open dialog
 constexpr uint32_t kDragImageRowCount = 40001;         // %u dragged rows
+constexpr uint32_t kWizardBack = 40002;                // the wizard sheet's buttons
+constexpr uint32_t kWizardNext = 40003;
+constexpr uint32_t kWizardFinish = 40004;
+constexpr uint32_t kWizardCancel = 40005;
 
 // --- 102 web entry properties (also the capture wizard's element list) ---------
 constexpr uint32_t kWebEntryCaption = 50200;
@@ -30,6 +34,30 @@ constexpr uint32_t kWebEntryWebMode = 50210;
 constexpr uint32_t kWebEntryAutoFill = 50211;
 constexpr uint32_t kWebEntryAskLogin = 50212;
 constexpr uint32_t kWebEntryColumns = 50213;        // one line per column
+
+// --- 170 pick window (floating while a window is picked) -------------------
+constexpr uint32_t kPickFloatingHelp = 57000;
+
+// --- 252..258 capture wizard pages -----------------------------------------
+constexpr uint32_t kExpWizCaption = 65200;
+constexpr uint32_t kExpStartQuestion = 65201;
+constexpr uint32_t kExpStartCapture = 65202;
+constexpr uint32_t kExpStartSimple = 65203;
+constexpr uint32_t kExpPointHelp = 65300;
+constexpr uint32_t kExpPointPick = 65301;
+constexpr uint32_t kExpPageTitle = 65302;
+constexpr uint32_t kExpPageAddress = 65303;
+constexpr uint32_t kExpListHelp = 65400;
+constexpr uint32_t kExpFinishHelp = 65500;
+constexpr uint32_t kExpOpenHelp = 65600;
+constexpr uint32_t kExpOpenButton = 65601;
+constexpr uint32_t kExpSourceQuestion = 65700;
+constexpr uint32_t kExpSourcePoint = 65701;
+constexpr uint32_t kExpSourceOpen = 65702;
+constexpr uint32_t kExpSimpleHelp = 65800;
+constexpr uint32_t kExpSimpleUser = 65801;
+constexpr uint32_t kExpSimplePassword = 65802;
+constexpr uint32_t kExpSimpleShow = 65803;
 
 // --- 156 application login properties ----------------------------------------
 constexpr uint32_t kAppLoginCaption = 55600;

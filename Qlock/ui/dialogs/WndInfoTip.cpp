@@ -19,8 +19,17 @@ CWndInfoTip::CWndInfoTip(IWindowSystem& windows, WindowHandle ownWindow, QWidget
     connect(&m_still, &QTimer::timeout, this, &CWndInfoTip::OnStill);
 }
 
+void CWndInfoTip::SetBrowserDescriber(BrowserDescriber describer, bool browserOnly, QString browserName)
+{
+    m_browser = std::move(describer);
+    m_browserOnly = browserOnly;
+    m_browserName = std::move(browserName);
+}
+
 void CWndInfoTip::Start()
 {
+    m_address.clear();
+    m_element.clear();
     m_title.clear();
     m_programPath.clear();
     m_inputPath.clear();
@@ -68,10 +77,27 @@ void CWndInfoTip::Describe(const QPoint& global)
     m_title.clear();
     m_programPath.clear();
     m_inputPath.clear();
+    m_address.clear();
+    m_element.clear();
     m_picked = 0;
     m_text = QStringLiteral("???");
+    if (!m_tracking)
+        return;
+    if (BrowserPoint page; m_browser && m_browser(global, page)) {
+        m_picked = page.topWindow;
+        m_address = page.address;
+        m_title = page.title;
+        m_element = page.element;
+        m_text = m_browserName + QStringLiteral("\nURL: ") + QString::fromStdString(m_address) +
+                 QStringLiteral("\nTitle: ") + QString::fromStdString(m_title);
+        if (!m_element.empty())
+            m_text += QStringLiteral("\nElement: ") + QString::fromStdString(m_element);
+        return;
+    }
+    if (m_browserOnly)
+        return;
     WindowHandle w = m_windows.WindowFromPoint(global.x(), global.y());
-    if (!w || !m_tracking)
+    if (!w)
         return;
     WindowHandle top = m_windows.TopLevelWindow(w);
     // The main window, and with it every other window of this program (the

@@ -2,16 +2,24 @@
 // WndInfoTip: the small window that follows the mouse while a window is
 // picked. When the pointer rests for 250 ms it describes the window under
 // it: the caption of its top-level window, the program path and the window
-// identity. Only the application-window half lives here; browser pages are
-// described by the web module's wizards.
+// identity, or, with a browser describer installed, the page of the program's
+// own browser under it: address, title and the form element there.
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "targets/WindowSystem.h"
 
 namespace qk::ui {
+
+// What the web module reports for a point over one of its browser windows.
+struct BrowserPoint {
+    WindowHandle topWindow = 0;
+    std::string address, title, element;
+};
+using BrowserDescriber = std::function<bool(const QPoint& global, BrowserPoint& out)>;
 
 class CWndInfoTip final : public QWidget {
     Q_OBJECT
@@ -22,6 +30,9 @@ public:
     // `ownWindow`: the program's main window, which is never described.
     CWndInfoTip(IWindowSystem& windows, WindowHandle ownWindow, QWidget* owner);
 
+    // Browser pages are described first; with `browserOnly`, nothing else is.
+    // `browserName` is the tip's first line for a page.
+    void SetBrowserDescriber(BrowserDescriber describer, bool browserOnly, QString browserName);
     void Start();
     void Follow(const QPoint& global);
     void Stop();
@@ -33,6 +44,9 @@ public:
     const std::string& Title() const { return m_title; }
     const std::string& ProgramPath() const { return m_programPath; }
     const std::string& InputPath() const { return m_inputPath; }
+    // For a browser page: its address and the identifier of the element under the point.
+    const std::string& Address() const { return m_address; }
+    const std::string& Element() const { return m_element; }
     const QString& TipText() const { return m_text; }
 
 protected:
@@ -48,7 +62,10 @@ private:
     bool m_tracking = false;
     QPoint m_lastStill{-1000, -1000};
     WindowHandle m_picked = 0;
-    std::string m_title, m_programPath, m_inputPath;
+    std::string m_title, m_programPath, m_inputPath, m_address, m_element;
+    BrowserDescriber m_browser;
+    bool m_browserOnly = false;
+    QString m_browserName;
     QString m_text;
 };
 

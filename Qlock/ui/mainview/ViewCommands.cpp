@@ -176,9 +176,8 @@ void CViewCommands::BuildTable()
         .On(kNewEntry, [this] { NewEntry(); }, anyRowOf)
         .On(kNewEntryProperties, [this] { NewEntryWithProperties(); }, tabOf(kA | kN))
         .On(kNewFolder, [this] { NewFolder(); }, tabOf(kAWN))
-        // The record and capture wizards have no dialogs yet.
-        .On(kNewEntryWizard, [] {}, [] { return EnabledIf(false); })
-        .On(kEditWithWizard, [] {}, [] { return EnabledIf(false); })
+        .On(kNewEntryWizard, [this] { NewEntryWithWizard(); }, tabOf(kW))
+        .On(kEditWithWizard, [this] { EditWithWizard(); }, oneEntryOf(kW))
         .On(kEditEntry, editEntry, oneEntryOf(kAWN))
         .On(kEditKeySequence, editEntry, oneEntryOf(kA))
         .On(kChangePassword,

@@ -82,6 +82,11 @@ private:
     // Entries and folders.
     void NewEntry();
     void NewEntryWithProperties();
+    void NewEntryWithWizard();
+    void EditWithWizard();
+    // Runs the kind's wizard on the data of `entry` (a new entry when id is 0) in
+    // `folderId`; true after Finish, with the entry written.
+    bool RunWizard(CPwdItem& entry, uint32_t folderId, bool editing);
     void NewFolder();
     void ChangePassword(uint32_t kind, uint32_t id);
     void ChangePasswordChosen();
@@ -115,6 +120,7 @@ private:
     uint32_t m_listKind = 0;
     uint32_t m_listId = 0;
     QPointer<CLoginListDialog> m_listDialog;
+    QPointer<QWidget> m_wizard;  // the running wizard
 };
 
 }  // namespace qk::ui

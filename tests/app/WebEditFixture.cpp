@@ -1,0 +1,115 @@
+#include "WebEditFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace qk::test {
+
+using namespace std::chrono_literals;
+
+void CWebEditTest::StartWith(CTestDatabase& db) {
+    m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
+    ASSERT_TRUE(db.Save(m_database));
+    OpenAtStart(m_folders, m_database);
+    // The program's browser gets a profile of its own.
+    m_app = std::make_unique<CQuillockRun>(m_folders, QStringList{}, CQuillockRun::BinFolder(),
+                                           QStringList{QStringLiteral("XDG_DATA_HOME=") + m_folders.Root()});
+    ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Web.pwd")); }));
+    // A second start brings the main window up.
+    CQuillockRun second(m_folders);
+    ASSERT_EQ(second.WaitExit(), 0);
+    ASSERT_FALSE(WaitForWindow(QStringLiteral("Web.pwd")).isEmpty());
+    Activate(MainWindow());
+}
+
+void CWebEditTest::Activate(const QString& window) {
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+}
+
+void CWebEditTest::Keys(const QString& keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
+
+void CWebEditTest::Type(const QString& text) {
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+QString CWebEditTest::WaitForWindow(const QString& title) {
+    QStringList windows;
+    WaitUntil([&] { return !(windows = VisibleWindows(Pid(), title)).isEmpty(); });
+    return windows.isEmpty() ? QString() : windows.first();
+}
+
+bool CWebEditTest::Gone(const QString& title) {
+    return WaitUntil([&] { return VisibleWindows(Pid(), title).isEmpty(); });
+}
+
+void CWebEditTest::Press(const QString& role, const QString& name, int count, int button) {
+    const auto area = WaitAccessible(Pid(), role, name);
+    ASSERT_TRUE(area) << "no " << role.toStdString() << " \"" << name.toStdString() << "\" in "
+                      << AccessibleDump(Pid()).toStdString();
+    ClickAt(*area, count, button);
+}
+
+void CWebEditTest::PressWhenEnabled(const QString& name) {
+    ASSERT_TRUE(WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), name); }, 40s))
+        << "\"" << name.toStdString() << "\" never enabled; " << m_app->ErrorOutput().toStdString();
+    Press(QStringLiteral("push button"), name);
+}
+
+bool CWebEditTest::SaveDatabase() {
+    const QDateTime before = QFileInfo(m_database).lastModified();
+    Press(QStringLiteral("menu item"), QStringLiteral("File"));
+    Press(QStringLiteral("menu item"), QStringLiteral("Save database"));
+    // A file of the test's own making may be offered the stronger key protection first.
+    const bool saved = WaitUntil([&] {
+        if (const auto yes = FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Yes"))) ClickAt(*yes);
+        return QFileInfo(m_database).lastModified() != before;
+    });
+    if (!saved)
+        ADD_FAILURE() << "not saved; main window \"" << WindowTitle(MainWindow()).toStdString() << "\", active "
+                      << RunTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).toStdString() << " vs "
+                      << MainWindow().toStdString() << "; " << AccessibleDump(Pid()).toStdString();
+    return saved;
+}
+
+int CWebEditTest::Quit() {
+    CQuillockRun quit(m_folders, {QStringLiteral("/u")});
+    quit.WaitExit(30s);
+    return m_app->WaitExit(30s);
+}
+
+QJsonObject CWebEditTest::ExportedEntry(const QString& name) const {
+    QProcess cli;
+    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
+              {QStringLiteral("export"), m_database, QStringLiteral("--with-passwords"), QStringLiteral("--password-stdin")});
+    cli.write("\n");
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) return {};
+    const QJsonObject exported = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    for (const QJsonValue& folder : exported.value(QStringLiteral("folders")).toArray())
+        for (const QJsonValue& v : folder.toObject().value(QStringLiteral("entries")).toArray())
+            if (v.toObject().value(QStringLiteral("name")).toString() == name) return v.toObject();
+    return {};
+}
+
+std::string CWebEditTest::Elements(const QJsonObject& entry) {
+    QStringList elements;
+    for (const QJsonValue& v : entry.value(QStringLiteral("elements")).toArray()) {
+        const QJsonObject e = v.toObject();
+        QString value = e.value(QStringLiteral("value")).toString();
+        if (e.contains(QStringLiteral("checked"))) value = QString::number(e.value(QStringLiteral("checked")).toInt());
+        elements << e.value(QStringLiteral("name")).toString() + QLatin1Char('=') + value;
+    }
+    return elements.join(QLatin1Char(' ')).toStdString();
+}
+
+void CWebEditTest::Picture(const QString& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/../test-screenshots");
+    QDir().mkpath(folder);
+    SaveScreenshot(window, QDir(folder).absoluteFilePath(name));
+}
+
+}  // namespace qk::test

@@ -1,0 +1,52 @@
+#pragma once
+// The fixture of the end-to-end tests of the web login's dialogs and wizards:
+// a page server of the test on 127.0.0.1, the real Quillock with a test
+// database open at start and its main window shown, controls found over
+// AT-SPI and driven with XTest, the saved file read back with quillock-cli.
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <memory>
+
+#include "Accessible.h"
+#include "AppHarness.h"
+#include "TestDatabase.h"
+#include "TestHttpServer.h"
+
+namespace qk::test {
+
+class CWebEditTest : public ::testing::Test {
+protected:
+    // Saves the database, starts the program on it and brings its main window up.
+    void StartWith(CTestDatabase& db);
+    qint64 Pid() const { return m_app->Pid(); }
+    QString MainWindow() const { return QString::number(m_folders.SharedAreaWindow()); }
+    void Activate(const QString& window);
+    void Keys(const QString& keys);
+    void Type(const QString& text);
+    // A visible window of the program whose title holds `title`, "" when none comes up.
+    QString WaitForWindow(const QString& title);
+    bool Gone(const QString& title);
+    // Clicks a control; fails the test with the accessible tree when it never shows.
+    void Press(const QString& role, const QString& name, int count = 1, int button = 1);
+    // Waits for a push button to be enabled, then clicks it.
+    void PressWhenEnabled(const QString& name);
+    // Saves the database (Ctrl+S in the main window) and waits for the file to change.
+    bool SaveDatabase();
+    // Ends the program as "/u" does; its exit status.
+    int Quit();
+    // The database as quillock-cli exports it (passwords included); the entry named `name`.
+    QJsonObject ExportedEntry(const QString& name) const;
+    // "name=value" of each element of an exported web entry, space-separated.
+    static std::string Elements(const QJsonObject& entry);
+    // Saves a window-only picture to the build folder's test-screenshots/.
+    void Picture(const QString& window, const QString& name);
+
+    TestHttpServer m_server;
+    CTestFolders m_folders;
+    QString m_database;
+    std::unique_ptr<CQuillockRun> m_app;
+};
+
+}  // namespace qk::test
