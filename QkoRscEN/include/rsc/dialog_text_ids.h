@@ -59,6 +59,41 @@ constexpr uint32_t kExpSimpleUser = 65801;
 constexpr uint32_t kExpSimplePassword = 65802;
 constexpr uint32_t kExpSimpleShow = 65803;
 
+// --- 148..155 record wizard pages ------------------------------------------
+constexpr uint32_t kRecNameHelpGenerated = 54800;    // 148
+constexpr uint32_t kRecUserHelp = 54900;              // 149
+constexpr uint32_t kRecUseUserName = 54901;
+constexpr uint32_t kRecNoUserName = 54902;
+constexpr uint32_t kRecUserName = 54903;
+constexpr uint32_t kRecTabAfterUser = 54904;
+constexpr uint32_t kRecOptionsHelp = 55000;           // 150
+constexpr uint32_t kRecTabAfterPassword = 55001;
+constexpr uint32_t kRecEnterAtEnd = 55002;
+constexpr uint32_t kRecGenerate = 55003;
+constexpr uint32_t kRecTypePassword = 55004;
+constexpr uint32_t kRecGeneratorHelp = 55100;         // 151
+constexpr uint32_t kRecGenDigits = 55101;
+constexpr uint32_t kRecGenLetters = 55102;
+constexpr uint32_t kRecGenCases = 55103;              // three lines: upper, lower, both
+constexpr uint32_t kRecGenSymbols = 55104;
+constexpr uint32_t kRecGenLength = 55105;
+constexpr uint32_t kRecGenMethod = 55106;
+constexpr uint32_t kRecTargetHelp = 55200;            // 152
+constexpr uint32_t kRecTargetNow = 55201;
+constexpr uint32_t kRecTargetLater = 55202;
+constexpr uint32_t kRecIdentHelp = 55300;             // 153
+constexpr uint32_t kRecIdentProgram = 55301;
+constexpr uint32_t kRecIdentTitle = 55302;
+constexpr uint32_t kRecIdentInput = 55303;
+constexpr uint32_t kRecIdentAutoLogin = 55304;
+constexpr uint32_t kRecIdentConfirm = 55305;
+constexpr uint32_t kRecPickHelp = 55400;              // 154
+constexpr uint32_t kRecPickButton = 55401;
+constexpr uint32_t kRecNameHelpTyped = 55500;         // 155 (and 148's fields)
+constexpr uint32_t kRecEntryName = 55501;
+constexpr uint32_t kRecPassword = 55502;
+constexpr uint32_t kRecShowPassword = 55503;
+
 // --- 156 application login properties ----------------------------------------
 constexpr uint32_t kAppLoginCaption = 55600;
 constexpr uint32_t kAppLoginName = 55601;

@@ -1,11 +1,13 @@
-// New entry with wizard and Edit with wizard: the capture wizard for web
-// logins, run on the entry's data, which is written back after Finish.
+// New entry with wizard and Edit with wizard: the record wizard for
+// application logins and the capture wizard for web logins, run on the
+// entry's data, which is written back after Finish.
 
 #include <QWidget>
 
 #include "CaptureWizard.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
+#include "database/PwdAppItem.h"
 #include "database/PwdWebItem.h"
 #include "docui/MessageBoxes.h"
 #include "mainview/BusyGuard.h"
@@ -15,6 +17,7 @@
 #include "options/Options.h"
 #include "rsc/string_ids.h"
 #include "viewops/ViewOperations.h"
+#include "wizard/RecordWizard.h"
 
 namespace qk::ui {
 
@@ -60,6 +63,35 @@ bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, boo
     return true;
 }
 
+bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, bool editing, QPointer<QWidget>& running)
+{
+    const ViewContext& c = view.Context();
+    wizard::CRecordWizardData data;
+    if (editing)
+        LoadRecordWizard(data, app);
+    else
+        data.entryName = app.Name();
+    data.folderId = folderId;
+    data.entryId = editing ? app.Id() : 0;
+    CRecordWizardEnv env;
+    env.resources = c.resources;
+    env.windows = c.windows;
+    env.ownWindow = WindowHandle(view.window()->winId());
+    CDbLock* lock = c.lock;
+    const uint32_t ignoreId = data.entryId;
+    env.nameUnique = [lock, folderId, ignoreId](const std::string& name) -> std::optional<bool> {
+        CDbAccess access(*lock);
+        if (!access)
+            return std::nullopt;
+        return access->IsEntryNameUnique(folderId, name, ignoreId);
+    };
+    env.running = &running;
+    if (!RunRecordWizard(data, env, view.window()))
+        return false;
+    StoreRecordWizard(data, app);
+    return true;
+}
+
 }  // namespace
 
 bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, bool editing)
@@ -67,6 +99,8 @@ bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, bool editing)
     CBusyGuard busy(m_view.Context().document);
     if (entry.Kind() == kKindWeb)
         return RunCaptureWizardOn(m_view, static_cast<CPwdWebItem&>(entry), folderId, editing, m_wizard);
+    if (entry.Kind() == kKindApp)
+        return RunRecordWizardOn(m_view, static_cast<CPwdAppItem&>(entry), folderId, editing, m_wizard);
     return false;
 }
 
