@@ -67,7 +67,8 @@ void CQuillockRun::Kill()
 
 int CQuillockRun::WaitExit(std::chrono::milliseconds timeout)
 {
-    if (!m_process.waitForFinished(static_cast<int>(timeout.count())))
+    // waitForFinished answers false for a process that has ended already.
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(static_cast<int>(timeout.count())))
         return -1000;
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
 }
