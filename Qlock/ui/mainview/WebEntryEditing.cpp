@@ -12,6 +12,17 @@
 
 namespace qk::ui {
 
+std::function<std::optional<SecureBuffer>()> GeneratorDialogFor(CQlkView& view, COptions& options) {
+    // Over the dialog or wizard that asks, which is the modal window at that moment.
+    return [&options, &view]() -> std::optional<SecureBuffer> {
+        QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : view.window();
+        SecureBuffer password;
+        if (!RunGeneratorDialog(parent, options, password))
+            return std::nullopt;
+        return password;
+    };
+}
+
 bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uint32_t ignoreId) {
     const ViewContext& c = view.Context();
     ie::ui::CWebEntryData data;
@@ -29,14 +40,7 @@ bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uin
     };
     COptions* options = c.options;
     if (options) {
-        // The generator dialog over the web entry dialog, which is the modal window at that moment.
-        env.generate = [options, &view]() -> std::optional<SecureBuffer> {
-            QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : view.window();
-            SecureBuffer password;
-            if (!RunGeneratorDialog(parent, *options, password))
-                return std::nullopt;
-            return password;
-        };
+        env.generate = GeneratorDialogFor(view, *options);
         env.pageAttempts = int(options->WebPageTout);
     }
     ie::ui::CWebEntryDialog dialog(data, env, view.window());

@@ -3,6 +3,7 @@
 // copy of the entry, and the generator the dialogs and wizards call.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "common/secure_buffer.h"
@@ -17,6 +18,9 @@ class COptions;
 namespace qk::ui {
 
 class CQlkView;
+
+// The generator dialog over whichever modal window is in front; nullopt on Cancel.
+std::function<std::optional<SecureBuffer>()> GeneratorDialogFor(CQlkView& view, COptions& options);
 
 // Runs the web entry property dialog on `copy`; true on OK (the copy then holds the results).
 bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uint32_t ignoreId);

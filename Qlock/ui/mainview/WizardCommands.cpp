@@ -49,7 +49,7 @@ bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, boo
     env.ownWindow = WindowHandle(view.window()->winId());
     env.mainWindow = view.window();
     if (COptions* options = c.options) {
-        env.generate = [options] { return GenerateWithSettings(*options); };
+        env.generate = GeneratorDialogFor(view, *options);
         env.pageAttempts = int(options->WebPageTout);
     }
     env.running = &running;

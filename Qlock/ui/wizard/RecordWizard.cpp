@@ -10,12 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "dialogs/WindowPicker.h"
 #include "docui/MessageBoxes.h"
 #include "docui/ResourceText.h"
+#include "generator/GeneratorControls.h"
 #include "generator/PasswordGenerator.h"
 #include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
@@ -164,77 +164,45 @@ private:
     QCheckBox* m_enter;
 };
 
-// Step 2: the generator, on the generator's routine and rules.
+// Step 2: the generator's own controls and rules, loaded from the sheet.
 class CPwdWiz22 final : public CRecordPage {
 public:
-    explicit CPwdWiz22(CRecordContext& c) : CRecordPage(kStepGenerator, c) {
-        Help(ids::kRecGeneratorHelp);
-        m_digits = Check(ids::kRecGenDigits);
-        m_letters = Check(ids::kRecGenLetters);
-        m_case = new QComboBox(this);
-        m_case->addItems(TextLines(ids::kRecGenCases));
-        m_case->setAccessibleName(Plain(ids::kRecGenLetters));
-        m_layout->addWidget(m_case);
-        m_symbols = Check(ids::kRecGenSymbols);
-        m_symbolText = Field(ids::kRecGenSymbols);
-        m_layout->addWidget(m_symbolText);
-        m_length = new QSpinBox(this);
-        m_length->setRange(1, 999);  // out-of-range lengths are refused on Next, as the generator does
-        m_length->setAccessibleName(Plain(ids::kRecGenLength));
-        m_method = new QComboBox(this);
-        m_method->setAccessibleName(Plain(ids::kRecGenMethod));
-        for (uint32_t id : {ids::kGenMethodSimple, ids::kGenMethodCast, ids::kGenMethodAes}) m_method->addItem(Text(id));
-        auto* form = new QFormLayout;
-        form->addRow(Text(ids::kRecGenLength), m_length);
-        form->addRow(Text(ids::kRecGenMethod), m_method);
-        m_layout->addLayout(form);
-        m_layout->addStretch();
-        connect(m_letters, &QCheckBox::toggled, m_case, &QWidget::setEnabled);
-        connect(m_symbols, &QCheckBox::toggled, m_symbolText, &QWidget::setEnabled);
-    }
+    explicit CPwdWiz22(CRecordContext& c) : CRecordPage(kStepGenerator, c) { Help(ids::kRecGeneratorHelp); }
     void OnShow() override {
         Buttons(CNewPSWiz::kBack | CNewPSWiz::kNext);
+        if (m_controls) return;  // made on the first showing; the user's settings stay
         const CRecordWizardData& d = m_c.data;
-        m_digits->setChecked(d.genDigits);
-        m_symbols->setChecked(d.genSymbols.has_value());
-        m_symbolText->setText(Q(d.genSymbols));
-        m_symbolText->setEnabled(d.genSymbols.has_value());
-        m_letters->setChecked(d.genUpper || d.genLower);
-        m_case->setCurrentIndex(d.genUpper && d.genLower ? 2 : d.genLower ? 1 : 0);
-        m_case->setEnabled(m_letters->isChecked());
-        m_length->setValue(int(d.genLength));
-        if (m_method->currentIndex() < 0) m_method->setCurrentIndex(0);
+        PwgPars p;
+        p.useDigits = d.genDigits;
+        p.useSymbols = d.genSymbols.has_value();
+        p.SetSymbolText(d.genSymbols.value_or(""));
+        p.useLetters = d.genUpper || d.genLower;
+        p.letterCase = d.genUpper && d.genLower ? PwgPars::kBothCases
+                       : d.genLower           ? PwgPars::kLowerOnly
+                                              : PwgPars::kUpperOnly;
+        p.pwLength = int32_t(d.genLength);
+        m_controls = new CGeneratorControls(p, this);
+        m_layout->addWidget(m_controls);
+        m_layout->addStretch();
     }
     bool OnNext() override {
+        // 1200 and 3429 are shown by the controls' own checks.
+        const std::optional<GeneratorRequest> request = m_controls->CheckedRequest(this);
+        if (!request) return false;
+        const CGeneratorForm& form = m_controls->Form();
         CRecordWizardData& d = m_c.data;
-        const int length = m_length->value();
-        if (length < 4 || length > 128) {
-            Stop(ids::kMsgLengthOutOfRange);
-            return false;
-        }
-        const bool letters = m_letters->isChecked();
-        d.genDigits = m_digits->isChecked();
-        d.genUpper = letters && m_case->currentIndex() != 1;
-        d.genLower = letters && m_case->currentIndex() != 0;
-        d.genLength = uint32_t(length);
-        d.genSymbols = m_symbols->isChecked() ? TextOrNone(m_symbolText->text()) : std::nullopt;
-        if (const uint32_t message = CheckGeneratorSettings(d, m_method->currentIndex() >= 0)) {
-            Stop(message);
-            return false;
-        }
-        d.passwordText = GeneratePassword(length, GeneratorClasses(d), m_method->currentIndex() + 1,
-                                          d.genSymbols.value_or(""));
+        d.genDigits = form.digits;
+        d.genUpper = form.letters && form.letterCase != PwgPars::kLowerOnly && form.letterCase != kNoCase;
+        d.genLower = form.letters && form.letterCase != PwgPars::kUpperOnly && form.letterCase != kNoCase;
+        d.genLength = uint32_t(request->length);
+        d.genSymbols = form.symbols && !form.symbolText.empty() ? std::optional<std::string>(form.symbolText)
+                                                                : std::nullopt;
+        d.passwordText = GeneratePassword(request->length, request->classes, request->method, request->symbols);
         return true;
     }
 
 private:
-    QCheckBox* m_digits;
-    QCheckBox* m_letters;
-    QComboBox* m_case;
-    QCheckBox* m_symbols;
-    QLineEdit* m_symbolText;
-    QSpinBox* m_length;
-    QComboBox* m_method;
+    CGeneratorControls* m_controls = nullptr;
 };
 
 // Steps 3 and 4: the entry's name and its password.
