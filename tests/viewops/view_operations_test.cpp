@@ -6,6 +6,7 @@
 
 #include "database/PwdDatabase.h"
 #include "keyseq/UsKeyboardLayout.h"
+#include "stream/PwdStream.h"
 #include "viewops/EntryClipboard.h"
 #include "viewops/SequenceItems.h"
 #include "viewops/ViewOperations.h"
@@ -93,6 +94,37 @@ TEST_F(ViewOpsTest, CutEntriesPasteBackWithTheirNames)
     clipboard.Paste(m_db, PlaceForNewEntry(m_db, kApp, 0));
     clipboard.Paste(m_db, PlaceForNewEntry(m_db, kApp, 0));
     EXPECT_EQ(Names(0), (std::vector<std::string>{"B", "A", "A[1]"}));
+}
+
+// Entries read from a file live in that file's arena: a cut one is still whole
+// after another file replaced the database, and pastes into it.
+TEST_F(ViewOpsTest, CutEntriesOutliveTheFileTheyCameFrom)
+{
+    auto saved = [](CPwdDatabase& db) {
+        CPwdStream s;
+        db.Save(s);
+        return std::vector<uint8_t>(s.Buffer(), s.Buffer() + s.Size());
+    };
+    auto load = [](CPwdDatabase& db, const std::vector<uint8_t>& bytes) {
+        CPwdStream s(bytes.data(), bytes.size());
+        return db.Load(s);
+    };
+    Entry(0, "Mail");
+    Entry(0, "Bank");
+    const auto first = saved(m_db);
+    m_db.Reset();
+    Entry(0, "Other");
+    const auto second = saved(m_db);
+
+    ASSERT_TRUE(load(m_db, first));
+    CEntryClipboard clipboard;
+    clipboard.Cut(m_db, kApp, {m_db.RootFolder(kApp)->EntryAt(0)->Id()});
+    ASSERT_TRUE(load(m_db, second));  // the first file's database is freed here
+    clipboard.Paste(m_db, PlaceForNewEntry(m_db, kApp, 0));
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"Other", "Mail"}));
+    CPwdDatabase reread;
+    ASSERT_TRUE(load(reread, saved(m_db)));
+    EXPECT_EQ(reread.RootFolder(kApp)->EntryAt(1)->Name(), "Mail");
 }
 
 struct SequenceCase {
