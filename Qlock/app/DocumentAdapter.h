@@ -18,6 +18,7 @@ public:
     void NewDocument() override { m_doc.NewDocument(); }
     void OpenDocumentFile(const std::string& path) override { m_doc.OpenDocument(path); }
     void RaiseBusy() override { m_doc.RaiseBusy(); }
+    void RefreshViews() override { m_doc.NotifyViews(); }
     void LowerBusy() override { m_doc.LowerBusy(); }
 
     bool AutoLoginPaused() const override { return m_doc.AutoLoginPaused(); }

@@ -26,6 +26,8 @@ public:
     virtual void NewDocument() = 0;
     virtual void OpenDocumentFile(const std::string& path) = 0;
     virtual void RaiseBusy() = 0;
+    // Every view shows the database afresh (after entries came in from outside).
+    virtual void RefreshViews() = 0;
 };
 
 }  // namespace qk::app

@@ -16,6 +16,7 @@
 
 #include "app/CommandActions.h"
 #include "app/FrameBars.h"
+#include "app/InterchangeUi.h"
 #include "app/FrameDialogs.h"
 #include "app/FrameDocument.h"
 #include "app/FrameLoginUi.h"
@@ -59,7 +60,8 @@ CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& documen
                        IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators)
     : m_options(options), m_document(document), m_windows(windows), m_resources(resources), m_clock(clock),
       m_keyOutput(keyOutput), m_lockIndicators(std::move(lockIndicators)),
-      m_router({nullptr, &document.Commands(), &m_commands, &applicationCommands})
+      m_router({nullptr, &document.Commands(), &m_commands, &applicationCommands}),
+      m_interchange(std::make_unique<CInterchangeUi>(this, lock, document))
 {
     BuildCommands();
     setObjectName(QStringLiteral("mainFrame"));
@@ -139,6 +141,8 @@ void CMainFrame::BuildCommands()
         .On(kOpenProductPage, [] { OpenStringAddress(ids::kProductAddress); }, always)
         .On(kOpenSupportPage, [] { OpenStringAddress(ids::kSupportAddress); }, always)
         .On(kPasswordToClipboard, [this] { PasswordToClipboard(); }, always)
+        .On(kImportForeign, [this] { m_interchange->Import(); }, always)
+        .On(kExportForeign, [this] { m_interchange->Export(); }, [this] { return EnabledIf(m_document.IsDatabaseOpen()); })
         .On(kToggleKindBar, [this] { m_bars->ToggleKindBar(); }, [this] { return CheckedIf(m_bars->KindBarVisible()); })
         .On(kToggleSearchBar, [this] { m_bars->ToggleSearchBar(); },
             [this] { return CheckedIf(m_bars->SearchBarVisible()); })

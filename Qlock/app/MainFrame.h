@@ -42,6 +42,7 @@ class CLoginTreeChooser;
 class IHandledWindows;
 class IWebLogin;
 class IProgramStarter;
+class CInterchangeUi;
 class ILoginSender;
 class CCommandActions;
 class CFrameBars;
@@ -142,6 +143,7 @@ private:
     LockIndicators m_lockIndicators;
     CCommandTable m_commands;
     CCommandRouter m_router;  // view, document, frame, application
+    std::unique_ptr<CInterchangeUi> m_interchange;
     std::unique_ptr<CCommandActions> m_actions;
     std::unique_ptr<CFrameBars> m_bars;
     std::unique_ptr<IMainView> m_view;

@@ -36,6 +36,7 @@ public:
     bool IsDatabaseOpen() const override { return open; }
     void NewDocument() override {}
     void OpenDocumentFile(const std::string&) override {}
+    void RefreshViews() override {}
     void RaiseBusy() override { ++busy; }
     void LowerBusy() override { --busy; }
 

@@ -143,6 +143,19 @@ constexpr uint32_t kTitleChooseLogin = 3423;
 constexpr uint32_t kMsgQuickSlotTaken = 3424;        // %s hot-key text of the slot
 constexpr uint32_t kMsgDeleteFolder = 3425;          // %s folder name
 constexpr uint32_t kMsgNotFound = 3426;
+// Moving in from and out to other password managers.
+constexpr uint32_t kTitleImportForeign = 3700;
+constexpr uint32_t kFilterKeePass = 3701;
+constexpr uint32_t kFilterCsv = 3702;
+constexpr uint32_t kFilterKeePassXml = 3703;
+constexpr uint32_t kImportPasswordPrompt = 3704;     // %s file name
+constexpr uint32_t kImportWorking = 3705;
+constexpr uint32_t kMsgImportFailed = 3706;          // %s the reason
+constexpr uint32_t kMsgExportWarning = 3707;         // Yes / No
+constexpr uint32_t kTitleExportForeign = 3708;
+constexpr uint32_t kMsgExportFailed = 3709;          // %s file name
+constexpr uint32_t kMsgExportDone = 3710;            // %s file name
+constexpr uint32_t kImportKeyFile = 3711;
 constexpr uint32_t kMsgNothingToCopy = 32864;
 
 }  // namespace qk::ids

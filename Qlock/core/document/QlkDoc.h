@@ -84,6 +84,8 @@ public:
     // --- State -----------------------------------------------------------
     // The path of the file last opened or saved; "" for a new database.
     const std::string& CurrentPath() const { return m_currentPath; }
+    // Every observer redraws the database.
+    void NotifyViews();
     // The format of the open file, or the one a new database will be saved in.
     qk::storage::FileFormat StorageFormat() const { return m_format; }
     // The size the file would have if saved now (the status bar's figure);
@@ -134,7 +136,6 @@ private:
     void OfferRecoveryCopy(const std::string& path);
     bool RunNewPasswordDialog(bool keepBoxEnabled, bool& keepCurrent, qk::SecureBuffer& password);
     std::string TestStoragePath(const char* name) const;
-    void NotifyViews();
     void NotifyToolBar();
     void BuildCommands();
 
