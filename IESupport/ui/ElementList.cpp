@@ -9,6 +9,7 @@
 #include "docui/MessageBoxes.h"
 #include "docui/ResourceText.h"
 #include "rsc/dialog_text_ids.h"
+#include "docui/TextLimit.h"
 
 namespace ie::ui {
 
@@ -30,6 +31,7 @@ public:
         case CellEditor::kPassword: {
             auto* edit = new QLineEdit(parent);
             edit->setObjectName(QStringLiteral("valueEditor"));
+            qk::ui::LimitStoredText(edit);
             if (IeCellEditor(row.element->Type()) == CellEditor::kPassword && !m_list.ShowValues())
                 edit->setEchoMode(QLineEdit::Password);
             return edit;

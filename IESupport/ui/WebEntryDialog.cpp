@@ -16,6 +16,8 @@
 #include "pageedit/ElementRows.h"
 #include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
+#include "docui/TextLimit.h"
+#include "database/TextLimits.h"
 
 namespace ie::ui {
 
@@ -32,6 +34,7 @@ QLineEdit* Field(const char* object, uint32_t label, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(object));
     edit->setAccessibleName(Plain(label));
+    qk::ui::LimitStoredText(edit, label == qk::ids::kWebEntryComment ? qk::kMaxCommentChars : 0);
     return edit;
 }
 

@@ -66,6 +66,8 @@ constexpr StringEntry kStrings[] = {
      "Restore them now? (No deletes the copy.)"},
     {kMsgConvertToHardened,
      "This database uses the older, weaker key protection. Save it with the stronger one from now on?"},
+    {kTipTextTooLong, "This field holds at most 65,535 bytes; the longer text was not taken."},
+    {kTipCommentTooLong, "A comment holds at most 1,024 characters; the longer text was not taken."},
     {kReasonUserNameEmpty, "A user name is required while the user name option is on."},
     {kReasonNameEmpty, "The name is empty."},
     {kMsgEntryNotSaved, "The login cannot be stored:\n"},

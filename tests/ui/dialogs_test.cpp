@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "database/PwdAppItem.h"
 #include "dialogs/AppLoginDialog.h"
 #include "dialogs/KeySequenceEditor.h"
+#include "docui/TextLimit.h"
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
 #include "ui_fixture.h"
@@ -109,6 +111,40 @@ TEST_F(ViewTest, PropertyDialogUserNameOptionAndProtectedPassword)
     EXPECT_EQ(entry->UserName(), "");
     EXPECT_EQ(entry->KeySequence(), "<PASSWORD><_ENTER>");
     EXPECT_STREQ(entry->ReadPassword(), "hidden") << "a protected password stays as it was";
+}
+
+TEST_F(ViewTest, EditorsRefuseTextsThatDoNotFitAndKeepWhatDoes)
+{
+    // The property dialog's fields: what fits is taken whole, a paste past
+    // 65,535 bytes of UTF-8 is refused and the field keeps its text.
+    auto entry = std::make_unique<CPwdAppItem>();
+    entry->SetName("Mail");
+    ui::AppLoginDialogEnv env;
+    ui::CAppLoginDialog dialog(*entry, env);
+    dialog.show();
+    for (const char* field : {"name", "userName", "password"}) {
+        auto* edit = Child<QLineEdit>(&dialog, field);
+        edit->clear();
+        edit->insert(QString(65535, QLatin1Char('a')));
+        EXPECT_EQ(edit->text().size(), 65535) << field << ": longer than Qt's own 32,767";
+        edit->insert(QStringLiteral("b"));
+        EXPECT_EQ(edit->text(), QString(65535, QLatin1Char('a'))) << field;
+        edit->clear();
+        edit->insert(QString(32768, QChar(0xE9)));  // 65,536 bytes of UTF-8
+        EXPECT_TRUE(edit->text().isEmpty()) << field;
+    }
+    Child<QLineEdit>(&dialog, "name")->setText(QString(65535, QLatin1Char('n')));
+    dialog.accept();
+    EXPECT_EQ(entry->Name(), std::string(65535, 'n'));
+
+    // A comment holds 1,024 characters.
+    QPlainTextEdit comment;
+    ui::LimitStoredText(&comment, 1024);
+    comment.setPlainText(QString(1024, QChar(0xE9)));
+    EXPECT_EQ(comment.toPlainText().size(), 1024);
+    comment.moveCursor(QTextCursor::End);
+    comment.insertPlainText(QStringLiteral("x"));
+    EXPECT_EQ(comment.toPlainText(), QString(1024, QChar(0xE9)));
 }
 
 TEST_F(ViewTest, KeySequenceEditorItemsAndTheirDialogs)

@@ -22,6 +22,7 @@
 #include "rsc/string_ids.h"
 #include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"
+#include "docui/TextLimit.h"
 
 namespace qk::ui {
 namespace {
@@ -61,16 +62,19 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
 
     m_name = new QLineEdit(Str(entry.Name()), this);
     m_name->setObjectName(QStringLiteral("name"));
+    LimitStoredText(m_name);
     form->addRow(Text(qk::ids::kAppLoginName), m_name);
     m_useUserName = new QCheckBox(Text(qk::ids::kAppLoginUseUserName), this);
     m_useUserName->setObjectName(QStringLiteral("useUserName"));
     form->addRow(m_useUserName);
     m_userName = new QLineEdit(Str(entry.UserName()), this);
     m_userName->setObjectName(QStringLiteral("userName"));
+    LimitStoredText(m_userName);
     form->addRow(Text(qk::ids::kAppLoginUserName), m_userName);
 
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
+    LimitStoredText(m_password);
     m_password->setEchoMode(QLineEdit::Password);
     auto* generate = new QPushButton(Text(qk::ids::kAppLoginGenerate), this);
     generate->setObjectName(QStringLiteral("generate"));

@@ -18,6 +18,7 @@
 #include "rsc/dialog_ids.h"
 #include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
+#include "docui/TextLimit.h"
 
 namespace qk::ui {
 
@@ -93,6 +94,7 @@ bool RunTextItemDialog(QWidget* parent, EditorItem& item)
     auto* layout = new QFormLayout(&dialog);
     auto* text = new QLineEdit(QString::fromStdString(item.text), &dialog);
     text->setObjectName(QStringLiteral("text"));
+    LimitStoredText(text);
     layout->addRow(Text(qk::ids::kTextItemText), text);
     QObject::connect(AddButtons(dialog, layout), &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted)

@@ -14,6 +14,7 @@
 #include "docui/ResourceText.h"
 #include "rsc/dialog_ids.h"
 #include "rsc/dialog_text_ids.h"
+#include "docui/TextLimit.h"
 
 namespace qk::ui {
 namespace {
@@ -36,8 +37,10 @@ bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text)
     auto* layout = new QFormLayout(&dialog);
     auto* titleEdit = new QLineEdit(QString::fromStdString(title), &dialog);
     titleEdit->setObjectName(QStringLiteral("title"));
+    LimitStoredText(titleEdit);
     auto* textEdit = new QPlainTextEdit(QString::fromStdString(text), &dialog);
     textEdit->setObjectName(QStringLiteral("text"));
+    LimitStoredText(textEdit, kCommentMax);
     layout->addRow(Text(qk::ids::kNoteTitle), titleEdit);
     layout->addRow(Text(qk::ids::kNoteText), textEdit);
     AddButtons(dialog, layout);
@@ -57,6 +60,7 @@ bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const Passwo
     auto* layout = new QFormLayout(&dialog);
     auto* field = new QLineEdit(&dialog);
     field->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPassword));
+    LimitStoredText(field);
     field->setEchoMode(QLineEdit::Password);
     PutSecret(field, password);
     auto* generateButton = new QPushButton(Text(qk::ids::kChangePwdGenerate), &dialog);
