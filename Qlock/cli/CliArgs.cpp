@@ -11,8 +11,8 @@ constexpr std::array<std::string_view, 22> kValueOptions = {"format", "key-file"
     "folder",  "user",    "keys",    "program", "title",      "input",          "comment",
     "text",    "method",  "length",  "classes", "symbols",    "count",          "address",
     "capture", "submit",  "mode",    "user-field", "password-field"};
-constexpr std::array<std::string_view, 7> kFlags = {"password-stdin", "show-password", "with-passwords", "force",
-                                                    "auto-login",     "help",          "text-stdin"};
+constexpr std::array<std::string_view, 8> kFlags = {"password-stdin", "show-password", "with-passwords", "force",
+                                                    "auto-login",     "help",          "text-stdin",     "full-path"};
 
 bool Contains(const auto& list, std::string_view name) {
     for (std::string_view item : list)

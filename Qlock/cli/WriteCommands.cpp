@@ -9,6 +9,8 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "targets/TargetBlock.h"
+#include "targets/WindowIdentity.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "database/PwdAppItem.h"
@@ -129,7 +131,12 @@ int RunAddApp(CCliSession& session, const CCliArgs& args) {
     keyseq::StandardSequenceOptions standard;
     standard.hasUserName = standard.tabAfterUser = standard.hasPassword = standard.enterAtEnd = true;
     app->SetKeySequence(args.Value("keys").value_or(keyseq::WriteStandardSequence(standard)));
-    app->SetProgramPath(args.Value("program").value_or(""));
+    // As the program's own dialog stores it: the window check compares only the
+    // file name unless the entry asks for the full path (flag 0x0020).
+    const std::string program = args.Value("program").value_or("");
+    const bool fullPath = args.Has("full-path");
+    app->SetProgramPath(fullPath ? program : ProgramFileName(program));
+    app->SetFlag(uint16_t(kEntryFullProgramPath), fullPath);
     app->SetWindowTitle(args.Value("title").value_or(""));
     app->SetInputPath(args.Value("input").value_or(""));
     app->SetMatchFlags(MatchFlagsFor(*app));

@@ -39,7 +39,7 @@ constexpr char kUsage[] =
     "  ls FILE                           folders and entries, one per line (tab-separated:\n"
     "                                    kind, folder, name, user name, page address)\n"
     "  show FILE ENTRY [--show-password] every field of the entry named ENTRY or FOLDER/ENTRY\n"
-    "  add-app FILE NAME [--folder F] [--user U] [--keys SEQUENCE] [--program PATH]\n"
+    "  add-app FILE NAME [--folder F] [--user U] [--keys SEQUENCE] [--program PATH [--full-path]]\n"
     "          [--title TITLE] [--input PATH] [--comment TEXT] [--auto-login]\n"
     "  add-web FILE NAME [--address URL] [--folder F] [--user U] [--user-field NAME]\n"
     "          [--password-field NAME] [--submit none|enter|ID] [--mode 1..4]\n"

@@ -47,7 +47,7 @@ TEST_F(CliTest, CreateAddListShowAndChangeThePassword) {
     CCliRun show = Stdin({"show", file, "Work/Mail"}, "\n");
     ASSERT_EQ(show.status, 0);
     EXPECT_NE(show.out.find("password: (hidden)\n"), std::string::npos);
-    EXPECT_NE(show.out.find("programPath: /usr/bin/mutt\n"), std::string::npos);
+    EXPECT_NE(show.out.find("programPath: mutt\n"), std::string::npos);
     EXPECT_NE(show.out.find("matchFlags: 1\n"), std::string::npos);
     EXPECT_EQ(show.out.find("mail-secret"), std::string::npos);
     show = Stdin({"show", file, "Mail", "--show-password"}, "\n");
@@ -59,6 +59,37 @@ TEST_F(CliTest, CreateAddListShowAndChangeThePassword) {
     EXPECT_EQ(old.status, 1);
     EXPECT_NE(old.err.find(Error(qk::ids::kMsgWrongPasswordOrDamaged)), std::string::npos);
     EXPECT_EQ(Stdin({"ls", file}, "new master pw\n").out, ls.out);
+}
+
+// The program is stored as the program's own dialog stores it: the file name
+// alone, or with --full-path the whole path and flag 0x0020 (compare in full).
+TEST_F(CliTest, AddAppStoresTheProgramAsTheWindowCheckCompares) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string programPath;
+        bool fullPathFlag;
+    };
+    const Case cases[] = {
+        {{"--program", "/usr/bin/mutt"}, "mutt", false},
+        {{"--program", "/usr/bin/mutt", "--full-path"}, "/usr/bin/mutt", true},
+        {{"--program", "mutt"}, "mutt", false},
+        {{}, "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = PathIn("p" + std::to_string(n++) + ".pwd");
+        ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+        std::vector<std::string> args = {"add-app", file, "Mail"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(Stdin(args, "\npw\n").status, 0);
+        const CCliRun show = Stdin({"show", file, "Mail"}, "\n");
+        ASSERT_EQ(show.status, 0) << show.err;
+        EXPECT_NE(show.out.find("programPath: " + c.programPath + "\n"), std::string::npos) << show.out;
+        const size_t at = show.out.find("\nflags: ");
+        ASSERT_NE(at, std::string::npos) << show.out;
+        const unsigned flags = unsigned(std::stoul(show.out.substr(at + 8)));
+        EXPECT_EQ((flags & 0x0020) != 0, c.fullPathFlag) << show.out;
+    }
 }
 
 TEST_F(CliTest, ListShowsEveryKindAndTheWebAddress) {
