@@ -128,6 +128,8 @@ constexpr StringEntry kStrings[] = {
     {kMsgNoBrowserWindow, "No browser window could be opened on this address."},
     {kMsgPageUnreadable, "The page could not be read."},
     {kMsgPageReadFailed, "The page could not be read completely."},
+    {kMsgProgramNotStarted,
+     "The login's program could not be started. Check the program in the entry's properties."},
     {kMsgPageMismatch, "The page in the browser is not the page of this login."},
     {kMsgNoBrowserForLogin, "No browser window is available for this login."},
     {kElemTypeText, "Text"},

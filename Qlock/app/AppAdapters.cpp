@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <chrono>
 #include <thread>
@@ -26,11 +27,20 @@ void CQtRetryTimer::Start(std::chrono::milliseconds interval, std::function<void
 
 bool CProgramStarter::Open(const std::string& path)
 {
-    const QString file = QString::fromStdString(path);
+    QString file = QString::fromStdString(path);
+    // A bare file name (what the login dialog stores) is a program on PATH.
+    if (!file.contains(QLatin1Char('/'))) {
+        file = QStandardPaths::findExecutable(file);
+        if (file.isEmpty())
+            return false;
+    }
     const QFileInfo info(file);
+    if (!info.exists())
+        return false;
     if (info.isFile() && info.isExecutable())
         return QProcess::startDetached(info.absoluteFilePath(), {});
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // A document: the desktop's program for it.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
 void CProgramStarter::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

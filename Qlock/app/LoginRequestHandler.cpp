@@ -120,8 +120,11 @@ WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, cons
         RunsProgram(m_windows, target, entry))
         return target;
     target = 0;
-    if (!m_starter.Open(ownPath))
+    if (!m_starter.Open(ownPath)) {
+        m_ui.BringMainWindowForward();
+        m_ui.ShowMessage(ids::kMsgProgramNotStarted);
         return target;
+    }
     m_starter.Sleep(kWaitAfterProgramStart);
     const WindowHandle front = m_windows.ForegroundWindow();
     if (front && m_windows.IsWindow(front) && RunsProgram(m_windows, front, entry)) {

@@ -231,5 +231,21 @@ TEST_F(Login, AWindowClaimingARunningXtermsPidGetsNoXtermLogin)
     xterm.waitForFinished(5000);
 }
 
+TEST_F(Login, QuickSlotProgramThatCannotBeStartedSaysSo)
+{
+    CTestDatabase db;
+    AppLogin login = TargetLogin(0, 0);
+    login.programPath = "qk-no-such-program";  // a bare name: looked up on PATH, found nowhere
+    db.AddAppLogin(login);
+    Prepare(db);
+    StartQuillock();
+    auto target = StartTarget(QStringLiteral("nostart.txt"));
+    Activate(target->Window());
+    Keys(QStringLiteral("ctrl+shift+F1"));
+    // The message box is titled with the program's name alone; nothing was typed.
+    EXPECT_TRUE(WaitUntil([&] { return !VisibleWindows(m_app->Pid(), QStringLiteral("^Quillock$")).isEmpty(); }));
+    EXPECT_EQ(target->FieldText(QStringLiteral("user")), QString());
+}
+
 }  // namespace
 }  // namespace qk::test

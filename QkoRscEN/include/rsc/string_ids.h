@@ -108,6 +108,7 @@ constexpr uint32_t kSubmitNone = 3404;
 constexpr uint32_t kMsgNoBrowserWindow = 3405;
 constexpr uint32_t kMsgPageUnreadable = 3406;
 constexpr uint32_t kMsgPageReadFailed = 3407;
+constexpr uint32_t kMsgProgramNotStarted = 3409;    // a login's program could not be started
 constexpr uint32_t kMsgPageMismatch = 3410;
 constexpr uint32_t kMsgNoBrowserForLogin = 3411;
 constexpr uint32_t kElemTypeText = 3412;             // element type 1
