@@ -231,11 +231,14 @@ int CQuillockApp::SettleSingleInstance()
     if (opened.existed) {
         CX11InstanceLink link(QtDisplay());
         CAreaOpener opener;
-        const SecondInstanceOutcome outcome =
+        SecondInstanceOutcome outcome =
             SettleWithRunningInstance(std::move(opened.area), m_secondInstanceState, link, opener);
         m_secondInstanceState = outcome.state;
-        m_endAfterInit = true;
-        return outcome.result;
+        if (!outcome.area) {
+            m_endAfterInit = true;
+            return outcome.result;
+        }
+        opened.area = std::move(outcome.area);
     }
     if (m_uninstall) {
         m_endAfterInit = true;

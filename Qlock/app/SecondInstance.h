@@ -14,6 +14,8 @@ namespace qk::app {
 class IInstanceLink {
 public:
     virtual ~IInstanceLink() = default;
+    // The running instance's window is there: it exists and belongs to a live
+    // process other than this one (a dead instance's id may be handed to a new window).
     virtual bool WindowExists(uint32_t window) = 0;
     // Posts a frame command (a ClientMessage) to the running instance's window.
     virtual void PostCommand(uint32_t window, uint32_t command) = 0;
@@ -30,10 +32,14 @@ public:
 struct SecondInstanceOutcome {
     int result = 0;  // 0, or -4 / -5
     int state = 0;   // the second-instance state (exit code)
+    // Set when the holder turned out to be gone: the area, now this process's,
+    // and the start goes on as the first instance.
+    std::unique_ptr<CSharedArea> area;
 };
 
 // `area` is the area that existed already (held by this process too, so it is
-// released here before the waits). `state` is 1 with "/u", else 0.
+// released here before the waits). `state` is 1 with "/u", else 0. While the
+// holder cannot be reached the area is tried again for a few seconds.
 SecondInstanceOutcome SettleWithRunningInstance(std::unique_ptr<CSharedArea> area, int state,
                                                 IInstanceLink& link, IAreaOpener& opener);
 

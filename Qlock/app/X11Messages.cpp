@@ -3,7 +3,10 @@
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <unistd.h>
 #include <thread>
 
 #include "hookmod/SharedArea.h"
@@ -61,7 +64,14 @@ CX11InstanceLink::CX11InstanceLink(Display* display)
 
 bool CX11InstanceLink::WindowExists(uint32_t window)
 {
-    return m_display && x11::WindowExists(m_display, window);
+    if (!m_display || !x11::WindowExists(m_display, window))
+        return false;
+    // The server keeps a killed client's windows until it has read its end;
+    // the owner's process tells first. An unknown owner counts as alive.
+    const pid_t owner = static_cast<pid_t>(x11::WindowProcessId(m_display, window));
+    if (owner == 0)
+        return true;
+    return owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM);
 }
 
 void CX11InstanceLink::PostCommand(uint32_t window, uint32_t command)

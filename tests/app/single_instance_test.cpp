@@ -66,8 +66,9 @@ TEST_F(SingleInstance, KilledInstanceDoesNotBlockTheNextStart)
     first->Kill();
     // What the killed instance left reads ready; the next start must not care.
     auto next = std::make_unique<CQuillockRun>(m_folders);
+    const qint64 nextPid = next->Pid();  // 0 once it has ended
     ASSERT_TRUE(WaitUntil([&] {
-        return m_folders.SharedAreaReady() && WindowPid(m_folders.SharedAreaWindow()) == next->Pid();
+        return m_folders.SharedAreaReady() && WindowPid(m_folders.SharedAreaWindow()) == nextPid;
     })) << next->ErrorOutput().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return next->Running(); }, 1s));
     EXPECT_EQ(RunSecond({QStringLiteral("/u")}), 4);
