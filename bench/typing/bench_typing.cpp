@@ -8,8 +8,8 @@
 // the manager's CPU time per run holds all the work the run caused (keymap
 // changes make it read the keyboard map again). Reported per run: characters
 // per second, exact runs, characters lost or changed, the window manager's CPU
-// time (QK_WM_PID, exported by the session harness) and the keymap changes
-// the X server announced.
+// time and the times it was switched to (QK_WM_PID, exported by the session
+// harness), and the keymap changes the X server announced.
 //
 // Needs an X session and the target program:
 //   QK_BIN_DIR=build/bin tests/harness/with-session.sh build/bin/bench_typing
@@ -33,6 +33,9 @@
 #include "keysender/X11KeySender.h"
 #include "keyseq/KeyNames.h"
 #include "sender/KeyEngine.h"
+#include "sender/LoginRecord.h"
+#include "sender/SenderFlags.h"
+#include "database/EntryKinds.h"
 #include "x11/X11WindowSystem.h"
 
 extern char** environ;
@@ -109,6 +112,17 @@ double WindowManagerCpu() {
         if (i == 15) stime = std::atof(field.c_str());
     }
     return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The times the window manager was switched to so far (woken, mostly).
+double WindowManagerSwitches() {
+    const char* pid = std::getenv("QK_WM_PID");
+    if (!pid || !*pid) return 0;
+    std::ifstream status(std::string("/proc/") + pid + "/status");
+    double switches = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.find("ctxt_switches:") != std::string::npos) switches += std::atof(line.substr(line.find(':') + 1).c_str());
+    return switches;
 }
 
 // Waits until the window manager used no CPU for 300 ms (at most a minute).
@@ -211,7 +225,18 @@ bool RunXdotool(const std::string& text) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-enum class Typer { kEngine, kXdotool };
+// kEngine plays the text as a key sequence; kEngineLogin types it as the
+// password of a login, as a login is sent: with the check before every key
+// that the target still holds the focus (under a server grab).
+enum class Typer { kEngine, kEngineLogin, kXdotool };
+
+bool SendAsLogin(Bench& b, const std::string& text) {
+    sender::LoginRecord record;
+    record.keySequence = "<PASSWORD>";
+    record.password = qk::SecureBuffer(text);
+    uint32_t id = 1;
+    return b.engine.SendLogin(b.target->Window(), record, sender::kCallNoConfirmation, qk::kKindApp, id);
+}
 
 void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
     Bench& b = Bench::Get();
@@ -221,7 +246,7 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
     }
     const size_t characters = test::TargetReport::CodePoints(text).size();
     size_t wrong = 0, complete = 0, keymapChanges = 0;
-    double wmCpu = 0;
+    double wmCpu = 0, wmSwitches = 0;
     for (auto _ : state) {
         b.focus.SetFocus(b.target->Window());
         b.engine.PlaySequence("<CTRL>a<KST><DEL>");
@@ -230,9 +255,13 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
         WaitWindowManagerIdle();
         b.keymaps.Take();
         const double wmBefore = WindowManagerCpu();
+        const double switchesBefore = WindowManagerSwitches();
 
         const auto start = Clock::now();
         if (typer == Typer::kEngine) b.engine.PlaySequence(keyseq::EscapeText(text));
+        else if (typer == Typer::kEngineLogin) {
+            if (!SendAsLogin(b, text)) { state.SkipWithError("the login was not sent"); return; }
+        }
         else if (!RunXdotool(text)) { state.SkipWithError("xdotool failed"); return; }
         const bool whole = b.target->WaitFor([&text](const test::TargetReport& r) { return r.LastText("user") == text; },
                                              std::chrono::seconds(20));
@@ -241,6 +270,7 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         WaitWindowManagerIdle();
         wmCpu += WindowManagerCpu() - wmBefore;
+        wmSwitches += WindowManagerSwitches() - switchesBefore;
         keymapChanges += size_t(b.keymaps.Take());
         const std::string arrived = b.target->Report().LastText("user");
         wrong += test::TargetReport::CharactersWrong(text, arrived);
@@ -252,13 +282,16 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
     state.counters["exact_runs"] = static_cast<double>(complete);
     const double runs = static_cast<double>(state.iterations());
     state.counters["wm_cpu_ms_per_run"] = wmCpu * 1e3 / runs;
+    state.counters["wm_switches_per_run"] = wmSwitches / runs;
     state.counters["keymap_changes_per_run"] = static_cast<double>(keymapChanges) / runs;
     state.counters["chars_per_s"] = benchmark::Counter(static_cast<double>(characters) * runs, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK_CAPTURE(BM_Type, engine_ascii, Typer::kEngine, kAsciiText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, login_ascii, Typer::kEngineLogin, kAsciiText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Type, xdotool_ascii, Typer::kXdotool, kAsciiText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Type, engine_mixed, Typer::kEngine, kMixed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, login_mixed, Typer::kEngineLogin, kMixed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Type, xdotool_mixed, Typer::kXdotool, kMixed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
