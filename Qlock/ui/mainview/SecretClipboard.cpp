@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace qk::ui {
 
 namespace {
@@ -35,8 +37,10 @@ void CSecretClipboard::Put(const QString& secret, uint32_t clearSeconds)
     QGuiApplication::clipboard()->setMimeData(data);
     m_digest = Digest(secret);
     m_timer.stop();
+    // QTimer counts milliseconds in an int: a larger setting waits 24 days.
+    constexpr uint32_t kLongestWait = 24 * 24 * 3600;
     if (clearSeconds > 0)
-        m_timer.start(std::chrono::seconds(clearSeconds));
+        m_timer.start(std::chrono::seconds(std::min(clearSeconds, kLongestWait)));
 }
 
 void CSecretClipboard::ClearIfOurs()
