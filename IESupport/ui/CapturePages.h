@@ -48,7 +48,8 @@ private:
 };
 
 // 253 (point at a browser window) and 256 (open an address): the page read
-// every 200 ms while the wizard is in front; Next reads it completely.
+// every 200 ms while the wizard is in front; Next reads it completely. A pick
+// runs from the press on the pick control to the release over the browser.
 class CSourcePage final : public qk::ui::CWizardPage {
 public:
     CSourcePage(int code, CCaptureContext& c);

@@ -1,6 +1,7 @@
 // The capture wizard's pages that read the browser: point at a window (253),
 // open an address (256), and the element list (254).
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -88,7 +89,6 @@ CSourcePage::CSourcePage(int code, CCaptureContext& c) : CWizardPage(code, 181, 
         m_floating->setObjectName(QStringLiteral("dialog170"));
         auto* floatingLayout = new QVBoxLayout(m_floating);
         floatingLayout->addWidget(new QLabel(Text(qk::ids::kPickFloatingHelp), m_floating));
-        m_floating->installEventFilter(this);
         if (c.env.windows) {
             m_tip = new qk::ui::CWndInfoTip(*c.env.windows, c.env.ownWindow, m_floating);
             m_tip->SetBrowserDescriber(BrowserAt, true, QStringLiteral("Chromium"));
@@ -101,7 +101,7 @@ CSourcePage::CSourcePage(int code, CCaptureContext& c) : CWizardPage(code, 181, 
 }
 
 CSourcePage::~CSourcePage() {
-    if (m_picking && m_floating) m_floating->releaseMouse();
+    if (m_picking) QApplication::restoreOverrideCursor();
     if (m_mainHidden && m_c.env.mainWindow) m_c.env.mainWindow->show();
 }
 
@@ -168,11 +168,13 @@ void CSourcePage::StartPick() {
         main->hide();
         m_mainHidden = true;
     }
-    Sheet()->hide();
+    // The wizard stays: the pointer's grab belongs to the pressed pick
+    // control, and a window that hides would lose it (and a window shown now
+    // cannot take it over before it is mapped).
     m_floating->adjustSize();
-    m_floating->move(window()->geometry().topLeft());
+    m_floating->move(window()->geometry().bottomLeft() - QPoint(0, m_floating->height()));
     m_floating->show();
-    m_floating->grabMouse(PickCursor(m_c.env.resources));
+    QApplication::setOverrideCursor(PickCursor(m_c.env.resources));
     m_tip->Start();
 }
 
@@ -181,17 +183,16 @@ void CSourcePage::EndPick(const QPoint& global) {
     m_window = m_tip->Picked();
     m_tip->Stop();
     m_picking = false;
-    m_floating->releaseMouse();
+    QApplication::restoreOverrideCursor();
     m_floating->hide();
     if (m_mainHidden && m_c.env.mainWindow) m_c.env.mainWindow->show();
     m_mainHidden = false;
-    Sheet()->show();
     Sheet()->raise();
     Sheet()->activateWindow();
 }
 
 bool CSourcePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_floating && event->type() == QEvent::MouseButtonPress) {
+    if (!m_picking && event->type() == QEvent::MouseButtonPress) {
         StartPick();
         return true;
     }

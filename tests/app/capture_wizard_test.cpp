@@ -1,6 +1,8 @@
 // The capture wizard in the real program, driven as a person does: a login
 // page opened by its address, its fields ticked and edited, the button chosen,
-// the login saved and filled into the page (the page's server sees the values).
+// the login saved and filled into the page (the page's server sees the values);
+// a browser window of the program pointed at with the pointer after going
+// back to the other source; and the simple login filling another page.
 
 #include "WebEditFixture.h"
 
@@ -24,6 +26,30 @@ protected:
         return WaitForWindow(QStringLiteral("New Web Login"));
     }
     void Next() { PressWhenEnabled(QStringLiteral("Next >")); }
+    void Drag(QPoint from, QPoint to) {
+        const auto move = [](QPoint at) {
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+        };
+        move(from);
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 5; ++step) {
+            move(from + (to - from) * step / 5);
+            WaitUntil([] { return false; }, 150ms);
+        }
+        // The pointer rests: the tip describes the page under it.
+        WaitUntil([] { return false; }, 600ms);
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    static QStringList WindowsTitled(const QString& title) {
+        QStringList found;
+        for (const QString& w : ManagedWindows())
+            if (WindowTitle(w).startsWith(title)) found << w;
+        return found;
+    }
+    QPoint Centre(const QString& window) {
+        const WindowGeometry g = Geometry(window);
+        return {g.x + g.width / 2, g.y + g.height / 2};
+    }
     // Selects the element's row, then edits its value cell with F2.
     void EditValue(const QString& element, const QString& value) {
         Press(QStringLiteral("table cell"), element);
@@ -93,6 +119,117 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
     EXPECT_EQ(Elements(entry), "user=carol pass=s3cret Sign in=");
     EXPECT_EQ(entry.value(QStringLiteral("webMode")).toInt(), 3);
     EXPECT_EQ(entry.value(QStringLiteral("submit")).toString(), QStringLiteral("Isub_Sign in"));
+}
+
+// Posts the first text and password field's values once both are filled (the simple login never submits).
+const char kOtherPage[] =
+    "<html><head><title>Other site</title></head><body><form><input name=\"login\"><input type=\"password\" name=\"secret\">"
+    "</form><script>let sent = false; setInterval(() => { const f = document.forms[0];"
+    " if (!sent && f.login.value && f.secret.value) { sent = true; fetch('/seen', {method: 'POST',"
+    " body: new URLSearchParams({login: f.login.value, secret: f.secret.value})}); } }, 100);</script></body></html>";
+
+TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnotherPage) {
+    m_server.AddPage("/login", kLoginPage);
+    m_server.AddPage("/other", kOtherPage);
+    CTestDatabase db;
+    ASSERT_NO_FATAL_FAILURE(StartWith(db));
+    QString wizard;
+    ASSERT_NO_FATAL_FAILURE(wizard = OpenWizard());
+    ASSERT_FALSE(wizard.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Next());
+    // A browser window of the program, opened on the address page first ...
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("Page address")));
+    Type(QString::fromStdString(m_server.Url("/login")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("Open")));
+    QStringList browser;
+    ASSERT_TRUE(WaitUntil([&] { return !(browser = WindowsTitled(QStringLiteral("Shop login"))).isEmpty(); }, 40s));
+    // ... then back, and the other source: pointing at that window.
+    Activate(wizard);
+    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("< Back")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Point at a browser window that shows it")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_FALSE(FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Open")));
+    // The browser window beside the wizard, where the pointer can reach it.
+    const WindowGeometry sheet = Geometry(wizard);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), wizard, QStringLiteral("0"), QStringLiteral("0")});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), browser.first(),
+                                        QString::number(sheet.width + 20), QStringLiteral("0")});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), browser.first(), QStringLiteral("500"), QStringLiteral("400")});
+    Activate(wizard);
+    const auto pick = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
+    ASSERT_TRUE(pick) << AccessibleDump(Pid()).toStdString();
+    Drag(pick->center(), Centre(browser.first()));
+    ASSERT_TRUE(WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s))
+        << AccessibleDump(Pid()).toStdString();
+    Picture(wizard, QStringLiteral("capture-wizard-6-point-at-window.png"));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("table cell"), QStringLiteral("keep")));
+    ASSERT_NO_FATAL_FAILURE(EditValue(QStringLiteral("user"), QStringLiteral("dave")));
+    ASSERT_NO_FATAL_FAILURE(EditValue(QStringLiteral("pass"), QStringLiteral("pointed")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("combo box"), QStringLiteral("(do not submit)")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("list item"), QStringLiteral("Sign in")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("Name")));
+    Keys(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("Pointed"));
+    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("Finish")));
+    ASSERT_TRUE(Gone(QStringLiteral("New Web Login")));
+
+    // The simple login: a user name and a password, for any page.
+    ASSERT_NO_FATAL_FAILURE(wizard = OpenWizard());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"),
+                                  QStringLiteral("Simple login: a user name and a password that fill the first text and password field of any page")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("User name")));
+    Type(QStringLiteral("sam"));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("password text"), QStringLiteral("Password")));
+    Type(QStringLiteral("anywhere"));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("Name")));
+    Keys(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("Any site"));
+    Picture(wizard, QStringLiteral("capture-wizard-7-simple.png"));
+    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("Finish")));
+    ASSERT_TRUE(Gone(QStringLiteral("New Web Login")));
+    ASSERT_TRUE(SaveDatabase());
+    const QJsonObject pointed = ExportedEntry(QStringLiteral("Pointed"));
+    EXPECT_EQ(Elements(pointed), "user=dave pass=pointed keep=0 Sign in=");
+    EXPECT_EQ(pointed.value(QStringLiteral("address")).toString().toStdString(), m_server.Url("/login"));
+    const QJsonObject simple = ExportedEntry(QStringLiteral("Any site"));
+    EXPECT_EQ(Elements(simple), "_T=sam _P=anywhere");
+    EXPECT_EQ(simple.value(QStringLiteral("webMode")).toInt(), 4);
+
+    // The pointed login opens its page in a new window and fills it.
+    m_server.ClearPosts();
+    Activate(MainWindow());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Pointed")));
+    Keys(QStringLiteral("Return"));
+    std::vector<PostedForm> posts;
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].fields["user"], "dave");
+    EXPECT_EQ(posts[0].fields["pass"], "pointed");
+
+    // The simple login into another page: the first browser window goes to it by
+    // its address bar, and Fill login is pointed at that window.
+    m_server.ClearPosts();
+    Activate(browser.first());
+    Keys(QStringLiteral("ctrl+l"));
+    Type(QString::fromStdString(m_server.Url("/other")));
+    Keys(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return WindowTitle(browser.first()).startsWith(QStringLiteral("Other site")); }, 20s));
+    Activate(MainWindow());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Any site")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Login")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Fill login")));
+    const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QString::fromUtf8("\u2316  Pick"));
+    ASSERT_TRUE(picker) << AccessibleDump(Pid()).toStdString();
+    Drag(picker->center(), Centre(browser.first()));
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].path, "/seen");
+    EXPECT_EQ(posts[0].fields["login"], "sam");
+    EXPECT_EQ(posts[0].fields["secret"], "anywhere");
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
 }  // namespace
