@@ -153,3 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"a<b", 1, "a<<>b"}, SequenceCase{"<CTRL>", 1, "<CTRL>"}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewOpsTest, ARenameThatDoesNotFitAStoredTextKeepsTheOldName) {
+    const uint32_t work = Folder("Work");
+    const uint32_t mail = Entry(work, "Mail");
+    const uint32_t same = Entry(work, std::string(65535, 'm'));
+    EXPECT_FALSE(RenameObject(m_db, kApp, mail, std::string(65536, 'x'), "New folder"));
+    EXPECT_FALSE(RenameObject(m_db, kApp, work, std::string(70000, 'w'), "New folder"));
+    // The longest name that fits, but taken already: its "[1]" would not fit.
+    EXPECT_FALSE(RenameObject(m_db, kApp, mail, std::string(65535, 'm'), "New folder"));
+    EXPECT_EQ(Names(work), (std::vector<std::string>{"Mail", std::string(65535, 'm')}));
+    uint32_t mask = kApp;
+    EXPECT_EQ(m_db.FindFolder(work, mask)->Name(), "Work");
+    EXPECT_TRUE(RenameObject(m_db, kApp, same, std::string(65535, 'z'), "New folder"));
+}
+
+}  // namespace

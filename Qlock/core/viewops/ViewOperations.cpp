@@ -1,4 +1,5 @@
 #include "viewops/ViewOperations.h"
+#include "database/TextLimits.h"
 
 namespace qk::viewops {
 
@@ -94,9 +95,12 @@ bool RenameObject(CPwdDatabase& db, uint32_t kind, uint32_t id, std::string text
     if (text.empty())
         text = emptyName;
     uint32_t mask = kind;
+    // A name that does not fit a stored text keeps the old one.
     if (CPwdFolder* folder = db.FindFolder(id, mask)) {
         while (!db.IsNameUnique(text, kind, nullptr, id))
             CPwdDatabase::NextUniqueName(text);
+        if (!FitsText(text))
+            return false;
         folder->SetName(text);
     } else {
         mask = kind;
@@ -104,7 +108,10 @@ bool RenameObject(CPwdDatabase& db, uint32_t kind, uint32_t id, std::string text
         CPwdItem* entry = db.FindEntry(id, mask, nullptr, &owner);
         if (!entry || !owner)
             return false;
-        entry->SetName(UniqueEntryName(db, kind, *owner, text, id));
+        std::string unique = UniqueEntryName(db, kind, *owner, text, id);
+        if (!FitsText(unique))
+            return false;
+        entry->SetName(std::move(unique));
         db.TouchRecent(0);
     }
     db.SetModified(1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 
 #include "treelist/TreeListModel.h"
@@ -47,8 +48,14 @@ QSize CTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 QWidget* CTreeListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
-    if (index.data(kCellKindRole).toInt() != kCellChoice)
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (index.data(kCellKindRole).toInt() != kCellChoice) {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Qt cuts a pasted name at 32,767 characters without a word; the
+        // rename refuses a name that does not fit instead.
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(1 << 20);
+        return editor;
+    }
     auto* model = qobject_cast<const CTreeListModel*>(index.model());
     auto* combo = new QComboBox(parent);
     if (ListRow* row = model ? model->Row(index) : nullptr) {
