@@ -201,6 +201,11 @@ TEST_F(StringTable, FormattedTextsTakeTheirArgumentsAndNoOthers) {
         {qk::ids::kMsgOthersCanChangeFile, "s"},  // the database file's path
         {qk::ids::kMsgDeleteFolder, "s"},    // folder name
         {qk::ids::kDragImageRowCount, "u"},  // number of dragged rows
+        {qk::ids::kImportPasswordPrompt, "s"},  // file name
+        {qk::ids::kMsgImportFailed, "s"},       // the reason
+        {qk::ids::kMsgExportFailed, "s"},       // file name
+        {qk::ids::kMsgExportDone, "s"},         // file name
+        {qk::ids::kGenStrengthBits, "s"},       // whole bits
     };
     for (const qk::rsc::StringEntry& e : qk::rsc::AllStrings()) {
         auto it = expected.find(e.id);
