@@ -237,7 +237,7 @@ constexpr StringEntry kStrings[] = {
     {kAppLoginFullPath, "Compare the &full program path"},
     {kAppLoginFullPathNote, "Unchecked, any program of the same file name matches, wherever it lies."},
     {kPickerHelp, "Press the picker, move the pointer onto the target window\nand release the button there."},
-    {kPickerButton, "\u2316  Pick"},
+    {kPickerButton, "Pick"},
     {kPickerCancel, "Cancel"},
     {kChangePwdCaption, "Change Password"},
     {kChangePwdPassword, "&Password:"},

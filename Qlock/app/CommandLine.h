@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: only "/u" (end the running instance) is known.
+// The program's command line: "/u" (end the running instance) and, before
+// anything starts, "--help".
 
 #include <string>
 #include <string_view>
@@ -11,5 +12,9 @@ namespace qk::app {
 std::string JoinArguments(int argc, const char* const* argv);
 // The whole line, spaces trimmed at both ends, is "/u" without regard to case.
 bool IsUninstallSwitch(std::string_view commandLine);
+// One of the arguments asks for the usage ("--help", "-h", "/?").
+bool AsksForHelp(int argc, const char* const* argv);
+// What --help prints.
+extern const char kUsage[];
 
 }  // namespace qk::app

@@ -87,12 +87,19 @@ void ShowAboutMakerDialog(QWidget* parent)
     dialog.exec();
 }
 
+namespace {
+// The title bar's icon and buttons, and some room.
+constexpr int kCaptionButtonsWidth = 200;
+}  // namespace
+
 void ShowAboutBox(QWidget* parent, const char* revisionText, int closeAfterMs)
 {
     auto* dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("dlg%1").arg(dlg::kAbout));
     dialog->setWindowTitle(QStringLiteral("About %1").arg(AppTitle()));
+    // Wide enough that the window manager shows the whole caption beside its buttons.
+    dialog->setMinimumWidth(dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + kCaptionButtonsWidth);
     auto* layout = new QVBoxLayout(dialog);
     auto* title = new QLabel(QStringLiteral("<b>%1</b>").arg(AppTitle()), dialog);
     layout->addWidget(title);

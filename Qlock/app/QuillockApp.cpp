@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -180,6 +181,11 @@ int CQuillockApp::InitInstance()
     // and the hot keys; the main window stays hidden.
     m_document->NewDocument();
     m_options.ApplySettings(m_options.AutoReadAtStart ? kApplyWithOpen : kApplyHotkeys);
+    // Without a tray host there is no icon to find the program by: the window shows instead.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        std::fprintf(stderr, "Quillock: no system tray; showing the main window\n");
+        m_frame->SendCommand(cmd::kShowMainWindow);
+    }
     if (previousForeground && m_windows->IsWindow(previousForeground) && !m_frame->isVisible())
         m_windows->SetForegroundWindow(previousForeground);
     if (!m_options.DatabaseOpen) {

@@ -1,6 +1,7 @@
 // Quillock: the password manager that lives in the tray.
 
 #include <QApplication>
+#include <cstdio>
 
 #include "app/CommandLine.h"
 #include "app/QuillockApp.h"
@@ -11,6 +12,10 @@ int main(int argc, char** argv)
 {
     // Before anything can hold a secret: no core file may ever carry one.
     qk::ForbidCoreDumps();
+    if (qk::app::AsksForHelp(argc, argv)) {
+        std::fputs(qk::app::kUsage, stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     // After Qt's own locale set-up: the database sorts and searches by the global C++ locale.
     qk::UseUserLocale();

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -81,6 +82,22 @@ TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRun
         quit.WaitExit(60s);
         EXPECT_EQ(run.WaitExit(60s), 0) << kind << run.ErrorOutput().toStdString();
     }
+}
+
+// --help prints the usage and ends at once, without a window or a running instance.
+TEST(CommandLine, HelpPrintsTheUsageAndEnds)
+{
+    CTestFolders folders;
+    QProcess program;
+    program.setProcessEnvironment(folders.Environment());
+    program.start(CQuillockRun::BinFolder() + QStringLiteral("/Quillock"), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("usage: Quillock"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("/u"))) << out.toStdString();
+    EXPECT_FALSE(folders.SharedAreaReady());
 }
 
 }  // namespace

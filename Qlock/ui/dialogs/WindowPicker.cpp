@@ -1,5 +1,6 @@
 #include "dialogs/WindowPicker.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -15,15 +16,17 @@
 namespace qk::ui {
 namespace {
 
+// The resource library's pick cursor (141), or a null picture.
+QPixmap PickPicture(const ResourceLibrary* resources)
+{
+    const QString path = resources ? resources->ResourcePath(rsc::ResourceKind::kCursor, qk::cursor::kPick) : QString();
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
 QCursor PickCursor(const ResourceLibrary* resources)
 {
-    if (resources) {
-        QString path = resources->ResourcePath(rsc::ResourceKind::kCursor, qk::cursor::kPick);
-        QPixmap picture(path);
-        if (!path.isEmpty() && !picture.isNull())
-            return QCursor(picture);
-    }
-    return QCursor(Qt::CrossCursor);
+    const QPixmap picture = PickPicture(resources);
+    return picture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(picture);
 }
 
 }  // namespace
@@ -39,6 +42,9 @@ CWindowPicker::CWindowPicker(IWindowSystem& windows, WindowHandle ownWindow, boo
     layout->addWidget(new QLabel(Text(qk::ids::kPickerHelp), this));
     auto* picker = new QPushButton(Text(qk::ids::kPickerButton), this);
     picker->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPickButton));
+    // The button shows the cursor it turns into (a drawn glyph may be missing from the font).
+    if (const QPixmap picture = PickPicture(resources); !picture.isNull())
+        picker->setIcon(QIcon(picture));
     picker->installEventFilter(this);
     layout->addWidget(picker);
     auto* cancel = new QPushButton(Text(qk::ids::kPickerCancel), this);
