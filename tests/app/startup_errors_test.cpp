@@ -8,8 +8,12 @@
 
 #include <sys/stat.h>
 
+#include "AccessibleTree.h"
 #include "AppHarness.h"
 #include "TestDatabase.h"
+#include "common/resource_strings.h"
+#include "rsc/string_ids.h"
+#include "rsc/string_table.h"
 
 namespace qk::test {
 namespace {
@@ -76,6 +80,15 @@ TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRun
         CQuillockRun run(folders);
         QStringList boxes;
         ASSERT_TRUE(WaitUntil([&] { return !(boxes = VisibleWindows(run.Pid())).isEmpty(); }, 60s)) << kind;
+        // The box says the file is no database (message 1274).
+        qk::SetResourceStrings(&qk::rsc::LinkedStrings());
+        const QString notDatabase = QString::fromStdString(qk::LoadString(qk::ids::kMsgNotDatabaseFile));
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const AccessibleNode& label : CAccessibleTree::Read(run.Pid()).All(QStringLiteral("label")))
+                if (label.name.contains(notDatabase))
+                    return true;
+            return false;
+        }, 30s)) << kind << CAccessibleTree::Read(run.Pid()).Dump();
         PressKeysIn(boxes.first(), QStringLiteral("Return"));
         ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }, 60s)) << kind;
         CQuillockRun quit(folders, {QStringLiteral("/u")});
