@@ -30,6 +30,8 @@
 #include "docui/QtDocumentUi.h"
 #include "mainview/QlkView.h"
 #include "app/X11Messages.h"
+#include "options/SettingsSheetRules.h"
+#include "settings/SettingsSheet.h"
 #include "DevToolsAutomation.h"
 #include "iesupport/IeWebPageSource.h"
 #include "common/program_folder.h"
@@ -452,6 +454,7 @@ void CQuillockApp::BuildCommands()
         .On(cmd::kFileOpen, [this] { m_document->OnFileOpen(); })
         .On(cmd::kBackToLastTarget, [this] { BackToLastTarget(); })
         .On(cmd::kAutoLoginCheck, [this] { m_autoLogin->AutoLoginCheck(); })
+        .On(cmd::kSettings, [this] { RunSettingsSheet(); })
         .OnRange(cmd::kReloadResourcesFirst, cmd::kReloadResourcesLast, [this] { ReloadResources(); });
 }
 
@@ -460,6 +463,30 @@ void CQuillockApp::BackToLastTarget()
     const WindowHandle last = m_autoLogin ? m_autoLogin->LastTargetWindow() : 0;
     if (last && m_windows->IsWindow(last) && m_frame->isHidden())
         m_windows->SetForegroundWindow(last);
+}
+
+void CQuillockApp::RunSettingsSheet()
+{
+    ui::CSettingsPS sheet(m_options, m_options.IsAutostartOn(), m_frame.get());
+    m_document->RaiseBusy();  // no automatic login while the sheet is open
+    const bool confirmed = sheet.exec() == QDialog::Accepted;
+    m_document->LowerBusy();
+    if (!confirmed)
+        return;
+    // Writing or removing the autostart entry may fail; the sheet goes on regardless.
+    m_options.SetAutostart(sheet.AutostartWanted());
+    const COptions before(m_options);
+    // What changed while the sheet was open belongs to the run, not to the sheet.
+    const uint32_t databaseOpen = m_options.DatabaseOpen;
+    const uint32_t device = m_options.CurrentStorageDev;
+    m_options = sheet.Options();
+    m_options.DatabaseOpen = databaseOpen;
+    m_options.CurrentStorageDev = device;
+    m_options.SaveSettings(kSaveAll);
+    if (const int32_t mask = SheetApplyMask(before, m_options))
+        m_options.ApplySettings(mask);
+    m_document->UpdateAllViews();
+    RebuildLoginMenu();
 }
 
 void CQuillockApp::ReloadResources()

@@ -100,6 +100,8 @@ private:
     void BuildCommands();
     void BackToLastTarget();
     void ReloadResources();
+    // The settings sheet; on OK its options become the program's, saved and applied.
+    void RunSettingsSheet();
     uint32_t MainWindowId() const;
 
     std::string m_commandLine;

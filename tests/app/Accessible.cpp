@@ -30,8 +30,9 @@ bool Showing(AtspiAccessible* a, bool topLevel) {
     return set && atspi_state_set_contains(set.get(), topLevel ? ATSPI_STATE_VISIBLE : ATSPI_STATE_SHOWING);
 }
 
-// Visits the showing accessibles of the process, depth first, until `visit` answers true.
-void Walk(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit) {
+// Visits the showing accessibles of the process (of its top-level windows
+// whose name holds `window`, when given), depth first, until `visit` answers true.
+void Walk(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit, const QString& window = {}) {
     static const bool initialised = atspi_init() >= 0;
     (void)initialised;
     AccessiblePtr desktop(atspi_get_desktop(0));
@@ -48,6 +49,9 @@ void Walk(qint64 pid, const std::function<bool(AtspiAccessible*)>& visit) {
                 // Top-level windows (popup menus among them) are walked whatever
                 // their state; hidden ones have no showing controls.
                 if (!child || (depth > 0 && !Showing(child.get(), false))) continue;
+                if (depth == 0 && !window.isEmpty() &&
+                    !Owned(atspi_accessible_get_name(child.get(), nullptr)).contains(window))
+                    continue;
                 if (visit(child.get()) || down(child.get(), depth + 1)) return true;
             }
             return false;
@@ -62,6 +66,10 @@ QString Plain(QString name) { return name.remove(QLatin1Char('&')).section(QLati
 }  // namespace
 
 std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QString& name) {
+    return FindAccessibleIn(pid, {}, role, name);
+}
+
+std::optional<QRect> FindAccessibleIn(qint64 pid, const QString& window, const QString& role, const QString& name) {
     std::optional<QRect> found;
     Walk(pid, [&](AtspiAccessible* a) {
         if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;
@@ -74,7 +82,7 @@ std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QStri
         if (r->width > 0 && r->height > 0) found = QRect(r->x, r->y, r->width, r->height);
         g_free(r);
         return found.has_value();
-    });
+    }, window);
     return found;
 }
 
@@ -95,6 +103,43 @@ std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QStri
     std::optional<QRect> found;
     WaitUntil([&] { return (found = FindAccessible(pid, role, name)).has_value(); }, timeout);
     return found;
+}
+
+namespace {
+
+// Visits the first showing accessible with the role and name; false when none shows.
+bool WithAccessible(qint64 pid, const QString& role, const QString& name, const std::function<void(AtspiAccessible*)>& use) {
+    bool found = false;
+    Walk(pid, [&](AtspiAccessible* a) {
+        if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;
+        if (Plain(Owned(atspi_accessible_get_name(a, nullptr))) != name) return false;
+        use(a);
+        return found = true;
+    });
+    return found;
+}
+
+}  // namespace
+
+std::optional<QString> AccessibleText(qint64 pid, const QString& role, const QString& name) {
+    QString text;
+    const bool found = WithAccessible(pid, role, name, [&](AtspiAccessible* a) {
+        text = Owned(atspi_accessible_get_name(a, nullptr));
+        if (AtspiText* iface = atspi_accessible_get_text_iface(a)) {
+            text = Owned(atspi_text_get_text(iface, 0, -1, nullptr));
+            g_object_unref(iface);
+        }
+    });
+    return found ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<bool> AccessibleChecked(qint64 pid, const QString& role, const QString& name) {
+    bool checked = false;
+    const bool found = WithAccessible(pid, role, name, [&](AtspiAccessible* a) {
+        std::unique_ptr<AtspiStateSet, Unref> set(atspi_accessible_get_state_set(a));
+        checked = set && atspi_state_set_contains(set.get(), ATSPI_STATE_CHECKED);
+    });
+    return found ? std::optional<bool>(checked) : std::nullopt;
 }
 
 QStringList AccessibleNames(qint64 pid, const QString& role) {
@@ -119,10 +164,22 @@ QString AccessibleDump(qint64 pid) {
 
 void ClickAt(const QRect& area, int count, int button) {
     const QPoint c = area.center();
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(c.x()),
-                                        QString::number(c.y())});
+    // "mousemove --sync" never returns when the pointer is already there: move, then
+    // wait until the server reports the pointer at the spot.
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y())});
+    const QString at = QStringLiteral("x:%1 y:%2 ").arg(c.x()).arg(c.y());
+    WaitUntil([&] { return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")}).startsWith(at); },
+              std::chrono::seconds(5));
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
                                         QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+}
+
+bool ClickIn(qint64 pid, const QString& window, const QString& role, const QString& name) {
+    std::optional<QRect> area;
+    WaitUntil([&] { return (area = FindAccessibleIn(pid, window, role, name)).has_value(); });
+    if (!area) return false;
+    ClickAt(*area);
+    return true;
 }
 
 bool Click(qint64 pid, const QString& role, const QString& name, int count) {

@@ -147,7 +147,7 @@ TEST(OptionsPersistence, SaveMasksWriteTheirGroupsInOrder) {
     const std::vector<std::string> general = {
         "DefFilePath", "AutoReadAtStart", "AutoSave", "DestroyAftOp", "TestPwdDst", "SendSeqHotkey",
         "SendListHotkey", "OpenToDef", "StorageDev", "WaitInactiveToClose", "SendSpeed",
-        "SendAlwChkPwdField", "WebPageTout", "IconSet", "ClipboardClearSeconds", "AutoCloseAtRemove", "AutoReadAtInsert",
+        "SendAlwChkPwdField", "WebPageTout", "IconSet", "ClipboardClearSeconds", "CloseOnScreenLock", "AutoCloseAtRemove", "AutoReadAtInsert",
         "CardPinSame", "ReaderName", "CardName"};
     auto all = general;
     all.push_back("ColumnSizes");

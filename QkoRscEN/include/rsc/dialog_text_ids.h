@@ -147,6 +147,10 @@ constexpr uint32_t kKeyItemKeyName = 56026;
 constexpr uint32_t kTextItemCaption = 56030;
 constexpr uint32_t kTextItemText = 56031;
 
+// --- 162 key capture ----------------------------------------------------------
+constexpr uint32_t kCaptureCaption = 56200;
+constexpr uint32_t kCaptureHelp = 56201;
+
 // --- 168 password prompt -----------------------------------------------------
 constexpr uint32_t kPasswordPromptLabel = 56800;
 
@@ -173,6 +177,47 @@ constexpr uint32_t kGenProgressCaption = 57500;
 
 // --- 211 destroy confirmation ------------------------------------------------
 constexpr uint32_t kDestroyQuestion = 61100;
+
+// --- 242 settings: keyboard page ---------------------------------------------
+constexpr uint32_t kSetKeyTab = 64200;
+constexpr uint32_t kSetKeyListGroup = 64201;
+constexpr uint32_t kSetKeyListKey = 64202;
+constexpr uint32_t kSetKeyNone = 64203;                // first item of the key and key-set lists
+constexpr uint32_t kSetKeyCapture = 64204;
+constexpr uint32_t kSetKeySlotsGroup = 64205;
+constexpr uint32_t kSetKeySlotKeys = 64206;
+constexpr uint32_t kSetKeyTypingGroup = 64207;
+constexpr uint32_t kSetKeySpeed = 64208;
+constexpr uint32_t kSetKeySlow = 64209;
+constexpr uint32_t kSetKeyFast = 64210;
+constexpr uint32_t kSetKeyCheckField = 64211;          // SendAlwChkPwdField 1
+constexpr uint32_t kSetKeyNoCheck = 64212;             // SendAlwChkPwdField 0
+
+// --- 243 settings: general page ----------------------------------------------
+constexpr uint32_t kSetGenTab = 64300;
+constexpr uint32_t kSetGenStartGroup = 64301;
+constexpr uint32_t kSetGenAutostart = 64302;
+constexpr uint32_t kSetGenOpenAtStart = 64303;
+constexpr uint32_t kSetGenAutoSave = 64304;
+constexpr uint32_t kSetGenSafetyGroup = 64305;
+constexpr uint32_t kSetGenCloseInactive = 64306;
+constexpr uint32_t kSetGenMinutes = 64307;
+constexpr uint32_t kSetGenCloseOnLock = 64308;
+constexpr uint32_t kSetGenClipboard = 64309;
+constexpr uint32_t kSetGenFilesGroup = 64310;
+constexpr uint32_t kSetGenDefaultDatabase = 64311;
+constexpr uint32_t kSetGenBrowse = 64312;
+constexpr uint32_t kSetGenBrowseDatabase = 64313;      // accessible name of the browse button
+constexpr uint32_t kSetGenDevice = 64314;
+constexpr uint32_t kSetGenDeviceFile = 64315;
+constexpr uint32_t kSetGenDeviceCard = 64316;
+constexpr uint32_t kSetGenDeviceNote = 64317;
+constexpr uint32_t kSetGenWebGroup = 64318;
+constexpr uint32_t kSetGenBrowser = 64319;
+constexpr uint32_t kSetGenBrowseBrowser = 64320;       // accessible name of the choose button
+constexpr uint32_t kSetGenChooseBrowserTitle = 64321;
+constexpr uint32_t kSetGenWebTimeout = 64322;
+constexpr uint32_t kSetGenSupportLog = 64323;
 
 // --- 262 note ----------------------------------------------------------------
 constexpr uint32_t kNoteCaption = 66200;

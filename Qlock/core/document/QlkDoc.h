@@ -104,6 +104,8 @@ public:
     void LowerBusy() {
         if (m_busy) --m_busy;
     }
+    // Every view shows the database again (after the settings changed).
+    void UpdateAllViews() { NotifyViews(); }
     // The automatic login's working list.
     std::vector<uint32_t>& MatchingList() { return m_matchingList; }
 

@@ -75,6 +75,7 @@ struct COptionsFields {
     std::array<uint32_t, 5> SearchFlags{1, 1, 1, 1, 1};  // the search dialog's check boxes
     uint32_t WebPageTout;
     uint32_t ClipboardClearSeconds;  // a copied password leaves the clipboard after it; 0 = never
+    uint32_t CloseOnScreenLock;      // close the database when the screen locks, as after inactivity
     std::vector<std::string> SearchHistory;  // most recent first, no duplicates
     ::PwgPars PwgPars;
     uint32_t IconSet;
@@ -87,6 +88,8 @@ struct COptionsFields {
     std::string SaveFormat;
     // Classic files whose owner declined the conversion, one path a line.
     std::string ClassicFiles;
+    // The databases opened or saved last, one path a line, most recent first (at most four).
+    std::string RecentFiles;
 };
 
 class COptions : public COptionsFields {
