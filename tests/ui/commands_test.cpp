@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/resource_strings.h"
@@ -226,9 +228,14 @@ TEST_F(ViewTest, CountsPaneShowsTheTabsEntriesTheTotalAndTheFileSize)
     m_db.SetModified(1);  // the change flag the pane waits for
     ShowTab(qk::kKindNote);
     m_view->UpdateStatusPanes();
-    QString pane = m_view->PaneText(qk::ids::kPaneCounts);
-    EXPECT_TRUE(pane.startsWith(QStringLiteral("Entries: 2 of 3, file size: "))) << pane.toStdString();
-    EXPECT_FALSE(pane.contains(QStringLiteral("size: 0 "))) << "the size-only save measured the file";
+    const QString pane = m_view->PaneText(qk::ids::kPaneCounts);
+
+    // The size is the one the file gets when it is saved now.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("counted.pwd"));
+    m_cipher.SetKey(std::string_view("pane-test"));
+    ASSERT_TRUE(m_doc->SaveDocument(path.toStdString()));
+    EXPECT_EQ(pane, QStringLiteral("Entries: 2 of 3, file size: %1 bytes").arg(QFileInfo(path).size()));
 }
 
 }  // namespace

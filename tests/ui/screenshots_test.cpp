@@ -2,8 +2,15 @@
 // property dialog and of the key sequence editor, written to
 // $QK_SCREENSHOT_DIR (or a temporary folder) for people to look at.
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 
 #include "database/PwdAppItem.h"
 #include "dialogs/AppLoginDialog.h"
@@ -23,11 +30,49 @@ QString ShotFolder()
     return folder;
 }
 
-void Save(QWidget& widget, const char* name)
+// Every text the widget and its children show: labels, fields, buttons, and
+// the rows of item views (those scrolled into sight only).
+QStringList ShownTexts(QWidget& widget)
+{
+    QStringList texts;
+    for (QWidget* child : widget.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&widget))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(child))
+            texts << label->text();
+        else if (auto* line = qobject_cast<QLineEdit*>(child))
+            texts << line->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(child))
+            texts << button->text();
+        else if (auto* view = qobject_cast<QAbstractItemView*>(child)) {
+            QAbstractItemModel* model = view->model();
+            std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                for (int r = 0; model && r < model->rowCount(parent); ++r) {
+                    const QModelIndex index = model->index(r, 0, parent);
+                    if (view->viewport()->rect().intersects(view->visualRect(index)))
+                        texts << index.data().toString();
+                    walk(index);
+                }
+            };
+            walk(QModelIndex());
+        }
+    }
+    return texts;
+}
+
+// Saves a picture of the widget after checking that it is on the screen at
+// its size and shows each of `expected` (in some text of it).
+void Save(QWidget& widget, const char* name, const QStringList& expected)
 {
     QTest::qWait(100);
+    ASSERT_TRUE(widget.isVisible() && widget.windowHandle() && widget.windowHandle()->isExposed()) << name;
     QPixmap picture = widget.grab();
     ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size() / picture.devicePixelRatio(), widget.size()) << name;
+    const QStringList shown = ShownTexts(widget);
+    for (const QString& text : expected)
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& s) { return s.contains(text); }))
+            << name << " does not show \"" << text.toStdString() << "\" in: " << shown.join(" | ").toStdString();
     EXPECT_TRUE(picture.save(ShotFolder() + QLatin1Char('/') + QLatin1String(name)));
 }
 
@@ -61,25 +106,26 @@ TEST_F(ScreenshotTest, MainWindowInBothColumnModesAndTheEntryDialogs)
     uint32_t mail = FillSample();
     auto& list = ShowTab(qk::kKindApp);
     ClickRow(list, mail);
-    Save(*m_window, "main-view-simple.png");
+    Save(*m_window, "main-view-simple.png", {"Work", "Mail server", "VPN client", "Private", "Bank terminal"});
     Run(qk::cmd::kDetailedColumns);
     m_window->resize(820, 360);
     ShowTab(qk::kKindApp);
     m_view->ListOfKind(qk::kKindApp)->SelectRowOf(mail, true, true);
-    Save(*m_window, "main-view-detailed.png");
+    EXPECT_GT(m_view->ListOfKind(qk::kKindApp)->ColumnCount(), 1);
+    Save(*m_window, "main-view-detailed.png", {"Mail server", "Bank terminal"});
 
     ui::AppLoginDialogEnv env;
     ui::CAppLoginDialog dialog(*static_cast<CPwdAppItem*>(Entry(mail)), env, m_window.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    Save(dialog, "app-login-properties.png");
+    Save(dialog, "app-login-properties.png", {"Mail server", "alice", "<USERNAME><_TAB><PASSWORD><_ENTER>"});
     dialog.reject();
 
     ui::CKeySequenceEditor editor("<USERNAME><_TAB><PASSWORD><PAUSE><1500><CTRL><ALT>xa<<>b<KST><HOME><_ENTER>",
                                   m_window.get());
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    Save(editor, "key-sequence-editor.png");
+    Save(editor, "key-sequence-editor.png", {"1500"});
 }
 
 }  // namespace
