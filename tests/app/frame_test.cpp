@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "AccessibleTree.h"
 #include "AppHarness.h"
 #include "TestDatabase.h"
 
@@ -73,6 +74,10 @@ TEST_F(Frame, NoInactivityCloseWhenSwitchedOff)
     EXPECT_TRUE(DatabaseOpen());
 }
 
+// A row of a Qt menu in the test session's style and font, in pixels.
+constexpr int kMinMenuRowHeight = 16;
+constexpr int kMaxMenuRowHeight = 32;
+
 // Pictures go to the build folder's test-screenshots/, from where the README's copies in docs/ are taken.
 QString PicturePath(const CTestFolders& folders, const QString& name)
 {
@@ -102,13 +107,30 @@ TEST_F(Frame, PicturesOfTheMainWindowAndTheTrayMenu)
     ASSERT_EQ(second.WaitExit(), 0);
     QStringList windows;
     ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(run->Pid(), QStringLiteral("Quillock"))).isEmpty(); }));
-    // The applications tab, with its rows.
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windows.first(),
-                                        QStringLiteral("100"), QStringLiteral("102"), QStringLiteral("click"),
-                                        QStringLiteral("1")});
-    WaitUntil([] { return false; }, 700ms);
+    // The applications tab, chosen with the pointer: the window is on the screen at its size and shows
+    // the tab's rows and the status bar's texts.
+    CAccessibleTree tree;
+    ASSERT_TRUE(WaitUntil([&] { return (tree = CAccessibleTree::Read(run->Pid())).Find(QStringLiteral("page tab"), QStringLiteral("Applications")); }))
+        << tree.Dump();
+    ClickNode(*tree.Find(QStringLiteral("page tab"), QStringLiteral("Applications")));
+    const QString counts = QStringLiteral("Entries: 3 of 5, file size: %1 bytes").arg(QFileInfo(m_database).size());
+    const auto shown = [&](const CAccessibleTree& t) {
+        for (const char* row : {"Mail", "Online banking account", "Shell server"})
+            if (!t.Find(QStringLiteral("table cell"), QString::fromLatin1(row)))
+                return false;
+        return t.Find(QStringLiteral("page tab list"), QStringLiteral("Applications")) &&
+               t.Find(QStringLiteral("label"), QStringLiteral("Storage: File - open")) &&
+               t.Find(QStringLiteral("label"), counts);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shown(tree = CAccessibleTree::Read(run->Pid())); }))
+        << counts.toStdString() << "\n" << tree.Dump();
+    const WindowGeometry frame = Geometry(windows.first());
+    EXPECT_TRUE(frame.viewable);
+    EXPECT_EQ(frame.width, 680);
+    EXPECT_EQ(frame.height, 460);
     const QString mainPicture = PicturePath(m_folders, QStringLiteral("main-window.png"));
     EXPECT_TRUE(SaveScreenshot(windows.first(), mainPicture));
+    EXPECT_GT(QFileInfo(mainPicture).size(), 1000);
 
     // The tray icon: an embedded window of ours inside the tray host; a right click opens the login menu.
     QString icon;
@@ -116,13 +138,18 @@ TEST_F(Frame, PicturesOfTheMainWindowAndTheTrayMenu)
     ClickWindowCentre(icon, 3);
     QString menu;
     ASSERT_TRUE(WaitUntil([&] { return !(menu = PopupMenuWindow(run->Pid())).isEmpty(); }));
-    WaitUntil([] { return false; }, 500ms);
-    const QString menuPicture = PicturePath(m_folders, QStringLiteral("tray-menu.png"));
+    // Qt puts this menu on no accessibility bus: its items are counted by its height. Seven items of its
+    // own, a separator, the three marked entries, the login tree's item (separators count as half).
     const WindowGeometry g = Geometry(menu);
+    EXPECT_TRUE(g.viewable);
+    const int rows = 7 + 3 + 1;
+    EXPECT_GE(g.height, rows * kMinMenuRowHeight) << g.height;
+    EXPECT_LE(g.height, (rows + 1) * kMaxMenuRowHeight) << g.height;
+    EXPECT_GE(g.width, 150) << "room for the entries' names and their hot keys";
+    const QString menuPicture = PicturePath(m_folders, QStringLiteral("tray-menu.png"));
     const int left = std::max(0, g.x - 40);
     EXPECT_TRUE(SaveScreenArea(left, 0, std::min(1280 - left, g.width + 80), g.y + g.height + 20, menuPicture));
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_GT(QFileInfo(mainPicture).size(), 1000);
 }
 
 }  // namespace
