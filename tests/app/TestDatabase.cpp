@@ -75,13 +75,14 @@ uint32_t CTestDatabase::AddWebLogin(const std::string& name, std::unique_ptr<CIe
     return raw->Id();
 }
 
-bool CTestDatabase::Save(const QString& path)
+bool CTestDatabase::Save(const QString& path, bool classic)
 {
     CDbLock lock(m_db.get());
     CPwdCipher cipher;
-    cipher.SetKey(CPwdCipher::kShippedDefaultPassphrase);
+    cipher.SetKey(std::string_view());
     CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
+    context.saveFormat = classic ? qk::storage::FileFormat::kClassic : qk::storage::FileFormat::kHardened;
     return qk::storage::SaveFile(context, path.toStdString()) == 0;
 }
 

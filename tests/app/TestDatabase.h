@@ -39,8 +39,9 @@ public:
     uint32_t AddWebLogin(const std::string& name, std::unique_ptr<CIePageInfo> page, uint16_t webMode,
                          uint16_t flags = 0, int quickSlot = -1);
     uint32_t AddNote(const std::string& name, const std::string& text, uint16_t flags = 0, int quickSlot = -1);
-    // Saves under the default passphrase; false on failure.
-    bool Save(const QString& path);
+    // Saves under the default passphrase, as a new database is saved (or in
+    // the classic format); false on failure.
+    bool Save(const QString& path, bool classic = false);
 
 private:
     std::unique_ptr<CPwdDatabase> m_db;

@@ -69,7 +69,7 @@ TEST(SaveFormat, FirstSaveOfAClassicFileAsksAndANoIsRemembered) {
     const QString database = folders.Root() + QStringLiteral("/Classic.pwd");
     CTestDatabase db;
     db.AddNote("First", "text");
-    ASSERT_TRUE(db.Save(database));
+    ASSERT_TRUE(db.Save(database, true));
     ASSERT_EQ(FormatOf(database), QStringLiteral("2.0"));
     OpenAtStart(folders, database);
     {
@@ -97,7 +97,7 @@ TEST(SaveFormat, YesRewritesTheFileHardenedAndItOpensAgain) {
     const QString database = folders.Root() + QStringLiteral("/Convert.pwd");
     CTestDatabase db;
     db.AddNote("First", "text");
-    ASSERT_TRUE(db.Save(database));
+    ASSERT_TRUE(db.Save(database, true));
     OpenAtStart(folders, database);
     {
         SaveFormatRun run(folders, QStringLiteral("Convert.pwd"));

@@ -139,7 +139,6 @@ TEST_F(Signals, RecoveryCopyIsRestoredAndGoesWithTheNextSave)
     // Saved: the file has the change and the copy is gone.
     Click(QStringLiteral("menu item"), QStringLiteral("File"));
     Click(QStringLiteral("menu item"), QStringLiteral("Save database Ctrl+S"));
-    Click(QStringLiteral("push button"), QStringLiteral("Yes"));  // the stronger key protection from now on
     EXPECT_TRUE(WaitUntil([&] { return !CaptionMarked(); }));
     EXPECT_FALSE(QFile::exists(Recovery()));
     EXPECT_NE(FileBytes(m_database), m_original);
