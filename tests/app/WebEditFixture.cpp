@@ -13,6 +13,20 @@ using namespace std::chrono_literals;
 void CWebEditTest::StartWith(CTestDatabase& db) {
     m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
     ASSERT_TRUE(db.Save(m_database));
+    StartOnDatabase();
+}
+
+int CWebEditTest::Cli(const QStringList& args, const QByteArray& input) const {
+    QProcess cli;
+    cli.setProcessEnvironment(m_folders.Environment());
+    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"), args);
+    cli.write(input);
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(60000)) return -1;
+    return cli.exitCode();
+}
+
+void CWebEditTest::StartOnDatabase() {
     OpenAtStart(m_folders, m_database);
     // The program's browser gets a profile of its own.
     m_app = std::make_unique<CQuillockRun>(m_folders, QStringList{}, CQuillockRun::BinFolder(),

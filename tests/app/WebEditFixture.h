@@ -20,6 +20,10 @@ class CWebEditTest : public ::testing::Test {
 protected:
     // Saves the database, starts the program on it and brings its main window up.
     void StartWith(CTestDatabase& db);
+    // Starts the program on the database file at m_database.
+    void StartOnDatabase();
+    // quillock-cli with the arguments and standard input; its exit status.
+    int Cli(const QStringList& args, const QByteArray& input) const;
     qint64 Pid() const { return m_app->Pid(); }
     QString MainWindow() const { return QString::number(m_folders.SharedAreaWindow()); }
     void Activate(const QString& window);

@@ -232,5 +232,57 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
+    m_server.AddPage("/login", kLoginPage);
+    m_server.AddPage("/other", kOtherPage);
+    m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
+    ASSERT_EQ(Cli({QStringLiteral("create"), m_database, QStringLiteral("--password-stdin")}, "\n"), 0);
+    ASSERT_EQ(Cli({QStringLiteral("add-web"), m_database, QStringLiteral("Captured"), QStringLiteral("--capture"),
+                   QString::fromStdString(m_server.Url("/login")), QStringLiteral("--user"), QStringLiteral("erin"),
+                   QStringLiteral("--submit"), QStringLiteral("Sign in"), QStringLiteral("--password-stdin")},
+                  "\ncli-pass\n"),
+              0);
+    ASSERT_EQ(Cli({QStringLiteral("add-web"), m_database, QStringLiteral("Any site"), QStringLiteral("--user"),
+                   QStringLiteral("frank"), QStringLiteral("--password-stdin")},
+                  "\nsimple-pass\n"),
+              0);
+    ASSERT_NO_FATAL_FAILURE(StartOnDatabase());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("page tab"), QStringLiteral("Web")));
+
+    // The captured login opens its page and fills and submits it.
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Captured")));
+    Keys(QStringLiteral("Return"));
+    std::vector<PostedForm> posts;
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].fields["user"], "erin");
+    EXPECT_EQ(posts[0].fields["pass"], "cli-pass");
+    EXPECT_EQ(posts[0].fields["go"], "Sign in");
+
+    // The simple one fills the first fields of another page, in the window the picker points at.
+    m_server.ClearPosts();
+    // The browser window the captured login opened.
+    QStringList browser;
+    for (const QString& w : ManagedWindows())
+        if (WindowPid(w.toUInt()) != Pid() && WindowTitle(w).contains(QStringLiteral("Chromium"))) browser << w;
+    ASSERT_FALSE(browser.isEmpty());
+    Activate(browser.first());
+    Keys(QStringLiteral("ctrl+l"));
+    Type(QString::fromStdString(m_server.Url("/other")));
+    Keys(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitUntil([&] { return WindowTitle(browser.first()).startsWith(QStringLiteral("Other site")); }, 20s));
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), browser.first(), QStringLiteral("700"), QStringLiteral("0")});
+    Activate(MainWindow());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Any site")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Login")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Fill login")));
+    const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QString::fromUtf8("\u2316  Pick"));
+    ASSERT_TRUE(picker) << AccessibleDump(Pid()).toStdString();
+    Drag(picker->center(), Centre(browser.first()));
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].fields["login"], "frank");
+    EXPECT_EQ(posts[0].fields["secret"], "simple-pass");
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 }  // namespace
 }  // namespace qk::test
