@@ -113,5 +113,20 @@ TEST(CommandLine, HelpPrintsTheUsageAndEnds)
     EXPECT_FALSE(folders.SharedAreaReady());
 }
 
+// On a desktop without a tray host there is no icon to find the program by:
+// its window shows at start. (Runs only in a session started without one.)
+TEST(NoTray, MainWindowShowsAtStart)
+{
+    if (qEnvironmentVariableIsEmpty("QK_SESSION_NO_TRAY"))
+        GTEST_SKIP() << "needs a session without a tray host (test_app_no_tray)";
+    CTestFolders folders;
+    CQuillockRun app(folders);
+    EXPECT_TRUE(WaitUntil([&] { return !VisibleWindows(app.Pid(), QStringLiteral("Quillock")).isEmpty(); }))
+        << app.ErrorOutput().toStdString();
+    CQuillockRun quit(folders, {QStringLiteral("/u")});
+    EXPECT_EQ(quit.WaitExit(), 4);
+    EXPECT_EQ(app.WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace qk::test

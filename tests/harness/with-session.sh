@@ -7,7 +7,8 @@
 # command's exit status is returned.
 #
 # Usage: with-session.sh COMMAND [ARGS...]
-# Environment: QK_SESSION_KEEP=1 keeps the private folder for inspection.
+# Environment: QK_SESSION_KEEP=1 keeps the private folder for inspection;
+# QK_SESSION_NO_TRAY=1 starts no tray host.
 set -euo pipefail
 
 if [ -z "${QK_IN_BUS:-}" ]; then
@@ -62,8 +63,8 @@ for launcher in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bu
 done
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 QT_QPA_PLATFORM=xcb
 
-# Tray host (XEmbed system tray).
-if command -v trayer >/dev/null; then
+# Tray host (XEmbed system tray); QK_SESSION_NO_TRAY=1 leaves it out, for a desktop without one.
+if [ -z "${QK_SESSION_NO_TRAY:-}" ] && command -v trayer >/dev/null; then
   trayer --edge top --align right --widthtype pixel --width 200 --height 24 >"$QK_SESSION_ROOT/trayer.log" 2>&1 &
   pids+=($!)
 fi
