@@ -1,9 +1,23 @@
 #include "app/MainViewAdapter.h"
 
 #include "app/MainFrame.h"
+#include "app/CommandActions.h"
 #include "mainview/QlkView.h"
+#include "targets/AutoLogin.h"
 
 namespace qk::app {
+
+WindowHandle CViewHost::LastTargetWindow() const { return m_autoLogin.LastTargetWindow(); }
+
+bool CViewHost::FillVariant1() const { return m_frame.FillVariant1(); }
+
+QString CViewHost::SearchBoxText() const { return m_frame.SearchBoxText(); }
+
+void CViewHost::FocusSearchBox() { m_frame.FocusSearchBox(); }
+
+QMenu* CViewHost::ContextMenu() { return m_frame.ContextMenu(); }
+
+QAction* CViewHost::CommandAction(uint32_t command) { return m_frame.Actions().Action(command); }
 
 CMainViewAdapter::CMainViewAdapter(const ui::ViewContext& context, CMainFrame& frame)
     : m_view(new ui::CQlkView(context))

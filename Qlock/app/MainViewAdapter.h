@@ -11,9 +11,31 @@ namespace qk::ui {
 class CQlkView;
 }
 
+namespace qk {
+class CAutoLogin;
+}
+
 namespace qk::app {
 
 class CMainFrame;
+
+// The frame's answers to the view; the last target window comes from the
+// automatic login, which follows every focus report.
+class CViewHost final : public ui::IViewHost {
+public:
+    CViewHost(CMainFrame& frame, const CAutoLogin& autoLogin) : m_frame(frame), m_autoLogin(autoLogin) {}
+    WindowHandle LastTargetWindow() const override;
+    bool FillVariant1() const override;
+    QString SearchBoxText() const override;
+    void FocusSearchBox() override;
+    uint32_t LastChosenLogin() const override { return 0; }
+    QMenu* ContextMenu() override;
+    QAction* CommandAction(uint32_t command) override;
+
+private:
+    CMainFrame& m_frame;
+    const CAutoLogin& m_autoLogin;
+};
 
 class CMainViewAdapter final : public IMainView {
 public:

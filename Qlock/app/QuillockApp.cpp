@@ -305,19 +305,8 @@ int CQuillockApp::CreateMainWindow()
 void CQuillockApp::AttachView()
 {
     static_cast<ui::CQtDocumentUi*>(m_documentUi.get())->SetParent(m_frame.get());
-    ui::ViewContext view;
-    view.lock = &m_lock;
-    view.document = m_document.get();
-    view.options = &m_options;
-    view.sink = m_frame.get();
-    view.windows = m_windows.get();
-    view.resources = m_resources.get();
-    view.lastTarget = [this] { return m_autoLogin->LastTargetWindow(); };
-    view.fillVariant1 = [this] { return m_frame->FillVariant1(); };
-    view.searchBoxText = [this] { return m_frame->SearchBoxText(); };
-    view.focusSearchBox = [this] { m_frame->FocusSearchBox(); };
-    view.contextMenu = [this] { return m_frame->ContextMenu(); };
-    view.commandAction = [this](uint32_t id) { return m_frame->Actions().Action(id); };
+    m_viewHost = std::make_unique<CViewHost>(*m_frame, *m_autoLogin);
+    const ui::ViewContext view(m_lock, *m_document, m_options, *m_frame, *m_windows, *m_viewHost, m_resources.get());
     auto adapter = std::make_unique<CMainViewAdapter>(view, *m_frame);
     m_document->AddObserver(&adapter->View());
     m_view = &adapter->View();

@@ -43,6 +43,7 @@ class CX11KeySender;
 namespace qk::app {
 
 class CMainFrame;
+class CViewHost;
 class CLoginMenu;
 class CHookLibrary;
 class CIdleProcessor;
@@ -146,6 +147,7 @@ private:
     std::unique_ptr<CWebLogin> m_webLogin;
     std::unique_ptr<IWebPageSource> m_webPages;
 
+    std::unique_ptr<CViewHost> m_viewHost;  // used by the view, which the frame owns
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CWindowPathLibrary> m_windowPaths;
     std::unique_ptr<CHookLibrary> m_hooks;

@@ -25,8 +25,8 @@ class LoginCommandTest : public ViewTest {
 protected:
     void SetUp() override {
         m_windows.windows[kLastTarget] = {"Terminal", "/usr/bin/xterm", 99};
-        m_context.windows = &m_windows;
-        m_context.lastTarget = [] { return kLastTarget; };
+        m_viewWindows = &m_windows;
+        m_host.lastTarget = kLastTarget;
         ViewTest::SetUp();
     }
     const login::LoginRequest& Last() {

@@ -60,22 +60,14 @@ TEST_F(ViewTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack)
 {
     uint32_t first = AddEntry(qk::kKindWeb, 0, "Shop one");
     uint32_t second = AddEntry(qk::kKindWeb, 0, "Shop two");
-    QString box;
-    int focusBack = 0;
-    m_context.searchBoxText = [&box] { return box; };
-    m_context.focusSearchBox = [&focusBack] { ++focusBack; };
-    m_doc->RemoveObserver(m_view);
-    delete m_view;
-    m_view = new ui::CQlkView(m_context, m_window.get());
-    m_doc->AddObserver(m_view);
-    m_window->setCentralWidget(m_view);
+    RebuildView();
     EXPECT_FALSE(Enabled(kQuickSearch));
-    box = QStringLiteral("shop");
+    m_host.searchBox = QStringLiteral("shop");
     Run(kQuickSearch);
     EXPECT_EQ(m_view->ListOfKind(qk::kKindWeb)->SelectedIds(), std::vector<uint32_t>{first});
     Run(kQuickSearch);
     EXPECT_EQ(m_view->ListOfKind(qk::kKindWeb)->SelectedIds(), std::vector<uint32_t>{second}) << "the same text goes on";
-    EXPECT_EQ(focusBack, 2);
+    EXPECT_EQ(m_host.focusRequests, 2);
     EXPECT_EQ(m_options.SearchHistory, std::vector<std::string>{"shop"});
 }
 
@@ -86,13 +78,8 @@ TEST_F(ViewTest, ContextMenuShowsTheSlotHotKeysAndTheRecentMenuTheUsedEntries)
     std::map<uint32_t, QAction*> actions;
     for (uint32_t c = kAssignQuickSlotFirst; c <= kAssignQuickSlotLast; ++c)
         actions[c] = popup.addAction(QStringLiteral("slot"));
-    m_context.contextMenu = [&popup] { return &popup; };
-    m_context.commandAction = [&actions](uint32_t c) { return actions.count(c) ? actions[c] : nullptr; };
-    m_doc->RemoveObserver(m_view);
-    delete m_view;
-    m_view = new ui::CQlkView(m_context, m_window.get());
-    m_doc->AddObserver(m_view);
-    m_window->setCentralWidget(m_view);
+    m_host.popup = &popup;
+    m_host.actions = actions;
     uint32_t id = AddEntry(qk::kKindApp, 0, "Mail");
     auto& list = ShowTab(qk::kKindApp);
     OnWindow(QStringLiteral("popup"), [](QWidget* w) { static_cast<QMenu*>(w)->close(); });

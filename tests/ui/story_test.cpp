@@ -114,7 +114,7 @@ protected:
             m_windows.get(), m_keys.get(), m_focus.get(), m_probe.get(), &m_senderUi, &m_sleeper, &m_settings,
             static_cast<uint32_t>(getpid())});
         m_engineSink = std::make_unique<EngineSink>(m_lock, *m_engine);
-        m_context.windows = m_windows.get();
+        m_viewWindows = m_windows.get();
         ViewTest::SetUp();
     }
     void TearDown() override {
@@ -189,13 +189,9 @@ protected:
 
 TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram)
 {
-    m_context.sink = m_engineSink.get();
-    // The view took its context at construction: build it again with the engine's sink.
-    m_doc->RemoveObserver(m_view);
-    delete m_view;
-    m_view = new ui::CQlkView(m_context, m_window.get());
-    m_doc->AddObserver(m_view);
-    m_window->setCentralWidget(m_view);
+    // The view takes its parts at construction: build it again with the engine's sink.
+    m_viewSink = m_engineSink.get();
+    RebuildView();
 
     m_target = std::make_unique<TargetProcess>(m_folder);
     ASSERT_NE(m_target->Window(), 0u);

@@ -112,17 +112,22 @@ void ViewTest::SetUp()
     m_doc = std::make_unique<CQlkDoc>(m_lock, m_cipher, m_options, m_docUi);
     m_window = std::make_unique<QMainWindow>();
     m_docUi.SetParent(m_window.get());
-    m_context.lock = &m_lock;
-    m_context.document = m_doc.get();
-    m_context.cipher = &m_cipher;
-    m_context.options = &m_options;
-    m_context.sink = &m_sink;
-    m_view = new ui::CQlkView(m_context, m_window.get());
-    m_doc->AddObserver(m_view);
-    m_window->setCentralWidget(m_view);
+    RebuildView();
     m_window->resize(760, 420);
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void ViewTest::RebuildView()
+{
+    if (m_view) {
+        m_doc->RemoveObserver(m_view);
+        delete m_view;
+    }
+    const ui::ViewContext context(m_lock, *m_doc, m_options, *m_viewSink, *m_viewWindows, m_host, m_viewResources);
+    m_view = new ui::CQlkView(context, m_window.get());
+    m_doc->AddObserver(m_view);
+    m_window->setCentralWidget(m_view);
 }
 
 void ViewTest::TearDown()
@@ -139,7 +144,7 @@ void LibraryViewTest::SetUp()
 {
     m_resources = LoadBuiltResources();
     ASSERT_NE(m_resources, nullptr);
-    m_context.resources = m_resources.get();
+    m_viewResources = m_resources.get();
     ViewTest::SetUp();
 }
 

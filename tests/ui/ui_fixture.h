@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "docui/QtDocumentUi.h"
 #include "document/QlkDoc.h"
 #include "envelope/PwdCipher.h"
+#include "fake_windows.h"
 #include "login/LoginRequest.h"
 #include "mainview/QlkView.h"
 #include "options/Options.h"
@@ -48,6 +50,29 @@ void ClearHandlers();
 // the program loads it; null (with a test failure) when it cannot be loaded.
 std::unique_ptr<ResourceLibrary> LoadBuiltResources();
 
+// The frame's answers to the view, as a test sets them; read at each use.
+class TestViewHost final : public ui::IViewHost {
+public:
+    WindowHandle lastTarget = 0;
+    bool fillVariant1 = false;
+    QString searchBox;
+    int focusRequests = 0;
+    QMenu* popup = nullptr;
+    std::map<uint32_t, QAction*> actions;
+
+    WindowHandle LastTargetWindow() const override { return lastTarget; }
+    bool FillVariant1() const override { return fillVariant1; }
+    QString SearchBoxText() const override { return searchBox; }
+    void FocusSearchBox() override { ++focusRequests; }
+    uint32_t LastChosenLogin() const override { return 0; }
+    QMenu* ContextMenu() override { return popup; }
+    QAction* CommandAction(uint32_t command) override
+    {
+        auto it = actions.find(command);
+        return it == actions.end() ? nullptr : it->second;
+    }
+};
+
 class ViewTest : public testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -69,6 +94,9 @@ protected:
     bool Enabled(uint32_t command);
     void Run(uint32_t command);
 
+    // Builds the view again from the parts below (after a test changed one).
+    void RebuildView();
+
     CPwdDatabase m_db;
     CDbLock m_lock{&m_db};
     CPwdCipher m_cipher;
@@ -78,7 +106,12 @@ protected:
     RecordingSink m_sink;
     std::unique_ptr<QMainWindow> m_window;
     ui::CQlkView* m_view = nullptr;
-    ui::ViewContext m_context;
+    // The view's parts; a test may change them before SetUp or call RebuildView.
+    FakeWindows m_noWindows;
+    IWindowSystem* m_viewWindows = &m_noWindows;
+    login::ILoginRequestSink* m_viewSink = &m_sink;
+    const ResourceLibrary* m_viewResources = nullptr;
+    TestViewHost m_host;
 };
 
 // The view with the built resource library as its source of pictures, as in

@@ -194,14 +194,12 @@ void CQlkView::SelectRow(uint32_t kind, uint32_t id, bool select)
 
 void CQlkView::ShowContextMenu(const QPoint& globalPos)
 {
-    QMenu* menu = m_c.contextMenu ? m_c.contextMenu() : nullptr;
+    QMenu* menu = m_c.host->ContextMenu();
     if (!menu)
         return;
-    if (m_c.commandAction) {
-        for (int slot = 0; slot < qk::kQuickSlotCount; ++slot)
-            if (QAction* action = m_c.commandAction(qk::cmd::kAssignQuickSlotFirst + uint32_t(slot)))
-                action->setText(QString::fromStdString(m_c.options->SlotHotkeyText(uint32_t(slot))));
-    }
+    for (int slot = 0; slot < qk::kQuickSlotCount; ++slot)
+        if (QAction* action = m_c.host->CommandAction(qk::cmd::kAssignQuickSlotFirst + uint32_t(slot)))
+            action->setText(QString::fromStdString(m_c.options->SlotHotkeyText(uint32_t(slot))));
     // The check marks come with the commands' states (the command table).
     menu->exec(globalPos);
 }

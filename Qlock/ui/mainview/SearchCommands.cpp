@@ -86,7 +86,7 @@ void CViewCommands::ShowFound(uint32_t id)
 void CViewCommands::QuickSearch()
 {
     const ViewContext& c = m_view.Context();
-    std::string text = c.searchBoxText ? c.searchBoxText().toStdString() : std::string();
+    std::string text = c.host->SearchBoxText().toStdString();
     if (text.empty())
         return;
     PushSearchHistory(c.options->SearchHistory, text);
@@ -99,15 +99,14 @@ void CViewCommands::QuickSearch()
         m_searchState.resume = true;
     }
     RunSearch(true);
-    if (c.focusSearchBox)
-        c.focusSearchBox();
+    c.host->FocusSearchBox();
 }
 
 void CViewCommands::ShowChosenEntry()
 {
     const ViewContext& c = m_view.Context();
     // The frame's record of the choice when it keeps one, else the login list's own last choice.
-    uint32_t id = c.lastChosenLogin ? c.lastChosenLogin() : 0;
+    uint32_t id = c.host->LastChosenLogin();
     if (!id)
         id = m_listId;
     if (id)

@@ -63,7 +63,7 @@ bool CViewCommands::AnyEntryExists(uint32_t kinds)
 uint32_t CViewCommands::LastTarget()
 {
     const ViewContext& c = m_view.Context();
-    return c.lastTarget ? c.lastTarget() : 0;
+    return c.host->LastTargetWindow();
 }
 
 bool CViewCommands::LastTargetExists()
@@ -141,7 +141,7 @@ void CViewCommands::BuildTable()
     };
     const auto fillVariant1 = [this] {
         const ViewContext& c = m_view.Context();
-        return c.fillVariant1 && c.fillVariant1();
+        return c.host->FillVariant1();
     };
     const auto editEntry = [this](uint32_t id) {
         ViewSelection sel;
@@ -214,7 +214,7 @@ void CViewCommands::BuildTable()
         .On(kQuickSearch, [this] { QuickSearch(); },
             [this] {
                 const ViewContext& c = m_view.Context();
-                return EnabledIf(c.searchBoxText && !c.searchBoxText().isEmpty());
+                return EnabledIf(!c.host->SearchBoxText().isEmpty());
             })
         .On(kShowChosenEntry, [this] { ShowChosenEntry(); }, always)
         // Menu items that do nothing.
