@@ -232,6 +232,34 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+TEST_F(CaptureWizard, EditingASimpleLoginWithTheWizardOffersTheSimplePageWithItsValues) {
+    m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
+    ASSERT_EQ(Cli({QStringLiteral("create"), m_database, QStringLiteral("--password-stdin")}, "\n"), 0);
+    ASSERT_EQ(Cli({QStringLiteral("add-web"), m_database, QStringLiteral("Forum"), QStringLiteral("--user"),
+                   QStringLiteral("gina"), QStringLiteral("--password-stdin")},
+                  "\nold-pass\n"),
+              0);
+    ASSERT_NO_FATAL_FAILURE(StartOnDatabase());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("page tab"), QStringLiteral("Web")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Forum")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Edit")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Edit with wizard...")));
+    ASSERT_FALSE(WaitForWindow(QStringLiteral("New Web Login")).isEmpty());
+    // The simple choice is made already: Next goes straight to the simple page with the stored values.
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("password text"), QStringLiteral("Password")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("check box"), QStringLiteral("Show password")));
+    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("text"), QStringLiteral("Password")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("Password")));
+    Keys(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("new-pass"));
+    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("Finish")));
+    ASSERT_TRUE(Gone(QStringLiteral("New Web Login")));
+    ASSERT_TRUE(SaveDatabase());
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(Elements(ExportedEntry(QStringLiteral("Forum"))), "_T=gina _P=new-pass");
+}
+
 TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
     m_server.AddPage("/login", kLoginPage);
     m_server.AddPage("/other", kOtherPage);

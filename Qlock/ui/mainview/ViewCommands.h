@@ -84,9 +84,9 @@ private:
     void NewEntryWithProperties();
     void NewEntryWithWizard();
     void EditWithWizard();
-    // Runs the kind's wizard on the data of `entry` (a new entry when id is 0) in
-    // `folderId`; true after Finish, with the entry written.
-    bool RunWizard(CPwdItem& entry, uint32_t folderId, bool editing);
+    // Runs the kind's wizard on `entry` in `folderId`: a new entry, or a copy of
+    // the entry `editedId`; true after Finish, with `entry` written.
+    bool RunWizard(CPwdItem& entry, uint32_t folderId, uint32_t editedId);
     void NewFolder();
     void ChangePassword(uint32_t kind, uint32_t id);
     void ChangePasswordChosen();

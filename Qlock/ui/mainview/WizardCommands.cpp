@@ -25,11 +25,14 @@ namespace {
 
 constexpr int kCommentMaxChars = 1024;
 
-bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, bool editing, QPointer<QWidget>& running) {
+// `editedId`: the entry the copy was made of (0 for a new entry); its own name is no clash.
+bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, uint32_t editedId,
+                        QPointer<QWidget>& running) {
+    const bool editing = editedId != 0;
     const ViewContext& c = view.Context();
     ie::ui::CCaptureWizardData data;
     CDbLock* lock = c.lock;
-    const uint32_t ignoreId = editing ? web.Id() : 0;
+    const uint32_t ignoreId = editedId;
     data.nameUnique = [lock, folderId, ignoreId](const std::string& name) {
         CDbAccess access(*lock);
         return !access || access->IsEntryNameUnique(folderId, name, ignoreId);
@@ -63,8 +66,10 @@ bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, boo
     return true;
 }
 
-bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, bool editing, QPointer<QWidget>& running)
+bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, uint32_t editedId,
+                       QPointer<QWidget>& running)
 {
+    const bool editing = editedId != 0;
     const ViewContext& c = view.Context();
     wizard::CRecordWizardData data;
     if (editing)
@@ -72,7 +77,7 @@ bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, bool
     else
         data.entryName = app.Name();
     data.folderId = folderId;
-    data.entryId = editing ? app.Id() : 0;
+    data.entryId = editedId;
     CRecordWizardEnv env;
     env.resources = c.resources;
     env.windows = c.windows;
@@ -94,13 +99,13 @@ bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, bool
 
 }  // namespace
 
-bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, bool editing)
+bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, uint32_t editedId)
 {
     CBusyGuard busy(m_view.Context().document);
     if (entry.Kind() == kKindWeb)
-        return RunCaptureWizardOn(m_view, static_cast<CPwdWebItem&>(entry), folderId, editing, m_wizard);
+        return RunCaptureWizardOn(m_view, static_cast<CPwdWebItem&>(entry), folderId, editedId, m_wizard);
     if (entry.Kind() == kKindApp)
-        return RunRecordWizardOn(m_view, static_cast<CPwdAppItem&>(entry), folderId, editing, m_wizard);
+        return RunRecordWizardOn(m_view, static_cast<CPwdAppItem&>(entry), folderId, editedId, m_wizard);
     return false;
 }
 
@@ -132,7 +137,7 @@ void CViewCommands::NewEntryWithWizard()
         entry->SetName(viewops::UniqueEntryName(*access.Db(), kind, *place.folder, viewops::kNewItemName));
         folderId = place.folder->Id();
     }
-    if (!RunWizard(*entry, folderId, false))
+    if (!RunWizard(*entry, folderId, 0))
         return;
     const uint32_t id = entry->Id();
     {
@@ -179,7 +184,7 @@ void CViewCommands::EditWithWizard()
         ShowMessage(&m_view, ids::kMsgEntryProtected, MessageIcon::kWarning);
         return;
     }
-    if (!RunWizard(*copy, folderId, true))
+    if (!RunWizard(*copy, folderId, sel.id))
         return;
     if (!WithEntry(sel.kind, sel.id, [&copy](CPwdDatabase& db, CPwdItem& entry) {
             entry.CopyFrom(*copy);
