@@ -145,5 +145,33 @@ TEST_F(RecordWizard, GeneratedPasswordWithTheTargetLaterAfterGoingBackToTheOther
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+TEST_F(RecordWizard, EditingALoginWithTheWizardKeepsItsValuesAndRebuildsItsSequence) {
+    m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
+    ASSERT_EQ(Cli({QStringLiteral("create"), m_database, QStringLiteral("--password-stdin")}, "\n"), 0);
+    ASSERT_EQ(Cli({QStringLiteral("add-app"), m_database, QStringLiteral("Mail"), QStringLiteral("--user"), QStringLiteral("ann"),
+                   QStringLiteral("--keys"), QStringLiteral("<USERNAME><_TAB><PASSWORD><_TAB><_TAB>"), QStringLiteral("--password-stdin")},
+                  "\nmail-pass\n"),
+              0);
+    ASSERT_NO_FATAL_FAILURE(StartOnDatabase());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("page tab"), QStringLiteral("Applications")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Mail")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Edit")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Edit with wizard...")));
+    ASSERT_FALSE(WaitForWindow(QStringLiteral("New Application Login")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Type the password")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(Next());  // name and password as stored: the entry's own name is no clash
+    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("Finish")));  // no target: later
+    ASSERT_TRUE(Gone(QStringLiteral("New Application Login")));
+    ASSERT_TRUE(SaveDatabase());
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+    const QJsonObject entry = ExportedEntry(QStringLiteral("Mail"));
+    EXPECT_EQ(entry.value(QStringLiteral("userName")).toString(), QStringLiteral("ann"));
+    EXPECT_EQ(entry.value(QStringLiteral("password")).toString(), QStringLiteral("mail-pass"));
+    // The hand-written sequence is replaced by the one the options build.
+    EXPECT_EQ(entry.value(QStringLiteral("keySequence")).toString(), QStringLiteral("<USERNAME><_TAB><PASSWORD><_TAB>"));
+}
+
 }  // namespace
 }  // namespace qk::test
