@@ -348,7 +348,9 @@ void CMainFrame::PasswordToClipboard()
     if (dialog.exec() != QDialog::Accepted)
         return;
     SecureBuffer password = dialog.TakePassword();
-    QApplication::clipboard()->setText(QString::fromUtf8(password.c_str(), static_cast<qsizetype>(password.size())));
+    QString text = QString::fromUtf8(password.c_str(), static_cast<qsizetype>(password.size()));
+    m_secretClipboard.Put(text, m_options.ClipboardClearSeconds);
+    text.fill(QChar(0));
 }
 
 void CMainFrame::OnTabChanged(uint32_t kind) { m_bars->ShowKindBar(kind); }

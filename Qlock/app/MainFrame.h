@@ -12,6 +12,7 @@
 #include "common/CommandTable.h"
 #include "database/DbCaptionObserver.h"
 #include "login/LoginRequest.h"
+#include "mainview/SecretClipboard.h"
 #include "targets/WindowSystem.h"
 
 class QLabel;
@@ -157,6 +158,7 @@ private:
     bool m_closeRulesRunning = false;
     bool m_closeAccepted = false;  // the exit passed its prompts: the next close is real
     std::unique_ptr<QMenu> m_contextMenu;
+    ui::CSecretClipboard m_secretClipboard;  // "Password to clipboard"
 };
 
 }  // namespace qk::app

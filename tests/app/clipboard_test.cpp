@@ -104,6 +104,23 @@ TEST_F(Clipboard, WhatTheUserCopiedSinceIsLeftAlone)
     owner.waitForFinished(5000);
 }
 
+TEST_F(Clipboard, PasswordToClipboardIsHintedAndClearedToo)
+{
+    Start(3);
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                                        QStringLiteral("alt+e"), QStringLiteral("l")});
+    ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).size() >= 2; }, 30s));
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("typed-secret-2")});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitUntil([] { return ReadClipboard() == QStringLiteral("'typed-secret-2'\tsecret"); }, 30s))
+        << ReadClipboard().toStdString();
+    EXPECT_TRUE(WaitUntil([] { return !ReadClipboard().contains(QStringLiteral("typed-secret-2")); }, 20s));
+    CQuillockRun quit(m_folders, {QStringLiteral("/u")});
+    quit.WaitExit(60s);
+    EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
+}
+
 TEST_F(Clipboard, ACopiedPasswordLeavesWithTheProgram)
 {
     Start(0);  // never by time: only the end takes it off
