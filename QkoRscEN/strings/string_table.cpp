@@ -110,6 +110,7 @@ constexpr StringEntry kStrings[] = {
     {kMsgInternalError, "Internal error in module %s at location %d."},
     {kPaneCounts, "Entries: %u of %u, file size: %u bytes"},
     {kPaneClipboard, "On clipboard"},
+    {kShowChosenEntryName, "Show chosen entry"},
     {kNoRecentEntries, "(no recent logins)"},
     {kMsgNameNotUnique, "Another entry of this folder already has this name."},
     {kColumnsAppDetailed, "Name\nMarked\nUser name\nComment\nKey sequence"},

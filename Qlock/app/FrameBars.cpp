@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "app/CommandActions.h"
+#include "common/resource_strings.h"
 #include "database/EntryKinds.h"
 #include "options/Options.h"
 #include "resources/ResourceLibrary.h"
@@ -144,6 +145,12 @@ QToolBar* CFrameBars::MakeKindBar(uint32_t templateId, const QString& title, con
         QAction* action = m_actions.Action(command);
         if (action->icon().isNull())
             action->setIcon(CommandIcon(command));
+        if (command == cmd::kShowChosenEntry && action->text().isEmpty()) {
+            // No menu names this command.
+            const QString name = QString::fromStdString(LoadString(ids::kShowChosenEntryName));
+            action->setText(name);
+            action->setToolTip(name);
+        }
         bar->addAction(action);
     }
     m_frame->addToolBar(Qt::BottomToolBarArea, bar);

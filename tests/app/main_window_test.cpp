@@ -143,6 +143,13 @@ TEST_F(MainWindow, KindBarFollowsTheTabAlsoAfterARestart)
     Click(kTab, QStringLiteral("Recent"));
     EXPECT_TRUE(WaitForTree([&](const CAccessibleTree& t) { return KindBarsShowing(t) == QStringList{"Recently used"}; }))
         << KindBarsShowing(m_tree).join(',').toStdString();
+    // Each of its buttons says what it does.
+    for (const AccessibleNode& node : m_tree.All(kButton))
+        if (node.y >= m_tree.Find(kToolBar, QStringLiteral("Recently used"))->y &&
+            node.y < m_tree.Find(kToolBar, QStringLiteral("Recently used"))->y + 40) {
+            EXPECT_FALSE(node.name.isEmpty()) << "a button without a name at " << node.x << "," << node.y;
+            EXPECT_FALSE(node.description.isEmpty()) << node.name.toStdString();
+        }
     Quit();
 }
 

@@ -127,6 +127,7 @@ constexpr uint32_t kTabNotes = 3002;
 constexpr uint32_t kTabRecent = 3003;
 constexpr uint32_t kPaneCounts = 3015;               // %u of the kind, %u in all, %u bytes
 constexpr uint32_t kPaneClipboard = 3016;
+constexpr uint32_t kShowChosenEntryName = 3017;      // the kind bar's button for command 32864 (no menu names it)
 // Column headers, one line per column.
 constexpr uint32_t kColumnsAppDetailed = 3370;       // 5 columns
 constexpr uint32_t kColumnsAppSimple = 3371;
