@@ -270,7 +270,7 @@ int CQuillockApp::CreateMainWindow()
     m_loginChooser = std::make_unique<CLoginTreeChooser>(m_lock);
     m_senderUi = std::make_unique<CSenderDialogs>(*m_loginChooser);
     m_senderSettings = std::make_unique<COptionsSenderSettings>(m_options);
-    m_keyEngine = std::make_unique<sender::CKeyEngine>(m_keySender->Services(*m_senderUi, *m_senderSettings));
+    m_keyEngine = m_keySender->MakeKeyEngine(*m_senderUi, *m_senderSettings);
     m_loginSender = std::make_unique<CKeyEngineSender>(*m_keyEngine);
     m_retryTimer = std::make_unique<CQtRetryTimer>();
     m_starter = std::make_unique<CProgramStarter>();

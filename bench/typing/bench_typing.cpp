@@ -193,7 +193,8 @@ struct Bench {
     keysender::CX11KeySender x11{windows, accessible};
     NoDialogs ui;
     FullSpeed settings;
-    sender::CKeyEngine engine{x11.Services(ui, settings)};
+    std::unique_ptr<sender::CKeyEngine> engineOwner = x11.MakeKeyEngine(ui, settings);
+    sender::CKeyEngine& engine = *engineOwner;
     keysender::CX11KeyOutput& keys = x11.Keys();
     keysender::CX11FocusControl& focus = x11.Focus();
     KeymapChanges keymaps;

@@ -56,7 +56,7 @@ void KeySenderTest::SetUp() {
     m_keys = &m_sender->Keys();
     m_focus = &m_sender->Focus();
     m_probe = &m_sender->PasswordProbe();
-    m_engine = std::make_unique<sender::CKeyEngine>(m_sender->Services(m_ui, m_settings));
+    m_engine = m_sender->MakeKeyEngine(m_ui, m_settings);
 }
 
 void KeySenderTest::TearDown() {

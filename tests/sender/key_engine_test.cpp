@@ -207,7 +207,7 @@ protected:
     FakeUi ui{log};
     FakeSleeper sleeper{log};
     FakeSettings settings;
-    CKeyEngine engine{{&windows, &keys, &focus, &probe, &ui, &sleeper, &settings, kOwnPid}};
+    CKeyEngine engine{windows, keys, focus, probe, ui, sleeper, settings, kOwnPid};
     LoginRecord record = Record("<USERNAME><_TAB><PASSWORD><_ENTER>");
 };
 

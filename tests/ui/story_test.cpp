@@ -110,9 +110,8 @@ protected:
         m_focus = std::make_unique<keysender::CX11FocusControl>(*m_windows);
         m_accessible = std::make_unique<CAccessibleFocus>();
         m_probe = std::make_unique<keysender::CAtspiPasswordProbe>(*m_windows, *m_accessible);
-        m_engine = std::make_unique<sender::CKeyEngine>(sender::KeyEngineServices{
-            m_windows.get(), m_keys.get(), m_focus.get(), m_probe.get(), &m_senderUi, &m_sleeper, &m_settings,
-            static_cast<uint32_t>(getpid())});
+        m_engine = std::make_unique<sender::CKeyEngine>(*m_windows, *m_keys, *m_focus, *m_probe, m_senderUi, m_sleeper,
+                                                        m_settings, static_cast<uint32_t>(getpid()));
         m_engineSink = std::make_unique<EngineSink>(m_lock, *m_engine);
         m_viewWindows = m_windows.get();
         ViewTest::SetUp();

@@ -78,12 +78,12 @@ std::string AppTitle() {
 }  // namespace
 
 void CKeyEngine::PerKeyDelay() {
-    if (const uint32_t ms = sender::PerKeyDelay(m_s.settings->Current().sendSpeed)) Wait(ms);
+    if (const uint32_t ms = sender::PerKeyDelay(m_settings.Current().sendSpeed)) Wait(ms);
 }
 
 bool CKeyEngine::TargetPresent() const {
     if (!m_guarded) return true;
-    IWindowSystem& ws = *m_s.windows;
+    IWindowSystem& ws = m_windows;
     const WindowHandle focus = ws.FocusWindow();
     if (!focus) return false;
     if (focus == m_focusInTarget) return true;
@@ -93,33 +93,33 @@ bool CKeyEngine::TargetPresent() const {
 }
 
 bool CKeyEngine::TargetHolds() {
-    if (!m_stopped && (m_s.keys->TargetLost() || !TargetPresent())) m_stopped = true;
+    if (!m_stopped && (m_keys.TargetLost() || !TargetPresent())) m_stopped = true;
     return !m_stopped;
 }
 
 void CKeyEngine::Wait(uint32_t ms) {
     if (!m_guarded) {
-        m_s.sleeper->Sleep(ms);
+        m_sleeper.Sleep(ms);
         return;
     }
     // A wait after the last key may see the window go (a login window closes
     // on Enter): that is no stop; the next key, if any, is.
-    m_s.sleeper->SleepWhile(ms, kTargetPoll, [this] { return TargetPresent(); });
+    m_sleeper.SleepWhile(ms, kTargetPoll, [this] { return TargetPresent(); });
 }
 
 void CKeyEngine::PressKey(uint32_t virtualKey, bool shift, bool alt, bool ctrl) {
     if (virtualKey == 0) return;
     PerKeyDelay();
     if (!TargetHolds()) return;
-    m_s.keys->PressKey(virtualKey, shift, alt, ctrl);
-    if (m_s.keys->TargetLost()) m_stopped = true;  // held back: the focus left in between
+    m_keys.PressKey(virtualKey, shift, alt, ctrl);
+    if (m_keys.TargetLost()) m_stopped = true;  // held back: the focus left in between
 }
 
 void CKeyEngine::TypeCharacter(uint32_t character) {
     PerKeyDelay();
     if (!TargetHolds()) return;
-    m_s.keys->TypeCharacter(character);
-    if (m_s.keys->TargetLost()) m_stopped = true;
+    m_keys.TypeCharacter(character);
+    if (m_keys.TargetLost()) m_stopped = true;
 }
 
 void CKeyEngine::TypeCharOrKey(uint32_t character, bool shift, bool alt, bool ctrl) {
@@ -127,7 +127,7 @@ void CKeyEngine::TypeCharOrKey(uint32_t character, bool shift, bool alt, bool ct
         TypeCharacter(character);
         return;
     }
-    const auto key = m_s.keys->Layout().CharToKey(character);
+    const auto key = m_keys.Layout().CharToKey(character);
     if (!key) return;  // the layout cannot produce it
     // The layout's own Ctrl and Alt needs are dropped: line feed is Ctrl+Enter
     // in the layout but must arrive as a plain Enter.
@@ -152,46 +152,46 @@ size_t CKeyEngine::SendKeys(std::string_view text, bool dry) {
 }
 
 void CKeyEngine::FocusWindow(WindowHandle w) {
-    IWindowSystem& ws = *m_s.windows;
+    IWindowSystem& ws = m_windows;
     // A child window is one inside its application's top-level window; the
     // window manager's frame around a top-level window is no parent here.
     auto isChild = [&ws](WindowHandle x) { return x && ws.TopLevelWindow(x) != x; };
     if (isChild(w)) {
         const WindowHandle parent = ws.Parent(w);
         if (isChild(parent))
-            if (const WindowHandle grandparent = ws.Parent(parent)) m_s.focus->SetFocus(grandparent);
-        if (parent) m_s.focus->SetFocus(parent);
+            if (const WindowHandle grandparent = ws.Parent(parent)) m_focus.SetFocus(grandparent);
+        if (parent) m_focus.SetFocus(parent);
     }
-    m_s.focus->SetFocus(w);
+    m_focus.SetFocus(w);
 }
 
 void CKeyEngine::WaitKeysReleased() {
     // Keys the user still holds (the hot key's Ctrl+Shift, say) would mix with
     // the synthetic ones; they are waited for, never released for the user.
-    while (!m_s.keys->KeysReleased()) m_s.sleeper->Sleep(kKeysReleasedPoll);
+    while (!m_keys.KeysReleased()) m_sleeper.Sleep(kKeysReleasedPoll);
 }
 
 BoxAnswer CKeyEngine::AskAtTarget(uint32_t textId, BoxStyle style) {
-    IWindowSystem& ws = *m_s.windows;
+    IWindowSystem& ws = m_windows;
     const WindowHandle focused = ws.FocusWindow();
-    const BoxAnswer answer = m_s.ui->MessageBox(focused ? ws.FrameWindow(focused) : 0, qk::LoadString(textId),
+    const BoxAnswer answer = m_ui.MessageBox(focused ? ws.FrameWindow(focused) : 0, qk::LoadString(textId),
                                                 AppTitle(), style);
     if (focused && ws.IsWindow(focused)) {
         ws.SetForegroundWindow(ws.FrameWindow(focused));
         FocusWindow(focused);
     }
-    m_s.sleeper->Sleep(kWaitAfterQuestion);
+    m_sleeper.Sleep(kWaitAfterQuestion);
     WaitKeysReleased();
     return answer;
 }
 
 bool CKeyEngine::PasswordFieldAccepted(const LoginRecord& record, uint32_t callFlags, bool confirmed) {
-    const bool alwaysCheck = m_s.settings->Current().alwaysCheckPasswordField;
+    const bool alwaysCheck = m_settings.Current().alwaysCheckPasswordField;
     if (record.entryFlags & kEntryNoPasswordFieldCheck) return true;
     if ((callFlags & kCallCheckFieldIfOption) && !alwaysCheck) return true;
     // Where the probe cannot tell (no accessibility in the target), the field
     // counts as not a password field: the user is asked rather than typed at blindly.
-    if (m_s.passwordProbe->Probe(m_s.windows->FocusWindow()) == FieldKind::kPasswordField) return true;
+    if (m_passwordProbe.Probe(m_windows.FocusWindow()) == FieldKind::kPasswordField) return true;
     if (confirmed && !alwaysCheck) return true;  // the confirmation was the answer
     return AskAtTarget(qk::ids::kMsgNotPasswordField, BoxStyle::kWarningYesNo) == BoxAnswer::kYes;
 }
@@ -244,13 +244,13 @@ CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view user
 
 void CKeyEngine::PlaySequence(std::string_view sequence) {
     const std::array<std::string_view, 1> texts{sequence};
-    TypingScope typing(*m_s.keys, texts);
+    TypingScope typing(m_keys, texts);
     Walk(sequence, {}, nullptr, 0, nullptr, false);
 }
 
 bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint32_t callFlags, uint32_t kind,
                            uint32_t& entryId) {
-    IWindowSystem& ws = *m_s.windows;
+    IWindowSystem& ws = m_windows;
     const uint32_t preselected = entryId;
     entryId = 0;
     if (!target) return false;
@@ -263,7 +263,7 @@ bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint3
     // target's input and switching to its layout have nothing to do here. A
     // vanished window is the failed attachment; this process's own windows are refused.
     if (!ws.IsWindow(target)) return false;
-    if (m_s.ownProcessId && ws.ProcessId(target) == m_s.ownProcessId) return false;
+    if (m_ownProcessId && ws.ProcessId(target) == m_ownProcessId) return false;
 
     ws.SetForegroundWindow(ws.FrameWindow(target));
     FocusWindow(target);
@@ -271,8 +271,8 @@ bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint3
 
     bool confirmed = false;
     if ((record.entryFlags & kEntryConfirm) && !(callFlags & (kCallNoConfirmation | kCallUserNameOnly))) {
-        if (!(callFlags & kCallTargetInFront)) m_s.sleeper->Sleep(kWaitBeforeConfirmation);
-        const LoginChoice choice = m_s.ui->ChooseLogin(ws.FrameWindow(target), kind, preselected);
+        if (!(callFlags & kCallTargetInFront)) m_sleeper.Sleep(kWaitBeforeConfirmation);
+        const LoginChoice choice = m_ui.ChooseLogin(ws.FrameWindow(target), kind, preselected);
         if (!choice.ok) return false;
         if (choice.entryId != preselected) {
             WaitKeysReleased();
@@ -294,18 +294,18 @@ bool CKeyEngine::SendLogin(WindowHandle target, const LoginRecord& record, uint3
     const std::string sequence = record.keySequence;
     const qk::SecureBuffer password = record.password;
     FocusWindow(target);
-    m_s.sleeper->Sleep(kWaitBeforeFirstKey);
+    m_sleeper.Sleep(kWaitBeforeFirstKey);
 
     const std::array<std::string_view, 3> texts{userName, sequence, password.view()};
     WalkEnd end;
     {
         // From the first key on, the target must exist and hold the focus.
         GuardScope guard(m_guarded, m_focusInTarget, m_stopped, target);
-        TypingScope typing(*m_s.keys, texts, target);
+        TypingScope typing(m_keys, texts, target);
         end = Walk(sequence, userName, &password, callFlags, &record, confirmed);
     }
     if (end == WalkEnd::kStopped) {
-        m_s.ui->MessageBox(0, qk::LoadString(qk::ids::kMsgTypingStopped), AppTitle(), BoxStyle::kErrorOk);
+        m_ui.MessageBox(0, qk::LoadString(qk::ids::kMsgTypingStopped), AppTitle(), BoxStyle::kErrorOk);
         return false;
     }
     return true;

@@ -10,20 +10,16 @@
 
 namespace qk::sender {
 
-struct KeyEngineServices {
-    IWindowSystem* windows = nullptr;
-    IKeyOutput* keys = nullptr;
-    IFocusControl* focus = nullptr;
-    IPasswordFieldProbe* passwordProbe = nullptr;
-    ISenderUi* ui = nullptr;
-    ISleeper* sleeper = nullptr;
-    const ISenderSettings* settings = nullptr;
-    uint32_t ownProcessId = 0;  // windows of this process are never typed into
-};
-
 class CKeyEngine {
 public:
-    explicit CKeyEngine(const KeyEngineServices& services) : m_s(services) {}
+    // All borrowed for the engine's life. Windows of process `ownProcessId`
+    // are never typed into.
+    CKeyEngine(IWindowSystem& windows, IKeyOutput& keys, IFocusControl& focus, IPasswordFieldProbe& passwordProbe,
+               ISenderUi& ui, ISleeper& sleeper, const ISenderSettings& settings, uint32_t ownProcessId)
+        : m_windows(windows), m_keys(keys), m_focus(focus), m_passwordProbe(passwordProbe), m_ui(ui),
+          m_sleeper(sleeper), m_settings(settings), m_ownProcessId(ownProcessId)
+    {
+    }
 
     // Types `record` into `target`. entryId: in, the login (with `kind`) to
     // preselect in the confirmation dialog; out, 0 or the other login the user
@@ -65,7 +61,14 @@ private:
     bool TargetHolds();
     bool TargetPresent() const;
 
-    KeyEngineServices m_s;
+    IWindowSystem& m_windows;
+    IKeyOutput& m_keys;
+    IFocusControl& m_focus;
+    IPasswordFieldProbe& m_passwordProbe;
+    ISenderUi& m_ui;
+    ISleeper& m_sleeper;
+    const ISenderSettings& m_settings;
+    uint32_t m_ownProcessId;
     uint32_t m_busy = 0;
     WindowHandle m_guarded = 0;  // the window typed into, while a login is sent
     // The focus window last found inside the target: while it keeps the focus

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include "keysender/AtspiPasswordProbe.h"
 #include "keysender/SystemSleeper.h"
 #include "keysender/X11FocusControl.h"
@@ -25,8 +27,10 @@ public:
     CAtspiPasswordProbe& PasswordProbe() { return m_probe; }
 
     // The services for a CKeyEngine; windows of this process are refused.
-    sender::KeyEngineServices Services(sender::ISenderUi& ui, const sender::ISenderSettings& settings) {
-        return {&m_windows, &m_keys, &m_focus, &m_probe, &ui, &m_sleeper, &settings, static_cast<uint32_t>(getpid())};
+    // The key engine typing through this sender, with the user's questions and settings.
+    std::unique_ptr<sender::CKeyEngine> MakeKeyEngine(sender::ISenderUi& ui, const sender::ISenderSettings& settings) {
+        return std::make_unique<sender::CKeyEngine>(m_windows, m_keys, m_focus, m_probe, ui, m_sleeper, settings,
+                                                    static_cast<uint32_t>(getpid()));
     }
 
 private:
