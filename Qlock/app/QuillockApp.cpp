@@ -375,6 +375,11 @@ void CQuillockApp::OnUserFocus(uint32_t window)
 {
     if (!m_autoLogin)
         return;
+    // The program's own dialogs (the login list, a message) are never a target:
+    // a login chosen in the list goes to the window in front before it.
+    if (window != MainWindowId() && m_closeWatcher->IsOwnWindow(window) &&
+        m_windows->TopLevelWindow(window) != MainWindowId())
+        return;
     // X11 hands a closed window's id to the next client's windows, so the
     // handled list must drop a closed window before a new one can take over
     // its id: every focused window is watched for its end.
