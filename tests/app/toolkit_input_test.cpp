@@ -68,14 +68,16 @@ TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin)
     ASSERT_FALSE(list.isEmpty());
     WaitUntil([] { return false; }, 400ms);  // the list's own focus report reaches the program
     // The login's row, then OK, found in the program's accessibility tree.
-    for (const std::string& name : {login.name, std::string("OK")}) {
+    // The button by its role too: no other object named OK is clicked.
+    const std::pair<std::string, std::string> targets[] = {{login.name, ""}, {"OK", "push button"}};
+    for (const auto& [name, role] : targets) {
         SCOPED_TRACE(name);
         QStringList box;
         ASSERT_TRUE(WaitUntil([&] {
             box = RunTool(QStringLiteral("/usr/bin/python3"),
                           {QStringLiteral("-B"),
                            qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/accessible_extents.py"),
-                           QString::number(m_app->Pid()), QString::fromStdString(name)})
+                           QString::number(m_app->Pid()), QString::fromStdString(name), QString::fromStdString(role)})
                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
             return box.size() == 4;
         })) << "not in the list's window";
