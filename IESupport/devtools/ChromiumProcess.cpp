@@ -1,5 +1,7 @@
 #include "ChromiumProcess.h"
 
+#include "common/user_data_folder.h"
+
 #include "ProfilePreferences.h"
 
 #include <fcntl.h>
@@ -97,21 +99,9 @@ std::string FindChromiumBinary(const std::string& setting) {
 }
 
 std::string DefaultBrowserProfileDir() {
-    // XDG base folders must be absolute; a relative one is ignored. Never a
-    // shared folder such as /tmp: whoever owns the profile owns the browser.
-    std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') {
-        base = x;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') {
-            const passwd* account = getpwuid(geteuid());
-            home = account ? account->pw_dir : nullptr;
-        }
-        if (!home || home[0] != '/') return {};
-        base = std::string(home) + "/.local/share";
-    }
-    return base + "/Quillock/Browser";
+    // Never a shared folder such as /tmp: whoever owns the profile owns the browser.
+    const std::string folder = qk::UserDataFolder();
+    return folder.empty() ? std::string() : folder + "/Browser";
 }
 
 bool IsOwnRealFolder(const std::string& path) {

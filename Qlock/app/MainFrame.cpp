@@ -402,8 +402,22 @@ void CMainFrame::OnTimerTick()
 {
     if (isVisible())
         UpdateStatusIndicators();
-    if (m_autoClosing || !InactivityExpired(m_options.WaitInactiveToClose, m_document.IsDatabaseOpen(),
-                                            m_lastActivity, m_clock.NowSeconds()))
+    if (!InactivityExpired(m_options.WaitInactiveToClose, m_document.IsDatabaseOpen(), m_lastActivity,
+                           m_clock.NowSeconds()))
+        return;
+    AutoClose();
+}
+
+void CMainFrame::OnScreenLocked()
+{
+    if (m_options.CloseOnScreenLock && m_document.IsDatabaseOpen())
+        AutoClose();
+}
+
+void CMainFrame::AutoClose()
+{
+    // The inactivity close's way, with its save rules.
+    if (m_autoClosing)
         return;
     m_autoClosing = true;
     m_document.CloseDatabase(kPromptInactivity);

@@ -97,6 +97,8 @@ public:
     // The last activity time, for the inactivity close.
     int64_t LastActivity() const { return m_lastActivity; }
     void OnTimerTick();
+    // The screen locked: the database closes as after inactivity (when the setting says so).
+    void OnScreenLocked();
     // The first idle moment after a burst of events.
     void OnIdle();
 
@@ -121,6 +123,7 @@ private:
     void ChooseIconSet(uint32_t id);
     void Exit();
     void ShowMainWindow();
+    void AutoClose();
     void HideToTray(bool withEffect);
     // The close rules: hide after the save prompt, or end the program when exiting.
     void RunCloseRules(bool withEffect);

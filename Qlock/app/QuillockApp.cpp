@@ -19,6 +19,7 @@
 #include "app/LoginMenu.h"
 #include "app/LoginTreeChooser.h"
 #include "app/MainFrame.h"
+#include "app/ScreenLockWatch.h"
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
 #include "app/TerminationSignals.h"
@@ -35,6 +36,8 @@
 #include "DevToolsAutomation.h"
 #include "iesupport/IeWebPageSource.h"
 #include "common/program_folder.h"
+#include "common/user_data_folder.h"
+#include "supportlog/IeSuppLog.h"
 #include "common/resource_strings.h"
 #include "database/PwdDatabase.h"
 #include "document/QlkDoc.h"
@@ -213,7 +216,11 @@ int CQuillockApp::LoadOptions()
     m_hotkeys = std::make_unique<CX11HotkeyRegistrar>();
     m_documentUi = std::make_unique<ui::CQtDocumentUi>();
     m_document = std::make_unique<CQlkDoc>(m_lock, ProcessCipher(), m_options, *m_documentUi);
-    m_document->SetProgramFolder(ProgramFolder());
+    // The user's files (the debug storage files and the support log among them)
+    // go to the user's data folder, made owner-only at the first start.
+    EnsureUserDataFolder();
+    m_document->SetProgramFolder(UserDataFolder());
+    IeSetSuppLogFolder(UserDataFolder());
     m_document->SetOffersRecovery(true);
     m_documentAdapter = std::make_unique<CDocumentAdapter>(*m_document, m_options);
     m_opener = std::make_unique<CDefaultDatabaseOpener>(*m_document);
@@ -298,6 +305,8 @@ int CQuillockApp::CreateMainWindow()
     connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
     // The view executes the login menu's entry items (3200 + index in the table).
     connect(m_loginMenu.get(), &CLoginMenu::EntryChosen, m_frame.get(), &CMainFrame::SendCommand);
+    m_screenLock = std::make_unique<CScreenLockWatch>();
+    connect(m_screenLock.get(), &CScreenLockWatch::Locked, m_frame.get(), &CMainFrame::OnScreenLocked);
     m_frame->AddTrayIcon();
     return kStartOk;
 }

@@ -44,6 +44,7 @@ namespace qk::app {
 
 class CMainFrame;
 class CViewHost;
+class CScreenLockWatch;
 class CLoginMenu;
 class CHookLibrary;
 class CIdleProcessor;
@@ -149,6 +150,7 @@ private:
 
     std::unique_ptr<CViewHost> m_viewHost;  // used by the view, which the frame owns
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CScreenLockWatch> m_screenLock;
     std::unique_ptr<CWindowPathLibrary> m_windowPaths;
     std::unique_ptr<CHookLibrary> m_hooks;
     std::unique_ptr<CX11MessageFilter> m_messageFilter;

@@ -3,6 +3,7 @@
 // pointer (the Ctrl+S that saves is a real key press); the password it makes lands in the login and in the
 // saved file, its choices in "PwgPars".
 
+#include <QDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ TEST_F(GeneratorDialog, GeneratedPasswordLandsInTheLoginAndTheFile)
     })) << Dump();
     // 12 lower-case letters: 12 × log2(26) = 56.4 bits.
     EXPECT_TRUE(WaitAccessible(pid, QStringLiteral("label"), QStringLiteral("about 56 bits"))) << Dump();
+    if (const QStringList dialog = VisibleWindows(pid, QStringLiteral("Password Generator")); !dialog.isEmpty()) {
+        const QString folder = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/../test-screenshots");
+        QDir().mkpath(folder);
+        SaveScreenshot(dialog.first(), QDir(folder).absoluteFilePath(QStringLiteral("password-generator.png")));
+    }
     ASSERT_TRUE(ClickIn(pid, QStringLiteral("Password Generator"), QStringLiteral("push button"), QStringLiteral("OK")));
     ASSERT_TRUE(WaitUntil([&] { return !FindAccessible(pid, QStringLiteral("check box"), QStringLiteral("Digits")); }));
     // The property dialog's OK, then Ctrl+S in the main window.

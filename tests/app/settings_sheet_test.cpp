@@ -3,6 +3,7 @@
 // work in a GTK window at once and the old one no longer does; Cancel after
 // ticking start-with-the-session writes no autostart entry, OK writes it.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +16,16 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kSheet = QStringLiteral("Settings");
+// The window title as xdotool matches it (a case-blind pattern: the test folder's name holds "settings").
+const QString kSheetTitle = QStringLiteral("^Settings");
+
+// Pictures go to the build folder's test-screenshots/, from where docs/screenshots/ takes its copies.
+QString ScreenshotPath(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/../test-screenshots");
+    QDir().mkpath(folder);
+    return QDir(folder).absoluteFilePath(name);
+}
 
 class SettingsSheet : public CInputTest {
 protected:
@@ -27,7 +38,7 @@ protected:
         ASSERT_TRUE(Click(pid, QStringLiteral("menu item"), QStringLiteral("Tools"))) << Dump();
         ASSERT_TRUE(Click(pid, QStringLiteral("menu item"), QStringLiteral("Settings..."))) << Dump();
         ASSERT_TRUE(WaitAccessible(pid, QStringLiteral("page tab"), QStringLiteral("Keyboard"))) << Dump();
-        const QString sheet = WaitForWindow(kSheet);
+        const QString sheet = WaitForWindow(kSheetTitle);
         ASSERT_FALSE(sheet.isEmpty());
         Activate(sheet);
     }
@@ -60,7 +71,11 @@ TEST_F(SettingsSheet, NewHotKeysWorkAtOnceAndTheOldOneNoLonger)
     StartQuillock();
     OpenSheet();
     const qint64 pid = m_app->Pid();
+    const QString sheet = WaitForWindow(kSheetTitle);
+    SaveScreenshot(sheet, ScreenshotPath(QStringLiteral("settings-general.png")));
     ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("page tab"), QStringLiteral("Keyboard")));
+    ASSERT_TRUE(WaitAccessible(pid, QStringLiteral("push button"), QStringLiteral("Capture...")));
+    SaveScreenshot(sheet, ScreenshotPath(QStringLiteral("settings-keyboard.png")));
 
     // The login list's key: L with Ctrl and Alt (Alt is on already for "Alt+Z").
     ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("text"), QStringLiteral("Key:"))) << Dump();

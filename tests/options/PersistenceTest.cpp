@@ -4,6 +4,7 @@
 
 #include "OptionsFixture.h"
 #include "common/program_folder.h"
+#include "common/user_data_folder.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(OptionsPersistence, FirstStartWithEmptyStoreGivesEveryDefault) {
     OptionsFixture f;
     ASSERT_TRUE(f.options.LoadSettings());
     const COptions& o = f.options;
-    EXPECT_EQ(o.DefFilePath, qk::ProgramFolder() + "/Default.pwd");
+    EXPECT_EQ(o.DefFilePath, qk::UserDataFolder() + "/Default.pwd");
     EXPECT_EQ(o.WebPageTout, 30u);
     EXPECT_EQ(o.ClipboardClearSeconds, 10u);
     EXPECT_EQ(o.SendSpeed, 81u);

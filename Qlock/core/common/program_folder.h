@@ -1,6 +1,6 @@
 #pragma once
-// The folder of the running program, where its libraries, the default
-// database and the support log live.
+// The folder of the running program, where its libraries live (the user's
+// own files are in the user data folder, common/user_data_folder.h).
 
 #include <string>
 

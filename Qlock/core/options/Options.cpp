@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/program_folder.h"
+#include "common/user_data_folder.h"
 #include "envelope/PwdCipher.h"
 #include "options/SettingsTable.h"
 #include "options/SettingsValues.h"
@@ -11,6 +12,12 @@
 namespace qk {
 
 namespace {
+
+// "Default.pwd" in the user's data folder; in the program folder only when no home is known.
+std::string DefaultDatabasePath() {
+    const std::string path = InUserDataFolder("Default.pwd");
+    return path.empty() ? InProgramFolder("Default.pwd") : path;
+}
 
 constexpr std::array<int32_t, 5> kDefaultColumnWidths = {100, 50, 200, 200, 200};
 constexpr size_t kColumnSizesBytes = 4 * 5 * 4;
@@ -82,7 +89,7 @@ void LoadSetting(COptionsFields& o, ISettingsKey& root, const SettingDef& def) {
                    [&](int32_t COptionsFields::*f) { o.*f = static_cast<int32_t>(number()); },
                    [&](std::string COptionsFields::*f) {
                        std::string fallback = (def.rules & kLoadDefaultIsDefaultFile)
-                                                  ? InProgramFolder("Default.pwd")
+                                                  ? DefaultDatabasePath()
                                                   : std::string(def.textDefault);
                        o.*f = ReadText(root, def.subkey, def.name, fallback);
                    },

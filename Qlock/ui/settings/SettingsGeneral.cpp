@@ -37,6 +37,14 @@ QCheckBox* Box(uint32_t text, const char* name, bool checked, QWidget* parent)
     return box;
 }
 
+// A label whose mnemonic reaches `buddy` (a row made of a layout has none by itself).
+QLabel* BuddyLabel(uint32_t text, QWidget* buddy)
+{
+    auto* label = new QLabel(Text(text), buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
 QHBoxLayout* WithButton(QWidget* field, QPushButton* button)
 {
     auto* row = new QHBoxLayout;
@@ -90,7 +98,7 @@ CSettingsGeneral::CSettingsGeneral(const COptions& o, bool autostartOn, QWidget*
     auto* browse = new QPushButton(Text(ids::kSetGenBrowse), files);
     browse->setObjectName(QStringLiteral("browseDatabase"));
     browse->setAccessibleName(Text(ids::kSetGenBrowseDatabase));
-    filesForm->addRow(Text(ids::kSetGenDefaultDatabase), WithButton(m_defaultPath, browse));
+    filesForm->addRow(BuddyLabel(ids::kSetGenDefaultDatabase, m_defaultPath), WithButton(m_defaultPath, browse));
     // No card storage exists: the database always lives in a file.
     auto* deviceRow = new QHBoxLayout;
     auto* file = new QRadioButton(Text(ids::kSetGenDeviceFile), files);
@@ -115,7 +123,7 @@ CSettingsGeneral::CSettingsGeneral(const COptions& o, bool autostartOn, QWidget*
     auto* chooseBrowser = new QPushButton(Text(ids::kSetGenBrowse), web);
     chooseBrowser->setObjectName(QStringLiteral("browseBrowser"));
     chooseBrowser->setAccessibleName(Text(ids::kSetGenBrowseBrowser));
-    webForm->addRow(Text(ids::kSetGenBrowser), WithButton(m_browser, chooseBrowser));
+    webForm->addRow(BuddyLabel(ids::kSetGenBrowser, m_browser), WithButton(m_browser, chooseBrowser));
     m_webTimeout = new CSpinField(kWebTimeoutMin, kWebTimeoutMax, web);
     m_webTimeout->SetText(QString::number(o.WebPageTout));
     m_webTimeout->Edit()->setAccessibleName(Text(ids::kSetGenWebTimeout).remove(QLatin1Char('&')));

@@ -101,7 +101,9 @@ CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidg
     speedRow->addWidget(new QLabel(Text(ids::kSetKeySlow), typing));
     speedRow->addWidget(m_speed, 1);
     speedRow->addWidget(new QLabel(Text(ids::kSetKeyFast), typing));
-    typingForm->addRow(Text(ids::kSetKeySpeed), speedRow);
+    auto* speedLabel = new QLabel(Text(ids::kSetKeySpeed), typing);
+    speedLabel->setBuddy(m_speed);
+    typingForm->addRow(speedLabel, speedRow);
     m_checkField = new QRadioButton(Text(ids::kSetKeyCheckField), typing);
     m_checkField->setObjectName(QStringLiteral("checkPasswordField"));
     m_noCheck = new QRadioButton(Text(ids::kSetKeyNoCheck), typing);

@@ -1,0 +1,45 @@
+// The user's data folder: a first start with an empty home creates nothing
+// but ~/.local/share/Quillock, owner-only, and the default database is looked
+// for there, not in the program's folder.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "AppHarness.h"
+#include "TestDatabase.h"
+
+namespace qk::test {
+namespace {
+
+TEST(DataFolder, FirstStartWithAnEmptyHomeCreatesOnlyTheDataFolder)
+{
+    CTestFolders folders;
+    const QString home = folders.Root() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    // An empty XDG_DATA_HOME is no folder: the data go to HOME's ~/.local/share.
+    CQuillockRun app(folders, {}, CQuillockRun::BinFolder(),
+                     {QStringLiteral("HOME=") + home, QStringLiteral("XDG_DATA_HOME=")});
+    ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); })) << app.ErrorOutput().toStdString();
+    CQuillockRun quit(folders, {QStringLiteral("/u")});
+    EXPECT_EQ(quit.WaitExit(), 4);
+    EXPECT_EQ(app.WaitExit(), 0) << app.ErrorOutput().toStdString();
+
+    QStringList made;
+    QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        made << QDir(home).relativeFilePath(it.next());
+    made.sort();
+    EXPECT_EQ(made, (QStringList{QStringLiteral(".local"), QStringLiteral(".local/share"),
+                                 QStringLiteral(".local/share/Quillock")}));
+    const QFileInfo data(home + QStringLiteral("/.local/share/Quillock"));
+    EXPECT_TRUE(data.isDir());
+    EXPECT_EQ(data.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup |
+                                    QFileDevice::ExeOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions{})
+        << "the folder is owner-only";
+}
+
+}  // namespace
+}  // namespace qk::test
