@@ -147,5 +147,23 @@ TEST_F(SettingsSheet, AutostartEntryOnlyWhenConfirmed)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+TEST_F(SettingsSheet, SaveFormatForNewDatabases)
+{
+    CTestDatabase db;
+    Prepare(db);
+    StartQuillock();
+    OpenSheet();
+    const qint64 pid = m_app->Pid();
+    ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("combo box"),
+                        QStringLiteral("the stronger format (Argon2id key, AES-256-GCM)")))
+        << Dump();
+    ASSERT_TRUE(Click(pid, QStringLiteral("list item"), QStringLiteral("the classic format (for older Quillock versions)")))
+        << Dump();
+    ClickButton(QStringLiteral("OK"));
+    ASSERT_TRUE(SheetClosed());
+    EXPECT_TRUE(WaitUntil([&] { return Setting("SaveFormat") == "classic"; })) << Setting("SaveFormat");
+    EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 }  // namespace
 }  // namespace qk::test

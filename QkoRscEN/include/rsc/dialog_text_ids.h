@@ -218,6 +218,9 @@ constexpr uint32_t kSetGenBrowseBrowser = 64320;       // accessible name of the
 constexpr uint32_t kSetGenChooseBrowserTitle = 64321;
 constexpr uint32_t kSetGenWebTimeout = 64322;
 constexpr uint32_t kSetGenSupportLog = 64323;
+constexpr uint32_t kSetGenSaveFormat = 64324;         // the format new databases are saved in
+constexpr uint32_t kSetGenFormatHardened = 64325;
+constexpr uint32_t kSetGenFormatClassic = 64326;
 
 // --- 262 note ----------------------------------------------------------------
 constexpr uint32_t kNoteCaption = 66200;

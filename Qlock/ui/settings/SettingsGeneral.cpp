@@ -1,6 +1,7 @@
 #include "settings/SettingsGeneral.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -113,6 +114,12 @@ CSettingsGeneral::CSettingsGeneral(const COptions& o, bool autostartOn, QWidget*
     auto* note = new QLabel(Text(ids::kSetGenDeviceNote), files);
     note->setWordWrap(true);
     filesForm->addRow(QString(), note);
+    m_saveFormat = new QComboBox(files);
+    m_saveFormat->setObjectName(QStringLiteral("saveFormat"));
+    m_saveFormat->addItem(Text(ids::kSetGenFormatHardened), QStringLiteral("hardened"));
+    m_saveFormat->addItem(Text(ids::kSetGenFormatClassic), QStringLiteral("classic"));
+    m_saveFormat->setCurrentIndex(o.SaveFormat == "classic" ? 1 : 0);
+    filesForm->addRow(Text(ids::kSetGenSaveFormat), m_saveFormat);
     layout->addWidget(files);
 
     auto* web = new QGroupBox(Text(ids::kSetGenWebGroup), this);
@@ -204,6 +211,7 @@ void CSettingsGeneral::Store(COptions& o) const
     o.DefFilePath = m_defaultPath->text().toStdString();
     o.StorageDev = kStorageFile;
     o.Browser = m_browser->text().trimmed().toStdString();
+    o.SaveFormat = m_saveFormat->currentData().toString().toStdString();
     if (const auto timeout = FieldNumber(m_webTimeout->Text().toStdString()))
         o.WebPageTout = std::clamp<uint32_t>(*timeout, kWebTimeoutMin, kWebTimeoutMax);
 }

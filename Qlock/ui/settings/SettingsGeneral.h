@@ -10,6 +10,7 @@
 #include "options/SettingsSheetRules.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace qk::ui {
@@ -40,6 +41,7 @@ private:
     CSpinField* m_clipboardSeconds;
     QLineEdit* m_defaultPath;
     QLineEdit* m_browser;
+    QComboBox* m_saveFormat;
     CSpinField* m_webTimeout;
     QCheckBox* m_supportLog;
 };
