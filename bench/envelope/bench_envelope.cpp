@@ -30,6 +30,7 @@
 #include "envelope/EnvelopeCodec.h"
 #include "envelope/SilentStorageUi.h"
 #include "envelope/FileEnvelope.h"
+#include "large_vault.h"
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
@@ -44,7 +45,7 @@ struct CFixture {
         std::filesystem::create_directories(folder);
         path = (folder / "large.pwd").string();
         cipher.SetKey(std::string_view("benchmark master password"));
-        Fill();
+        FillLargeVault(db, 1024 * 1024 - 40000);
         if (qk::storage::SaveFile(context, path) != 0) std::abort();
 
         std::ifstream in(path, std::ios::binary);
@@ -60,42 +61,6 @@ struct CFixture {
         Decrypt(deflated.data(), encrypted.data(), padded);
     }
     ~CFixture() { std::filesystem::remove_all(folder); }
-
-    // Logins with varied text, about as compressible as a real vault.
-    void Fill() {
-        uint32_t root = 0;
-        db.RootFolder(qk::kKindApp, &root);
-        uint32_t x = 2463534242u;
-        auto next = [&x] { return x ^= x << 13, x ^= x >> 17, x ^= x << 5; };
-        auto word = [&](size_t n) {
-            std::string w;
-            for (size_t i = 0; i < n; ++i) w += static_cast<char>('a' + next() % 26);
-            return w;
-        };
-        for (int i = 0; StreamSize() < 1024 * 1024 - 2048; ++i) {
-            auto item = std::make_unique<CPwdAppItem>();
-            item->SetName("Login " + std::to_string(i) + " " + word(8));
-            item->SetComment("Account for " + word(6) + " at " + word(10) + ".example");
-            item->SetUserName(word(7) + "@" + word(5) + ".example");
-            item->SetPassword(word(16).c_str(), true);
-            item->SetKeySequence("<USERNAME><_TAB><PASSWORD><_ENTER>");
-            item->SetMatchFlags(CPwdAppItem::kMatchProgramPath | CPwdAppItem::kMatchWindowTitle);
-            item->SetProgramPath("/usr/bin/" + word(6));
-            item->SetWindowTitle(word(9) + " - Sign in");
-            std::unique_ptr<CPwdItem> entry = std::move(item);
-            db.AddEntry(root, std::move(entry));
-            if (i % 64 == 0) streamSize = 0;  // re-measure now and then
-        }
-    }
-    size_t StreamSize() {
-        if (streamSize == 0) {
-            CPwdStream s;
-            db.Save(s);
-            streamSize = s.Size();
-        }
-        streamSize += 150;  // an estimate per entry between measurements
-        return streamSize;
-    }
 
     void Decrypt(uint8_t* out, const uint8_t* in, size_t n) const {
         gcry_cipher_hd_t hd;
@@ -116,7 +81,6 @@ struct CFixture {
     CPwdCipher cipher;
     CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
-    size_t streamSize = 0;
     std::string key;
     std::vector<uint8_t> encrypted, deflated;
     uint32_t padded = 0, compressed = 0, plain = 0;

@@ -23,6 +23,7 @@
 #include "database/PwdAppItem.h"
 #include "database/PwdDatabase.h"
 #include "envelope/FileEnvelope.h"
+#include "large_vault.h"
 #include "envelope/HardenedFormat.h"
 #include "envelope/KdfCost.h"
 #include "envelope/SilentStorageUi.h"
@@ -39,7 +40,7 @@ struct CFixture {
         path = (folder / "large.pwd").string();
         context.saveFormat = qk::storage::FileFormat::kHardened;
         cipher.SetKey(std::string_view("benchmark master password"));
-        Fill();
+        FillLargeVault(db, 1024 * 1024 - 40000);
         if (qk::storage::SaveFile(context, path) != 0) std::abort();
 
         std::ifstream in(path, std::ios::binary);
@@ -52,35 +53,6 @@ struct CFixture {
         headerSize = tail + qk::storage::TailFieldsSize(0);
     }
     ~CFixture() { std::filesystem::remove_all(folder); }
-
-    void Fill() {
-        uint32_t root = 0;
-        db.RootFolder(qk::kKindApp, &root);
-        uint32_t x = 2463534242u;
-        auto next = [&x] { return x ^= x << 13, x ^= x >> 17, x ^= x << 5; };
-        auto word = [&](size_t n) {
-            std::string w;
-            for (size_t i = 0; i < n; ++i) w += static_cast<char>('a' + next() % 26);
-            return w;
-        };
-        for (int i = 0; i % 256 != 0 || StreamSize() < 1024 * 1024 - 40000; ++i) {
-            auto item = std::make_unique<CPwdAppItem>();
-            item->SetName("Login " + std::to_string(i) + " " + word(8));
-            item->SetComment("Account for " + word(6) + " at " + word(10) + ".example");
-            item->SetUserName(word(7) + "@" + word(5) + ".example");
-            item->SetPassword(word(16).c_str(), true);
-            item->SetKeySequence("<USERNAME><_TAB><PASSWORD><_ENTER>");
-            item->SetProgramPath("/usr/bin/" + word(6));
-            item->SetWindowTitle(word(9) + " - Sign in");
-            std::unique_ptr<CPwdItem> entry = std::move(item);
-            db.AddEntry(root, std::move(entry));
-        }
-    }
-    size_t StreamSize() const {
-        CPwdStream s;
-        db.Save(s);
-        return s.Size();
-    }
 
     // The bare work: AES-256-GCM decryption with its tag check, then inflation.
     void BareOpen() const {
