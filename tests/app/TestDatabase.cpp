@@ -1,5 +1,10 @@
 #include "TestDatabase.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
 #include "AppHarness.h"
 #include "common/resource_strings.h"
 #include "database/DbLock.h"
@@ -125,20 +130,19 @@ std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, cons
 
 std::optional<std::string> StoredPassword(const QString& path, const std::string& name)
 {
-    CPwdDatabase db;
-    CDbLock lock(&db);
-    CPwdCipher cipher;
-    cipher.SetKey(CPwdCipher::kShippedDefaultPassphrase);
-    CSilentStorageUi ui;
-    CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
-    if (qk::storage::LoadFile(context, path.toStdString()) != 0)
+    // Read back by quillock-cli, the program's own reader for every file format.
+    QProcess cli;
+    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
+              {QStringLiteral("export"), path, QStringLiteral("--with-passwords"), QStringLiteral("--password-stdin")});
+    cli.write("\n");
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0)
         return std::nullopt;
-    for (int f = 0; f < db.FolderCount(kKindApp); ++f)
-        for (const auto& entry : db.FolderAt(kKindApp, f)->Entries())
-            if (entry->Name() == name) {
-                const SecureBuffer& password = static_cast<const CPwdAppItem&>(*entry).PasswordValue();
-                return std::string(password.c_str(), password.size());
-            }
+    const QJsonObject exported = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    for (const QJsonValue& folder : exported.value(QStringLiteral("folders")).toArray())
+        for (const QJsonValue& entry : folder.toObject().value(QStringLiteral("entries")).toArray())
+            if (entry.toObject().value(QStringLiteral("name")).toString() == QString::fromStdString(name))
+                return entry.toObject().value(QStringLiteral("password")).toString().toStdString();
     return std::nullopt;
 }
 

@@ -53,7 +53,7 @@ void SetSetting(const CTestFolders& folders, const std::string& name, const std:
 // A value of "Settings" as the program stored it; nullopt when it is missing.
 std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, const std::string& name);
 // The password of the application login named `name` in the file at `path`
-// (saved under the default passphrase); nullopt when either is missing.
+// (saved without a master password), as quillock-cli reads it; nullopt when either is missing.
 std::optional<std::string> StoredPassword(const QString& path, const std::string& name);
 // The program's settings to open `database` at start.
 void OpenAtStart(const CTestFolders& folders, const QString& database);

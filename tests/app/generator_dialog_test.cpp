@@ -87,7 +87,8 @@ TEST_F(GeneratorDialog, GeneratedPasswordLandsInTheLoginAndTheFile)
     Keys(QStringLiteral("ctrl+s"));
 
     std::optional<std::string> stored;
-    EXPECT_TRUE(WaitUntil([&] { return (stored = StoredPassword(m_database, "Mail")) && *stored != "old"; }));
+    EXPECT_TRUE(WaitUntil([&] { return (stored = StoredPassword(m_database, "Mail")) && *stored != "old"; }))
+        << WindowTitle(MainWindow()).toStdString() << Dump();
     ASSERT_TRUE(stored);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{12}$")).match(QString::fromStdString(*stored)).hasMatch())
         << *stored;
