@@ -215,7 +215,7 @@ int CQuillockApp::LoadOptions()
     m_foreground = std::make_unique<CForegroundAdapter>(*m_windows);
     m_hotkeys = std::make_unique<CX11HotkeyRegistrar>();
     m_documentUi = std::make_unique<ui::CQtDocumentUi>();
-    m_document = std::make_unique<CQlkDoc>(m_lock, ProcessCipher(), m_options, *m_documentUi);
+    m_document = std::make_unique<CQlkDoc>(m_lock, m_cipher, m_options, *m_documentUi);
     // The user's files (the debug storage files and the support log among them)
     // go to the user's data folder, made owner-only at the first start.
     EnsureUserDataFolder();
@@ -233,6 +233,8 @@ int CQuillockApp::LoadOptions()
     m_options.AttachServices(services);
     if (!m_options.LoadSettings())
         return kErrLoadSettings;
+    // Files saved without a master password are encrypted under this passphrase.
+    m_cipher.SetDefaultPassphrase(m_options.DefaultPassphrase.view());
     if (!m_options.LoadWindowPlacement())
         return kErrLoadWindowPlacement;
     return kStartOk;

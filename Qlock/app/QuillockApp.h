@@ -10,6 +10,7 @@
 
 #include "common/CommandTable.h"
 #include "database/DbLock.h"
+#include "envelope/PwdCipher.h"
 #include "options/Options.h"
 #include "sender/SenderServices.h"
 #include "targets/WebPageSource.h"
@@ -116,6 +117,7 @@ private:
     QIcon m_menuBitmaps[3];
     std::unique_ptr<CPwdDatabase> m_database;
     CDbLock m_lock;
+    CPwdCipher m_cipher;  // the key of the open database
     COptions m_options;
     std::unique_ptr<CIniSettingsStore> m_settingsStore;
     std::unique_ptr<CXdgAutostartEntry> m_autostart;

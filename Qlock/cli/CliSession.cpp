@@ -18,7 +18,7 @@ constexpr int32_t kOldFormatDeclined = -1;
 }  // namespace
 
 CCliSession::CCliSession(bool passwordFromStdin)
-    : secrets(passwordFromStdin), doc(lock, ProcessCipher(), options, ui) {
+    : secrets(passwordFromStdin), doc(lock, cipher, options, ui) {
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
     // The user's settings hold the default passphrase (and the generator's
     // parameters); without them the shipped values apply.
@@ -28,10 +28,12 @@ CCliSession::CCliSession(bool passwordFromStdin)
     options.AttachServices(services);
     options.LoadSettings();
     options.AttachServices(OptionsServices{});
+    // Files saved without a master password are encrypted under this passphrase.
+    cipher.SetDefaultPassphrase(options.DefaultPassphrase.view());
 }
 
 CCliSession::~CCliSession() {
-    ProcessCipher().ClearKey();
+    cipher.ClearKey();
 }
 
 bool CCliSession::Open(const std::string& path) {

@@ -38,6 +38,7 @@ public:
     CPwdDatabase db;
     CDbLock lock{&db};
     qk::COptions options;
+    CPwdCipher cipher;
     CSecretSource secrets;
     CCliUi ui{secrets};
     CQlkDoc doc;

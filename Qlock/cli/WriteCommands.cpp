@@ -189,7 +189,7 @@ int RunImportOld(CCliSession& session, const CCliArgs& args) {
     if (!imported) return kExitFailed;
     if (!existing) return SaveAsNew(session, path) ? kExitOk : kExitFailed;
     // Saved under the master password the file was opened with.
-    ProcessCipher().SetKey(master);
+    session.cipher.SetKey(master);
     {
         CDbAccess access(session.lock);
         access->SetModified(1);

@@ -200,7 +200,7 @@ TEST(OptionsPersistence, DefaultPassphraseIsWrittenOnlyWhenChanged) {
     EXPECT_EQ(f.options.DefaultPassphrase.view(), "site-wide passphrase");
 }
 
-TEST(OptionsPersistence, LoadingHandsTheDefaultPassphraseToTheCipher) {
+TEST(OptionsPersistence, TheLoadedDefaultPassphraseKeysFilesWithoutAPassword) {
     auto keyTextOfEmptyPassword = [](std::string_view defaultPassphrase) {
         CPwdCipher reference;
         reference.SetDefaultPassphrase(defaultPassphrase);
@@ -210,14 +210,17 @@ TEST(OptionsPersistence, LoadingHandsTheDefaultPassphraseToTheCipher) {
     OptionsFixture f;
     f.store.PutText(kSettings, "DefaultPassphrase", "company passphrase");
     ASSERT_TRUE(f.options.LoadSettings());
-    ProcessCipher().SetKey(std::string_view());
-    EXPECT_EQ(ProcessCipher().KeyText(), keyTextOfEmptyPassword("company passphrase"));
+    CPwdCipher cipher;
+    cipher.SetDefaultPassphrase(f.options.DefaultPassphrase.view());
+    cipher.SetKey(std::string_view());
+    EXPECT_EQ(cipher.KeyText(), keyTextOfEmptyPassword("company passphrase"));
 
     OptionsFixture fresh;
     ASSERT_TRUE(fresh.options.LoadSettings());
-    ProcessCipher().SetKey(std::string_view());
-    EXPECT_EQ(ProcessCipher().KeyText(), keyTextOfEmptyPassword(qk::kShippedDefaultPassphrase));
-    ProcessCipher().ClearKey();
+    CPwdCipher shipped;
+    shipped.SetDefaultPassphrase(fresh.options.DefaultPassphrase.view());
+    shipped.SetKey(std::string_view());
+    EXPECT_EQ(shipped.KeyText(), keyTextOfEmptyPassword(qk::kShippedDefaultPassphrase));
 }
 
 TEST(OptionsPersistence, NumbersAreReadAsFourBytesWhateverTheirType) {

@@ -64,7 +64,3 @@ int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm)
     return kDone;
 }
 
-CPwdCipher& ProcessCipher() {
-    static CPwdCipher cipher;
-    return cipher;
-}

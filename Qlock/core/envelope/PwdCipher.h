@@ -74,6 +74,3 @@ private:
     std::optional<qk::storage::CHardenedKey> m_hardened;
 };
 
-// The one context of the running program (the document, the import and the
-// command-line tool share it).
-CPwdCipher& ProcessCipher();

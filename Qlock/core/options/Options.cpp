@@ -166,8 +166,6 @@ bool COptions::LoadSettings() {
     if (!OpenRootKey()) return false;
     for (const SettingDef& def : SettingsTable()) LoadSetting(*this, *m_rootKey, def);
     m_rootKey.reset();
-    // Files saved without a master password are encrypted under this passphrase.
-    ProcessCipher().SetDefaultPassphrase(DefaultPassphrase.view());
     CurrentStorageDev = StorageDev;
     OptionsChanged = 0;
     return true;
