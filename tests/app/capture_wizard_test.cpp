@@ -222,7 +222,7 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Any site")));
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Login")));
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Fill login")));
-    const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QString::fromUtf8("\u2316  Pick"));
+    const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
     ASSERT_TRUE(picker) << AccessibleDump(Pid()).toStdString();
     Drag(picker->center(), Centre(browser.first()));
     ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
@@ -303,7 +303,7 @@ TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Any site")));
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Login")));
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Fill login")));
-    const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QString::fromUtf8("\u2316  Pick"));
+    const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
     ASSERT_TRUE(picker) << AccessibleDump(Pid()).toStdString();
     Drag(picker->center(), Centre(browser.first()));
     ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();

@@ -28,7 +28,7 @@ protected:
     }
     // The window picker's pick control pressed, dragged onto the target window and released there.
     void DragPickerOnto(const CTargetProgram& target) {
-        const auto pick = WaitAccessible(Pid(), QStringLiteral("push button"), QString::fromUtf8("\u2316  Pick"));
+        const auto pick = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
         ASSERT_TRUE(pick) << AccessibleDump(Pid()).toStdString();
         const QPoint from = pick->center();
         const WindowGeometry to = Geometry(target.Window());
