@@ -92,6 +92,17 @@ TEST_F(CliTest, AddAppStoresTheProgramAsTheWindowCheckCompares) {
     }
 }
 
+// The program's recovery copy beside a file is the program's to offer: the
+// tool neither asks about it nor deletes it when it saves the file.
+TEST_F(CliTest, RecoveryCopyBesideTheFileIsLeftAlone) {
+    const std::string file = PathIn("r.pwd");
+    ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+    ASSERT_EQ(Stdin({"create", file + ".recovery"}, "\n").status, 0);
+    ASSERT_EQ(Stdin({"add-note", file, "Ideas", "--text", "x"}, "\n").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(file + ".recovery"));
+    EXPECT_EQ(Stdin({"ls", file}, "\n").out, "note\t\tIdeas\t\n");
+}
+
 TEST_F(CliTest, ListShowsEveryKindAndTheWebAddress) {
     const std::string file = WriteRichDatabase("rich.pwd", "rich-master");
     CCliRun ls = Stdin({"ls", file}, "rich-master\n");

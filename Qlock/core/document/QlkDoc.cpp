@@ -218,8 +218,9 @@ bool CQlkDoc::SaveDocument(const std::string& path) {
         ReportFailure(result);
         return false;
     }
-    // The changes a recovery copy kept are in the file now.
-    std::remove(RecoveryPath(path).c_str());
+    // The changes a recovery copy kept are in the file now. Another tool's
+    // save leaves the copy alone: its changes are not in this database.
+    if (m_offersRecovery) std::remove(RecoveryPath(path).c_str());
     BecomeFile(path);
     return true;
 }

@@ -110,8 +110,8 @@ public:
     std::vector<uint32_t>& MatchingList() { return m_matchingList; }
 
     // --- Ending from outside (a signal, the session's end) ---------------
-    // Opening a file offers the recovery copy found beside it (only the
-    // program does; batch tools leave the copy alone).
+    // Opening a file offers the recovery copy found beside it, and a save
+    // removes it (only the program does; batch tools leave the copy alone).
     void SetOffersRecovery(bool offers) { m_offersRecovery = offers; }
     // Keeps the unsaved changes without asking anything: saved into the file
     // when "AutoSave" is on; otherwise, or when that save fails, written to
