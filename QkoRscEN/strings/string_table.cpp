@@ -154,6 +154,7 @@ constexpr StringEntry kStrings[] = {
     {kGenMethodSimple, "Simple"},
     {kGenMethodCast, "Time-based (CAST)"},
     {kGenMethodAes, "Time-based (AES)"},
+    {kMsgRecentFileMissing, "The database \"%s\" no longer exists.\nIt is removed from the list of recent files."},
     {kTitleImportForeign, "Import from another password manager"},
     {kFilterKeePass, "KeePass 2 databases (*.kdbx)"},
     {kFilterCsv, "CSV exports of KeePassXC, Bitwarden, Chromium or Firefox (*.csv)"},

@@ -315,6 +315,12 @@ void CMainFrame::UseFileStorage()
     UpdateStatusIndicators();
 }
 
+QMenu* CMainFrame::FileMenu() const
+{
+    QAction* first = menuBar()->actions().value(0);
+    return first ? first->menu() : nullptr;
+}
+
 void CMainFrame::UpdateStorageMenuText()
 {
     // The first menu's first item is the storage submenu; its text names the device in use.

@@ -111,6 +111,8 @@ public:
     void FocusSearchBox();
     // The first submenu of the view's popup menu, built with the shared actions.
     QMenu* ContextMenu();
+    // The menu bar's first menu (File); null when the resource library has none.
+    QMenu* FileMenu() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,8 @@
 #include "app/QuillockApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSessionManager>
@@ -19,6 +21,7 @@
 #include "app/LoginMenu.h"
 #include "app/LoginTreeChooser.h"
 #include "app/MainFrame.h"
+#include "app/RecentFileMenu.h"
 #include "app/ScreenLockWatch.h"
 #include "app/SecondInstance.h"
 #include "app/StartupCodes.h"
@@ -28,7 +31,9 @@
 #include "app/MainViewAdapter.h"
 #include "app/SenderDialogs.h"
 #include "dialogs/LoginChoiceDialogs.h"
+#include "docui/MessageBoxes.h"
 #include "docui/QtDocumentUi.h"
+#include "docui/ResourceText.h"
 #include "mainview/QlkView.h"
 #include "app/X11Messages.h"
 #include "options/SettingsSheetRules.h"
@@ -307,6 +312,12 @@ int CQuillockApp::CreateMainWindow()
     connect(m_hotkeys.get(), &CX11HotkeyRegistrar::HotkeyPressed, m_frame.get(), &CMainFrame::OnHotkey);
     // The view executes the login menu's entry items (3200 + index in the table).
     connect(m_loginMenu.get(), &CLoginMenu::EntryChosen, m_frame.get(), &CMainFrame::SendCommand);
+    if (QMenu* file = m_frame->FileMenu()) {
+        m_recentFiles = std::make_unique<CRecentFileMenu>(m_options, *file, [this](const std::string& path) {
+            OpenRecentFile(path);
+        });
+        m_document->AddObserver(m_recentFiles.get());
+    }
     m_screenLock = std::make_unique<CScreenLockWatch>();
     connect(m_screenLock.get(), &CScreenLockWatch::Locked, m_frame.get(), &CMainFrame::OnScreenLocked);
     m_frame->AddTrayIcon();
@@ -470,6 +481,18 @@ void CQuillockApp::BackToLastTarget()
         m_windows->SetForegroundWindow(last);
 }
 
+void CQuillockApp::OpenRecentFile(const std::string& path)
+{
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        ui::ShowMessage(m_frame.get(), ids::kMsgRecentFileMissing, MessageIcon::kExclamation,
+                        ui::FormatText(ids::kMsgRecentFileMissing, QString::fromStdString(path)));
+        m_recentFiles->Remove(path);
+        return;
+    }
+    if (m_document->SaveModifiedPrompt(0))
+        m_document->OpenDocument(path);
+}
+
 void CQuillockApp::RunSettingsSheet()
 {
     ui::CSettingsPS sheet(m_options, m_options.IsAutostartOn(), m_frame.get());
@@ -517,6 +540,12 @@ int CQuillockApp::ExitInstance(int loopCode)
     m_database->SetCaptionObserver(nullptr);
     if (m_view)
         m_document->RemoveObserver(m_view);
+    // The recent-file menu lives in the frame's File menu: it goes before the frame.
+    if (m_recentFiles) {
+        m_document->RemoveObserver(m_recentFiles.get());
+        m_recentFiles.reset();
+    }
+    m_screenLock.reset();
     m_frame.reset();
     m_hooks.reset();
     return m_secondInstanceState != 0 ? m_secondInstanceState : loopCode;

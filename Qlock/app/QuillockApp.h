@@ -46,6 +46,7 @@ namespace qk::app {
 class CMainFrame;
 class CViewHost;
 class CScreenLockWatch;
+class CRecentFileMenu;
 class CLoginMenu;
 class CHookLibrary;
 class CIdleProcessor;
@@ -105,6 +106,8 @@ private:
     void ReloadResources();
     // The settings sheet; on OK its options become the program's, saved and applied.
     void RunSettingsSheet();
+    // A file of the recent-file list: opened, or taken off the list with a message when it is gone.
+    void OpenRecentFile(const std::string& path);
     uint32_t MainWindowId() const;
 
     std::string m_commandLine;
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<CViewHost> m_viewHost;  // used by the view, which the frame owns
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CScreenLockWatch> m_screenLock;
+    std::unique_ptr<CRecentFileMenu> m_recentFiles;
     std::unique_ptr<CWindowPathLibrary> m_windowPaths;
     std::unique_ptr<CHookLibrary> m_hooks;
     std::unique_ptr<CX11MessageFilter> m_messageFilter;

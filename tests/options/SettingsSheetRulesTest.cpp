@@ -121,3 +121,23 @@ TEST(SettingsSheetRules, WhatAConfirmedSheetApplies)
 }
 
 }  // namespace
+
+#include "options/RecentFiles.h"
+
+namespace {
+
+TEST(RecentFiles, FourMostRecentFirstWithoutRepeats)
+{
+    std::string stored;
+    for (const char* path : {"/a.pwd", "/b.pwd", "/c.pwd", "/d.pwd", "/e.pwd"})
+        stored = qk::WithRecentFile(stored, path);
+    EXPECT_EQ(qk::RecentFileList(stored), (std::vector<std::string>{"/e.pwd", "/d.pwd", "/c.pwd", "/b.pwd"}));
+    stored = qk::WithRecentFile(stored, "/c.pwd");
+    EXPECT_EQ(qk::RecentFileList(stored), (std::vector<std::string>{"/c.pwd", "/e.pwd", "/d.pwd", "/b.pwd"}));
+    stored = qk::WithoutRecentFile(stored, "/e.pwd");
+    EXPECT_EQ(qk::RecentFileList(stored), (std::vector<std::string>{"/c.pwd", "/d.pwd", "/b.pwd"}));
+    EXPECT_EQ(qk::RecentFileList(qk::WithRecentFile(stored, "/x\ny.pwd")), qk::RecentFileList(stored));
+    EXPECT_TRUE(qk::RecentFileList("").empty());
+}
+
+}  // namespace

@@ -205,6 +205,7 @@ TEST_F(StringTable, FormattedTextsTakeTheirArgumentsAndNoOthers) {
         {qk::ids::kMsgImportFailed, "s"},       // the reason
         {qk::ids::kMsgExportFailed, "s"},       // file name
         {qk::ids::kMsgExportDone, "s"},         // file name
+        {qk::ids::kMsgRecentFileMissing, "s"},  // the path
         {qk::ids::kGenStrengthBits, "s"},       // whole bits
     };
     for (const qk::rsc::StringEntry& e : qk::rsc::AllStrings()) {

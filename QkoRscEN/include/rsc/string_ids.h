@@ -99,6 +99,9 @@ constexpr uint32_t kGenMethodSimple = 3430;          // method 1
 constexpr uint32_t kGenMethodCast = 3431;            // method 2
 constexpr uint32_t kGenMethodAes = 3432;             // method 3
 
+// --- Recent files ----------------------------------------------------------------
+constexpr uint32_t kMsgRecentFileMissing = 3440;     // %s the path; the entry leaves the list
+
 // --- Web logins --------------------------------------------------------------
 constexpr uint32_t kWebModeStrict = 3400;            // web mode 1
 constexpr uint32_t kWebModeComplete = 3401;          // web mode 2
