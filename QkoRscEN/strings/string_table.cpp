@@ -155,6 +155,10 @@ constexpr StringEntry kStrings[] = {
     {kGenMethodCast, "Time-based (CAST)"},
     {kGenMethodAes, "Time-based (AES)"},
     {kMsgRecentFileMissing, "The database \"%s\" no longer exists.\nIt is removed from the list of recent files."},
+    {kNoteNoDatabase,
+     "No database is open, so there is no login to type.\nOpen one with File > Open database (double-click the tray icon "
+     "to show the window)."},
+    {kNoteEmptySlot, "The quick slot of %s holds no login.\nAssign one with the login's Quick slot command."},
     {kTitleImportForeign, "Import from another password manager"},
     {kFilterKeePass, "KeePass 2 databases (*.kdbx)"},
     {kFilterCsv, "CSV exports of KeePassXC, Bitwarden, Chromium or Firefox (*.csv)"},

@@ -15,6 +15,9 @@
 #include <QToolBar>
 
 #include "app/CommandActions.h"
+#include "database/DbLock.h"
+#include "database/PwdDatabase.h"
+#include "docui/ResourceText.h"
 #include "app/FrameBars.h"
 #include "app/InterchangeUi.h"
 #include "app/FrameDialogs.h"
@@ -58,7 +61,7 @@ CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& documen
                        const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu,
                        ILoginSender& keys, sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
                        IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators)
-    : m_options(options), m_document(document), m_windows(windows), m_resources(resources), m_clock(clock),
+    : m_options(options), m_lock(lock), m_document(document), m_windows(windows), m_resources(resources), m_clock(clock),
       m_keyOutput(keyOutput), m_lockIndicators(std::move(lockIndicators)),
       m_router({nullptr, &document.Commands(), &m_commands, &applicationCommands}),
       m_interchange(std::make_unique<CInterchangeUi>(this, lock, document))
@@ -436,6 +439,8 @@ void CMainFrame::OnHotkey(int id)
     const WindowHandle front = m_windows.ForegroundWindow();
     if (front && m_windows.TopLevelWindow(front) == NativeWindow())
         return;
+    if (NothingToType(id))
+        return;
     if (id >= kHotkeyFirstSlot && id <= kHotkeyLastSlot) {
         SendCommand(cmd::kFillChosenList + static_cast<uint32_t>(id));
         return;
@@ -447,6 +452,33 @@ void CMainFrame::OnHotkey(int id)
     while (!m_keyOutput.KeysReleased())
             QThread::msleep(kReleasePollMs);
     SendCommand(cmd::kFillChosenList);
+}
+
+bool CMainFrame::NothingToType(int hotkey)
+{
+    if (hotkey != kHotkeyLoginList && (hotkey < kHotkeyFirstSlot || hotkey > kHotkeyLastSlot))
+        return false;
+    QString text;
+    if (!m_document.IsDatabaseOpen()) {
+        text = QString::fromStdString(LoadString(ids::kNoteNoDatabase));
+    } else if (hotkey != kHotkeyLoginList) {
+        CDbAccess db(m_lock);
+        if (!db)
+            return false;  // in use: the command skips its work as it always did
+        std::vector<CQuickSlotInfo> table;
+        db->QuickSlotTable(table);
+        const size_t slot = static_cast<size_t>(hotkey - kHotkeyFirstSlot);
+        if (slot < table.size() && table[slot].id != 0)
+            return false;
+        text = ui::FormatText(ids::kNoteEmptySlot,
+                              QString::fromStdString(m_options.SlotHotkeyText(static_cast<uint32_t>(slot))));
+    } else {
+        return false;
+    }
+    // Never over a password prompt or another dialog of ours.
+    if (!QApplication::activeModalWidget())
+        m_tray->Notify(QApplication::applicationDisplayName(), text);
+    return true;
 }
 
 bool CMainFrame::AddTrayIcon() { return m_tray->Add(); }

@@ -126,6 +126,9 @@ private:
     void Exit();
     void ShowMainWindow();
     void AutoClose();
+    // A login hot key found nothing to type: no database open, or no login in the slot.
+    // Says so in the tray, unless a dialog (a password prompt) is up.
+    bool NothingToType(int hotkey);
     void HideToTray(bool withEffect);
     // The close rules: hide after the save prompt, or end the program when exiting.
     void RunCloseRules(bool withEffect);
@@ -141,6 +144,7 @@ private:
     void UpdateStorageMenuText();
 
     COptions& m_options;
+    CDbLock& m_lock;
     IFrameDocument& m_document;
     IWindowSystem& m_windows;
     const ResourceLibrary& m_resources;

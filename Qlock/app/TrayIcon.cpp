@@ -6,6 +6,10 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+namespace {
+constexpr int kNoteMs = 6000;  // how long a note stays beside the icon
+}
+
 #include "app/CommandActions.h"
 #include "app/LoginMenu.h"
 #include "common/resource_strings.h"
@@ -77,6 +81,16 @@ void CTrayIcon::ShowMenu()
     m_tracking = true;
     menu->exec(QPoint(std::max(0, pos.x() - menu->sizeHint().width()), pos.y()));
     m_tracking = false;
+}
+
+}  // namespace qk::app
+
+namespace qk::app {
+
+void CTrayIcon::Notify(const QString& title, const QString& text)
+{
+    if (m_icon && m_present)
+        m_icon->showMessage(title, text, QSystemTrayIcon::Information, kNoteMs);
 }
 
 }  // namespace qk::app

@@ -5,6 +5,7 @@
 // pointer, kept off the screen's right and bottom edges.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QSystemTrayIcon;
@@ -30,6 +31,8 @@ public:
     bool Present() const { return m_present; }
     bool Pending() const { return m_pending; }
     void ShowMenu();
+    // A short note beside the icon; nothing while there is no icon.
+    void Notify(const QString& title, const QString& text);
 
 private:
     const ResourceLibrary& m_resources;

@@ -206,6 +206,7 @@ TEST_F(StringTable, FormattedTextsTakeTheirArgumentsAndNoOthers) {
         {qk::ids::kMsgExportFailed, "s"},       // file name
         {qk::ids::kMsgExportDone, "s"},         // file name
         {qk::ids::kMsgRecentFileMissing, "s"},  // the path
+        {qk::ids::kNoteEmptySlot, "s"},         // the slot's hot key
         {qk::ids::kGenStrengthBits, "s"},       // whole bits
     };
     for (const qk::rsc::StringEntry& e : qk::rsc::AllStrings()) {

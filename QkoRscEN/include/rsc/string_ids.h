@@ -102,6 +102,10 @@ constexpr uint32_t kGenMethodAes = 3432;             // method 3
 // --- Recent files ----------------------------------------------------------------
 constexpr uint32_t kMsgRecentFileMissing = 3440;     // %s the path; the entry leaves the list
 
+// --- Tray notes ----------------------------------------------------------------
+constexpr uint32_t kNoteNoDatabase = 3441;           // a login hot key while no database is open
+constexpr uint32_t kNoteEmptySlot = 3442;            // %s the slot's hot key, which holds no login
+
 // --- Web logins --------------------------------------------------------------
 constexpr uint32_t kWebModeStrict = 3400;            // web mode 1
 constexpr uint32_t kWebModeComplete = 3401;          // web mode 2
