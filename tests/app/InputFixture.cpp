@@ -1,8 +1,5 @@
 #include "InputFixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-
 namespace qk::test {
 
 using namespace std::chrono_literals;
@@ -27,42 +24,6 @@ void CInputTest::Prepare(CTestDatabase& db)
     OpenAtStart(m_folders, m_database);
 }
 
-namespace {
-
-bool g_grabRefused = false;
-
-int NoteGrabRefusal(Display*, XErrorEvent* error)
-{
-    if (error->error_code == BadAccess)
-        g_grabRefused = true;
-    return 0;
-}
-
-// Whether another client holds a passive grab of the key with these modifiers:
-// the server refuses the same grab to us then.
-bool KeyGrabbedElsewhere(KeySym key, unsigned modifiers)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window root = DefaultRootWindow(display);
-    const KeyCode code = XKeysymToKeycode(display, key);
-    g_grabRefused = false;
-    XSync(display, False);
-    const auto previous = XSetErrorHandler(NoteGrabRefusal);
-    XGrabKey(display, code, modifiers, root, False, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    const bool refused = g_grabRefused;
-    if (!refused)
-        XUngrabKey(display, code, modifiers, root);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return refused;
-}
-
-}  // namespace
-
 void CInputTest::StartQuillock()
 {
     m_app = std::make_unique<CQuillockRun>(m_folders);
@@ -70,7 +31,7 @@ void CInputTest::StartQuillock()
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Logins.pwd")); }));
     // The hot keys are grabbed after the database opened: a key pressed before
     // would reach the target window instead.
-    ASSERT_TRUE(WaitUntil([] { return KeyGrabbedElsewhere(XK_z, Mod1Mask); }));
+    ASSERT_TRUE(WaitUntil([] { return LoginListKeyGrabbed(); }));
 }
 
 std::unique_ptr<CTargetProgram> CInputTest::StartTarget(const QString& name, Toolkit toolkit, const QString& title)
