@@ -159,6 +159,9 @@ constexpr StringEntry kStrings[] = {
      "No database is open, so there is no login to type.\nOpen one with File > Open database (double-click the tray icon "
      "to show the window)."},
     {kNoteEmptySlot, "The quick slot of %s holds no login.\nAssign one with the login's Quick slot command."},
+    {kMsgCardStorageGone,
+     "Your settings name a smart card as the storage of the database. Smart cards are not supported: the database is "
+     "kept in a file, as it is from now on."},
     {kTitleImportForeign, "Import from another password manager"},
     {kFilterKeePass, "KeePass 2 databases (*.kdbx)"},
     {kFilterCsv, "CSV exports of KeePassXC, Bitwarden, Chromium or Firefox (*.csv)"},

@@ -208,7 +208,21 @@ int CQuillockApp::InitInstance()
     RebuildLoginMenu();
     m_idle = std::make_unique<CIdleProcessor>([this](int counter) { return IdlePass(counter); });
     m_idle->Start();
+    QTimer::singleShot(0, this, [this] { NoteCardStorageGone(); });
     return kStartOk;
+}
+
+void CQuillockApp::NoteCardStorageGone()
+{
+    // Settings of an older version may name the smart card as the storage device.
+    // No card storage exists: the file is used, said once, and the file is stored from now on.
+    auto settings = m_settingsStore->OpenKey("Software\\Tarnwick\\Quillock\\Settings", false);
+    const auto stored = settings ? settings->QueryValue("StorageDev") : std::nullopt;
+    if (!stored || stored->data.size() < 4 || stored->data[0] != kStorageSmartCard)
+        return;
+    m_options.StorageDev = kStorageFile;
+    m_options.SaveSettings(kSaveGeneral);
+    ui::ShowMessage(m_frame.get(), ids::kMsgCardStorageGone, MessageIcon::kInformation);
 }
 
 int CQuillockApp::LoadOptions()

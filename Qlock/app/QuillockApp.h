@@ -106,6 +106,8 @@ private:
     void ReloadResources();
     // The settings sheet; on OK its options become the program's, saved and applied.
     void RunSettingsSheet();
+    // Old settings that name the smart card: the file is used, and the user is told once.
+    void NoteCardStorageGone();
     // A file of the recent-file list: opened, or taken off the list with a message when it is gone.
     void OpenRecentFile(const std::string& path);
     uint32_t MainWindowId() const;

@@ -43,3 +43,42 @@ TEST(DataFolder, FirstStartWithAnEmptyHomeCreatesOnlyTheDataFolder)
 
 }  // namespace
 }  // namespace qk::test
+
+#include "Accessible.h"
+
+namespace qk::test {
+namespace {
+
+TEST(CardStorage, OldSettingsNamingTheCardAreToldOnceAndUseTheFile)
+{
+    CTestFolders folders;
+    SetSetting(folders, "StorageDev", 2u);
+    const QString note = QStringLiteral(
+        "Your settings name a smart card as the storage of the database. Smart cards are not supported: the "
+        "database is kept in a file, as it is from now on.");
+    {
+        CQuillockRun app(folders);
+        ASSERT_TRUE(WaitAccessible(app.Pid(), QStringLiteral("label"), note, std::chrono::seconds(20)))
+            << AccessibleDump(app.Pid()).toStdString();
+        ASSERT_TRUE(Click(app.Pid(), QStringLiteral("push button"), QStringLiteral("OK")));
+        const auto device = GetSetting(folders, "StorageDev");
+        ASSERT_TRUE(device);
+        EXPECT_EQ((*device)[0], 1) << "the file from now on";
+        CQuillockRun quit(folders, {QStringLiteral("/u")});
+        EXPECT_EQ(quit.WaitExit(), 4);
+        EXPECT_EQ(app.WaitExit(), 0) << app.ErrorOutput().toStdString();
+    }
+    // The next start says nothing: its tray icon comes up with no window beside it.
+    CQuillockRun again(folders);
+    ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !TrayIconWindow(again.Pid()).isEmpty(); }));
+    CQuillockRun show(folders);  // a round trip through the event loop that would have shown the note
+    EXPECT_EQ(show.WaitExit(), 0);
+    EXPECT_FALSE(FindAccessible(again.Pid(), QStringLiteral("label"), note));
+    CQuillockRun quit(folders, {QStringLiteral("/u")});
+    EXPECT_EQ(quit.WaitExit(), 4);
+    EXPECT_EQ(again.WaitExit(), 0) << again.ErrorOutput().toStdString();
+}
+
+}  // namespace
+}  // namespace qk::test

@@ -105,6 +105,7 @@ constexpr uint32_t kMsgRecentFileMissing = 3440;     // %s the path; the entry l
 // --- Tray notes ----------------------------------------------------------------
 constexpr uint32_t kNoteNoDatabase = 3441;           // a login hot key while no database is open
 constexpr uint32_t kNoteEmptySlot = 3442;            // %s the slot's hot key, which holds no login
+constexpr uint32_t kMsgCardStorageGone = 3443;       // old settings named the smart card
 
 // --- Web logins --------------------------------------------------------------
 constexpr uint32_t kWebModeStrict = 3400;            // web mode 1
