@@ -68,8 +68,10 @@ TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin)
     ASSERT_FALSE(list.isEmpty());
     WaitUntil([] { return false; }, 400ms);  // the list's own focus report reaches the program
     // The login's row, then OK, found in the program's accessibility tree.
-    // The button by its role too: no other object named OK is clicked.
-    const std::pair<std::string, std::string> targets[] = {{login.name, ""}, {"OK", "push button"}};
+    // Both by their roles too: the list's row, not the main window's cell of
+    // the same name (whose box, taken in its own window, would be clicked in the
+    // list's), and no other object named OK.
+    const std::pair<std::string, std::string> targets[] = {{login.name, "list item"}, {"OK", "push button"}};
     for (const auto& [name, role] : targets) {
         SCOPED_TRACE(name);
         QStringList box;
