@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QTimer>
 
 #include "options/Options.h"
 #include "options/RecentFiles.h"
@@ -23,13 +24,27 @@ void CRecentFileMenu::OnAddToRecentFiles(const std::string& path)
     if (list == m_options.RecentFiles)
         return;
     m_options.RecentFiles = list;
-    m_options.SaveSettings(kSaveGeneral);
+    SaveSoon();
+}
+
+void CRecentFileMenu::SaveSoon()
+{
+    // Written from the event loop, not inside the open that reported the file:
+    // at start-up the open runs before the hot keys and the tray's login menu
+    // are set up, and writing every setting there only delays them.
+    if (m_savePending)
+        return;
+    m_savePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_savePending = false;
+        m_options.SaveSettings(kSaveGeneral);
+    });
 }
 
 void CRecentFileMenu::Remove(const std::string& path)
 {
     m_options.RecentFiles = WithoutRecentFile(m_options.RecentFiles, path);
-    m_options.SaveSettings(kSaveGeneral);
+    SaveSoon();
 }
 
 void CRecentFileMenu::Rebuild()

@@ -32,10 +32,12 @@ public:
 
 private:
     void Rebuild();
+    void SaveSoon();
 
     COptions& m_options;
     QMenu& m_menu;
     Opener m_open;
+    bool m_savePending = false;
     std::vector<QAction*> m_items;
 };
 
