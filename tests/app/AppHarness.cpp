@@ -8,9 +8,6 @@
 
 #include "hookmod/SharedArea.h"
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
-
 namespace qk::test {
 
 CTestFolders::CTestFolders()
@@ -242,45 +239,6 @@ bool SaveScreenArea(int x, int y, int width, int height, const QString& path)
                                        QStringLiteral("+repage"), path},
             &code);
     return code == 0 && QFile::exists(path);
-}
-
-}  // namespace qk::test
-
-namespace qk::test {
-
-namespace {
-
-bool g_grabRefused = false;
-
-int NoteGrabRefusal(Display*, XErrorEvent* error)
-{
-    if (error->error_code == BadAccess)
-        g_grabRefused = true;
-    return 0;
-}
-
-}  // namespace
-
-// Another client holds the grab when the server refuses the same grab to us.
-bool LoginListKeyGrabbed()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    const Window root = DefaultRootWindow(display);
-    const KeyCode code = XKeysymToKeycode(display, XK_z);
-    g_grabRefused = false;
-    XSync(display, False);
-    const auto previous = XSetErrorHandler(NoteGrabRefusal);
-    XGrabKey(display, code, Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
-    XSync(display, False);
-    const bool refused = g_grabRefused;
-    if (!refused)
-        XUngrabKey(display, code, Mod1Mask, root);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return refused;
 }
 
 }  // namespace qk::test

@@ -55,10 +55,6 @@ private:
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
-// Whether the running program holds its login-list hot key (Alt+Z, the
-// default): the keys are grabbed only after the database opened.
-bool LoginListKeyGrabbed();
-
 // xdotool and friends on the session's display.
 QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr);
 // Ids of the top-level windows the window manager manages.

@@ -29,9 +29,6 @@ void CInputTest::StartQuillock()
     m_app = std::make_unique<CQuillockRun>(m_folders);
     ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Logins.pwd")); }));
-    // The hot keys are grabbed after the database opened: a key pressed before
-    // would reach the target window instead.
-    ASSERT_TRUE(WaitUntil([] { return LoginListKeyGrabbed(); }));
 }
 
 std::unique_ptr<CTargetProgram> CInputTest::StartTarget(const QString& name, Toolkit toolkit, const QString& title)

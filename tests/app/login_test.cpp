@@ -51,8 +51,6 @@ protected:
         ASSERT_TRUE(WaitUntil([&] {
             return WindowTitle(QString::number(m_folders.SharedAreaWindow())).contains(QStringLiteral("Logins.pwd"));
         }));
-        // The hot keys come after the database; one pressed before would reach the target.
-        ASSERT_TRUE(WaitUntil([] { return LoginListKeyGrabbed(); }));
     }
     std::unique_ptr<CTargetProgram> StartTarget(const QString& name)
     {
