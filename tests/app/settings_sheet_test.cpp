@@ -165,5 +165,40 @@ TEST_F(SettingsSheet, SaveFormatForNewDatabases)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+TEST_F(SettingsSheet, InactivityMinutesAreCheckedAndStored)
+{
+    CTestDatabase db;
+    Prepare(db);
+    StartQuillock();
+    OpenSheet();
+    const qint64 pid = m_app->Pid();
+    ClickBox(QStringLiteral("Close the database after inactivity:"));
+    // Ticked the first time, the field shows 10.
+    ASSERT_TRUE(WaitUntil([&] { return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("minutes")) == QStringLiteral("10"); }))
+        << Dump();
+    const QString message = QStringLiteral("The number of minutes must be between 1 and 120.");
+    for (const QString& typed : {QStringLiteral("121"), QStringLiteral("0"), QStringLiteral("12a"), QStringLiteral(" 7 ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("text"), QStringLiteral("minutes")));
+        Keys(QStringLiteral("ctrl+a"));
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), typed});
+        ASSERT_TRUE(WaitUntil([&] { return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("minutes")) == typed; }))
+            << Dump();
+        ClickButton(QStringLiteral("OK"));
+        if (typed == QStringLiteral(" 7 "))
+            break;
+        ASSERT_TRUE(WaitAccessible(pid, QStringLiteral("label"), message)) << Dump();
+        // The message box's own OK (its window is named after the program; the sheet's is "Settings").
+        ASSERT_TRUE(ClickIn(pid, QStringLiteral("Quillock"), QStringLiteral("push button"), QStringLiteral("OK")));
+        ASSERT_TRUE(WaitUntil([&] { return !FindAccessible(pid, QStringLiteral("label"), message); }));
+        EXPECT_TRUE(FindAccessible(pid, QStringLiteral("page tab"), QStringLiteral("General"))) << "the sheet stays";
+    }
+    ASSERT_TRUE(SheetClosed()) << Dump();
+    const auto minutes = GetSetting(m_folders, "WaitInactiveToClose");
+    ASSERT_TRUE(minutes);
+    EXPECT_EQ((*minutes)[0], 7);
+    EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 }  // namespace
 }  // namespace qk::test
