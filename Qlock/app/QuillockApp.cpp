@@ -190,7 +190,11 @@ int CQuillockApp::InitInstance()
     // An empty database, then the default file when the settings ask for it,
     // and the hot keys; the main window stays hidden.
     m_document->NewDocument();
-    m_options.ApplySettings(m_options.AutoReadAtStart ? kApplyWithOpen : kApplyHotkeys);
+    // The hot keys are grabbed before the default database opens: once its name
+    // shows, a hot key pressed must already reach us, not the window in front.
+    m_options.ApplySettings(kApplyHotkeys);
+    if (m_options.AutoReadAtStart)
+        m_options.ApplySettings(kApplyWithOpen & ~kApplyHotkeys);
     // Without a tray host there is no icon to find the program by: the window shows instead.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         std::fprintf(stderr, "Quillock: no system tray; showing the main window\n");
