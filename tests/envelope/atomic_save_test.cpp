@@ -14,6 +14,7 @@
 
 #include "common/result_codes.h"
 #include "envelope/FileEnvelope.h"
+#include "envelope/KdfCost.h"
 #include "rsc/string_ids.h"
 #include "storage_fixture.h"
 
@@ -108,21 +109,45 @@ TEST_F(AtomicSaveTest, FailedFlushKeepsThePreviousFile) {
     ExpectPreviousFileIntact();
 }
 
-TEST_F(AtomicSaveTest, ProcessKilledDuringTheWriteKeepsThePreviousFile) {
+namespace {
+
+// A save of the whole database killed half way through its write.
+void KillSaveHalfWay(CStorageContext& context, const std::string& path, size_t fileSize) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CFailingFileOps ops(CFailingFileOps::Mode::kKillProcess, m_before.size() / 2);
-        m_context.fileOps = &ops;
-        SaveFile(m_context, m_path);
+        CFailingFileOps ops(CFailingFileOps::Mode::kKillProcess, fileSize / 2);
+        context.fileOps = &ops;
+        SaveFile(context, path);
         ::_exit(0);  // not reached: the write kills the process
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+// The same, with the file in the hardened format.
+class HardenedAtomicSaveTest : public AtomicSaveTest {
+protected:
+    void SetUp() override {
+        qk::storage::OverrideKdfCost({64, 1, 1});
+        m_context.saveFormat = qk::storage::FileFormat::kHardened;
+        AtomicSaveTest::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(AtomicSaveTest, ProcessKilledDuringTheWriteKeepsThePreviousFile) {
+    KillSaveHalfWay(m_context, m_path, m_before.size());
     // The half-written temporary stays behind (nobody could remove it), but
     // the database file is untouched.
+    ExpectPreviousFileIntact(true);
+}
+
+TEST_F(HardenedAtomicSaveTest, ProcessKilledDuringTheWriteKeepsThePreviousFile) {
+    KillSaveHalfWay(m_context, m_path, m_before.size());
     ExpectPreviousFileIntact(true);
 }
 
