@@ -7,6 +7,4 @@
 
 QK_RSC_EXPORT const char* QkoRscFindString(uint32_t id) { return qk::rsc::FindString(id); }
 
-QK_RSC_EXPORT const char* QkoRscResourcePath(uint32_t kind, uint32_t id) {
-    return qk::rsc::FindResourcePath(kind, id);
-}
+QK_RSC_EXPORT const char* QkoRscResourcePath(uint32_t kind, uint32_t id) { return qk::rsc::FindResourcePath(kind, id); }

@@ -25,22 +25,18 @@ template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
 template <class Reply>
-ReplyPtr<Reply> Owned(Reply* reply)
-{
+ReplyPtr<Reply> Owned(Reply* reply) {
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
-{
+xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
     auto reply = Owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-bool SelectRawInput(xcb_connection_t* c, xcb_window_t root)
-{
+bool SelectRawInput(xcb_connection_t* c, xcb_window_t root) {
     auto version = Owned(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr));
-    if (!version || version->major_version < 2)
-        return false;
+    if (!version || version->major_version < 2) return false;
     struct {
         xcb_input_event_mask_t head;
         uint32_t bits;
@@ -54,15 +50,13 @@ bool SelectRawInput(xcb_connection_t* c, xcb_window_t root)
 // Follows the window manager's active window and the input focus inside it.
 class CFocusTracker {
 public:
-    CFocusTracker(xcb_connection_t* c, xcb_window_t root) : m_c(c), m_root(root)
-    {
+    CFocusTracker(xcb_connection_t* c, xcb_window_t root) : m_c(c), m_root(root) {
         m_activeAtom = InternAtom(c, "_NET_ACTIVE_WINDOW");
     }
     xcb_atom_t ActiveAtom() const { return m_activeAtom; }
 
     // The window that holds the focus now, when it changed since the last report.
-    uint32_t Changed()
-    {
+    uint32_t Changed() {
         const uint32_t active = ActiveWindow();
         if (active == XCB_WINDOW_NONE) {
             // Between windows, or a desktop without a window manager's answer. The
@@ -73,10 +67,8 @@ public:
         }
         auto focus = Owned(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
         uint32_t window = focus ? focus->focus : uint32_t(XCB_WINDOW_NONE);
-        if (window == XCB_WINDOW_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == m_root)
-            window = active;
-        if (window == m_lastReported)
-            return 0;
+        if (window == XCB_WINDOW_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == m_root) window = active;
+        if (window == m_lastReported) return 0;
         // Its DestroyNotify forgets it, so that a later window given the same id
         // is reported too. The window manager may still name a window that has
         // gone: that one is not reported at all.
@@ -93,19 +85,15 @@ public:
         return window;
     }
 
-    void Destroyed(uint32_t window)
-    {
-        if (window == m_lastReported)
-            m_lastReported = 0;
+    void Destroyed(uint32_t window) {
+        if (window == m_lastReported) m_lastReported = 0;
     }
 
 private:
-    uint32_t ActiveWindow()
-    {
+    uint32_t ActiveWindow() {
         auto reply = Owned(xcb_get_property_reply(
             m_c, xcb_get_property(m_c, 0, m_root, m_activeAtom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-            return XCB_WINDOW_NONE;
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return XCB_WINDOW_NONE;
         return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     }
 
@@ -117,25 +105,19 @@ private:
 
 }  // namespace
 
-CEventSource& CEventSource::Instance()
-{
+CEventSource& CEventSource::Instance() {
     static CEventSource source;
     return source;
 }
 
-CEventSource::~CEventSource()
-{
-    StopThread();
-}
+CEventSource::~CEventSource() { StopThread(); }
 
-uint32_t CEventSource::Install(HookKind kind)
-{
+uint32_t CEventSource::Install(HookKind kind) {
     std::lock_guard lock(m_mutex);
     const int k = static_cast<int>(kind);
     if (!m_thread.joinable()) {
         m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (m_wakeFd < 0)
-            return 0;
+        if (m_wakeFd < 0) return 0;
         m_startResult = 0;
         m_thread = std::thread([this] { Run(); });
         m_startResult.wait(0);
@@ -151,23 +133,18 @@ uint32_t CEventSource::Install(HookKind kind)
     return m_handles[k];
 }
 
-bool CEventSource::Remove(HookKind kind, uint32_t handle)
-{
+bool CEventSource::Remove(HookKind kind, uint32_t handle) {
     std::lock_guard lock(m_mutex);
     const int k = static_cast<int>(kind);
-    if (handle == 0 || m_handles[k] != handle)
-        return false;
+    if (handle == 0 || m_handles[k] != handle) return false;
     m_enabled[k] = false;
     m_handles[k] = 0;
-    if (!m_enabled[0] && !m_enabled[1] && !m_enabled[2])
-        StopThread();
+    if (!m_enabled[0] && !m_enabled[1] && !m_enabled[2]) StopThread();
     return true;
 }
 
-void CEventSource::StopThread()
-{
-    if (!m_thread.joinable())
-        return;
+void CEventSource::StopThread() {
+    if (!m_thread.joinable()) return;
     const uint64_t one = 1;
     (void)!::write(m_wakeFd, &one, sizeof one);
     m_thread.join();
@@ -175,8 +152,7 @@ void CEventSource::StopThread()
     m_wakeFd = -1;
 }
 
-void CEventSource::Run()
-{
+void CEventSource::Run() {
     auto started = [this](int result) {
         m_startResult = result;
         m_startResult.notify_all();
@@ -188,8 +164,7 @@ void CEventSource::Run()
         return;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
     const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c.get(), &xcb_input_id);
     if (!xinput || !xinput->present || !SelectRawInput(c.get(), root)) {
@@ -206,8 +181,7 @@ void CEventSource::Run()
     const auto enabled = [this](HookKind k) { return m_enabled[static_cast<int>(k)].load(); };
     const auto reportFocus = [&] {
         if (enabled(HookKind::Cbt))
-            if (const uint32_t w = focus.Changed())
-                notifier.UserFocus(w);
+            if (const uint32_t w = focus.Changed()) notifier.UserFocus(w);
     };
     reportFocus();  // the window that has the focus when the hook is installed
     pollfd fds[2] = {{xcb_get_file_descriptor(c.get()), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
@@ -218,31 +192,24 @@ void CEventSource::Run()
             if (type == XCB_DESTROY_NOTIFY) {
                 focus.Destroyed(reinterpret_cast<xcb_destroy_notify_event_t*>(raw)->window);
             } else if (type == XCB_PROPERTY_NOTIFY) {
-                if (reinterpret_cast<xcb_property_notify_event_t*>(raw)->atom == focus.ActiveAtom())
-                    reportFocus();
+                if (reinterpret_cast<xcb_property_notify_event_t*>(raw)->atom == focus.ActiveAtom()) reportFocus();
             } else if (type == XCB_GE_GENERIC) {
                 auto* ge = reinterpret_cast<xcb_ge_generic_event_t*>(raw);
-                if (ge->extension != xinput->major_opcode)
-                    continue;
+                if (ge->extension != xinput->major_opcode) continue;
                 if (ge->event_type == XCB_INPUT_RAW_KEY_PRESS) {
-                    if (enabled(HookKind::Keyboard))
-                        notifier.Activity();
+                    if (enabled(HookKind::Keyboard)) notifier.Activity();
                     reportFocus();
                 } else if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
-                    if (enabled(HookKind::Mouse))
-                        notifier.Activity();
+                    if (enabled(HookKind::Mouse)) notifier.Activity();
                     reportFocus();
                 } else if (ge->event_type == XCB_INPUT_RAW_MOTION && enabled(HookKind::Mouse)) {
                     notifier.Activity();
                 }
             }
         }
-        if (xcb_connection_has_error(c.get()))
-            return;  // the display went away: nothing left to report
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
-            return;
-        if (fds[1].revents & POLLIN)
-            return;
+        if (xcb_connection_has_error(c.get())) return;  // the display went away: nothing left to report
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents & POLLIN) return;
     }
 }
 

@@ -28,11 +28,11 @@ private:
 
     std::mutex m_mutex;
     std::thread m_thread;
-    int m_wakeFd = -1;                       // eventfd that stops the thread
+    int m_wakeFd = -1;  // eventfd that stops the thread
     std::atomic<bool> m_enabled[3] = {false, false, false};
     uint32_t m_handles[3] = {0, 0, 0};
     uint32_t m_nextHandle = 1;
-    std::atomic<int> m_startResult{0};       // 0 pending, 1 running, -1 failed
+    std::atomic<int> m_startResult{0};  // 0 pending, 1 running, -1 failed
 };
 
 }  // namespace qk::hook

@@ -7,13 +7,10 @@
 
 namespace {
 
-long HookProcedure(qk::hook::HookKind kind, int code, unsigned long firstParam)
-{
+long HookProcedure(qk::hook::HookKind kind, int code, unsigned long firstParam) {
     auto& source = qk::hook::CEventSource::Instance();
-    if (code == qk::hook::kHookInstall)
-        return static_cast<long>(source.Install(kind));
-    if (code == qk::hook::kHookRemove)
-        return source.Remove(kind, static_cast<uint32_t>(firstParam)) ? 1 : 0;
+    if (code == qk::hook::kHookInstall) return static_cast<long>(source.Install(kind));
+    if (code == qk::hook::kHookRemove) return source.Remove(kind, static_cast<uint32_t>(firstParam)) ? 1 : 0;
     return 0;
 }
 
@@ -21,17 +18,14 @@ long HookProcedure(qk::hook::HookKind kind, int code, unsigned long firstParam)
 
 #define QK_EXPORT extern "C" __attribute__((visibility("default")))
 
-QK_EXPORT long CbtProc(int code, unsigned long firstParam, long)
-{
+QK_EXPORT long CbtProc(int code, unsigned long firstParam, long) {
     return HookProcedure(qk::hook::HookKind::Cbt, code, firstParam);
 }
 
-QK_EXPORT long KeyboardProc(int code, unsigned long firstParam, long)
-{
+QK_EXPORT long KeyboardProc(int code, unsigned long firstParam, long) {
     return HookProcedure(qk::hook::HookKind::Keyboard, code, firstParam);
 }
 
-QK_EXPORT long MouseProc(int code, unsigned long firstParam, long)
-{
+QK_EXPORT long MouseProc(int code, unsigned long firstParam, long) {
     return HookProcedure(qk::hook::HookKind::Mouse, code, firstParam);
 }

@@ -23,8 +23,7 @@ constexpr std::size_t kLocalPathBuffer = 260;
 struct ResultBuffer {
     char* text = nullptr;
     ~ResultBuffer() { std::free(text); }
-    char* Fresh(std::size_t bytes)
-    {
+    char* Fresh(std::size_t bytes) {
         std::free(text);
         text = static_cast<char*>(std::calloc(bytes, 1));
         return text;
@@ -33,26 +32,20 @@ struct ResultBuffer {
 ResultBuffer g_result;
 qk::x11::DisplayPtr g_display;
 
-Display* Connection()
-{
-    if (!g_display)
-        g_display.reset(XOpenDisplay(nullptr));
+Display* Connection() {
+    if (!g_display) g_display.reset(XOpenDisplay(nullptr));
     return g_display.get();
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) char* GetWndAppExePath(uint32_t window)
-{
+extern "C" __attribute__((visibility("default"))) char* GetWndAppExePath(uint32_t window) {
     char* local = g_result.Fresh(kLocalPathBuffer);
-    if (!local)
-        return const_cast<char*>("");
+    if (!local) return const_cast<char*>("");
     Display* display = Connection();
-    if (!display || !qk::x11::WindowExists(display, window))
-        return local;
+    if (!display || !qk::x11::WindowExists(display, window)) return local;
     const uint32_t pid = qk::x11::WindowProcessId(display, window);
-    if (pid == 0)
-        return local;
+    if (pid == 0) return local;
 
     const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
     const ssize_t n = ::readlink(exe.c_str(), local, kLocalPathBuffer - 1);
@@ -67,11 +60,9 @@ extern "C" __attribute__((visibility("default"))) char* GetWndAppExePath(uint32_
 
     const auto network =
         qk::winexe::NetworkPath(path, qk::winexe::ParseMountInfo(qk::winexe::ReadMountTable("/proc/self/mountinfo")));
-    if (!network)
-        return local;
+    if (!network) return local;
     char* remote = g_result.Fresh(network->size() + 1);
-    if (!remote)
-        return const_cast<char*>("");
+    if (!remote) return const_cast<char*>("");
     std::memcpy(remote, network->c_str(), network->size() + 1);
     return remote;
 }

@@ -15,7 +15,7 @@ namespace qk::winexe {
 inline constexpr std::size_t kMaxNetworkNameChars = 260;
 
 struct MountEntry {
-    std::string root;        // the mounted subtree of the source ("/" for all of it)
+    std::string root;  // the mounted subtree of the source ("/" for all of it)
     std::string mountPoint;
     std::string fsType;
     std::string source;

@@ -15,9 +15,7 @@ BrowserConnection& BrowserConnection::Instance() {
 
 BrowserConnection::~BrowserConnection() { Shutdown(); }
 
-bool BrowserConnection::IsRunning() {
-    return m_process && m_pipe && m_pipe->IsOpen() && m_process->IsRunning();
-}
+bool BrowserConnection::IsRunning() { return m_process && m_pipe && m_pipe->IsOpen() && m_process->IsRunning(); }
 
 void BrowserConnection::Shutdown() {
     if (m_pipe && m_pipe->IsOpen()) {
@@ -171,8 +169,8 @@ QString BrowserConnection::SessionFor(const QString& targetId) {
     // Before answering, make sure the frames that are already there are
     // attached: Chromium announces them before it answers setAutoAttach.
     Call("Page.enable", {}, sid);
-    Call("Target.setAutoAttach", QJsonObject{{"autoAttach", true}, {"waitForDebuggerOnStart", false}, {"flatten", true}},
-         sid);
+    Call("Target.setAutoAttach",
+         QJsonObject{{"autoAttach", true}, {"waitForDebuggerOnStart", false}, {"flatten", true}}, sid);
     return sid;
 }
 
@@ -197,9 +195,9 @@ int BrowserConnection::WorldIn(const QString& sessionId, const QString& frameId,
     auto it = m_worlds.find(key);
     fresh = it == m_worlds.end();
     if (!fresh) return it->second.contextId;
-    QJsonObject r = Call("Page.createIsolatedWorld",
-                         QJsonObject{{"frameId", frameId}, {"worldName", "Quillock"}, {"grantUniveralAccess", false}},
-                         sessionId);
+    QJsonObject r =
+        Call("Page.createIsolatedWorld",
+             QJsonObject{{"frameId", frameId}, {"worldName", "Quillock"}, {"grantUniveralAccess", false}}, sessionId);
     const int context = r.value("executionContextId").toInt();
     m_worlds[key] = World{context, {}, false};
     return context;

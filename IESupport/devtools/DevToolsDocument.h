@@ -72,10 +72,22 @@ public:
     // Whether the page is the one its window shows (the selected tab).
     bool Visible();
 
-    const std::vector<std::vector<int>>& Forms() { EnsureSnapshot(); return m_forms; }
-    const std::vector<int>& Inputs() { EnsureSnapshot(); return m_inputs; }
-    int FrameCount() { EnsureSnapshot(); return m_frameCount; }
-    int BodyIndex() { EnsureSnapshot(); return m_body; }
+    const std::vector<std::vector<int>>& Forms() {
+        EnsureSnapshot();
+        return m_forms;
+    }
+    const std::vector<int>& Inputs() {
+        EnsureSnapshot();
+        return m_inputs;
+    }
+    int FrameCount() {
+        EnsureSnapshot();
+        return m_frameCount;
+    }
+    int BodyIndex() {
+        EnsureSnapshot();
+        return m_body;
+    }
     // The body's size, asked when first needed: it makes the page lay itself
     // out, which a read or a fill has no need of.
     int BodyWidth() { return BodySize().first; }

@@ -1,6 +1,5 @@
 // The document object model interfaces over FrameDoc snapshots.
 
-
 #include "DevToolsDocument.h"
 #include "common/text_compare.h"
 
@@ -9,7 +8,6 @@ namespace ie {
 namespace {
 
 using TreePtr = std::shared_ptr<DocTree>;
-
 
 class DtOption final : public IHtmlElement {
 public:

@@ -85,8 +85,8 @@ void AppendJsonString(qk::SecureBuffer& out, std::string_view text) {
     out.append("\"", 1);
 }
 
-QJsonObject DevToolsPipe::CallRaw(const QString& method, const qk::SecureBuffer& paramsJson,
-                                  const QString& sessionId, int timeoutMs) {
+QJsonObject DevToolsPipe::CallRaw(const QString& method, const qk::SecureBuffer& paramsJson, const QString& sessionId,
+                                  int timeoutMs) {
     int id = m_nextId++;
     ++m_roundTrips;
     std::string head = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method.toStdString() + "\"";

@@ -29,8 +29,8 @@ void RethrowPageError(const IeAutomationError& e) {
     std::string what = e.what();
     if (what.find("Cannot find context") != std::string::npos || what.find("No frame") != std::string::npos ||
         what.find("context was destroyed") != std::string::npos ||
-        what.find("navigated or closed") != std::string::npos ||
-        what.find("the page changed") != std::string::npos || what.find("target closed") != std::string::npos ||
+        what.find("navigated or closed") != std::string::npos || what.find("the page changed") != std::string::npos ||
+        what.find("target closed") != std::string::npos ||
         what.find("Session with given id not found") != std::string::npos)
         throw IeAutomationError(kIeStatusPageChanged, "the page changed: " + what, true);
     throw e;
@@ -177,11 +177,12 @@ QString FrameDoc::ChildFrameId(int k) {
     }
     if (!m_childrenResolved) {
         try {
-            QJsonObject r = c.Call("Runtime.callFunctionOn",
-                                   QJsonObject{{"functionDeclaration", "function () { return globalThis.__qk.owners; }"},
-                                               {"executionContextId", m_context},
-                                               {"objectGroup", "qk"}},
-                                   m_session);
+            QJsonObject r =
+                c.Call("Runtime.callFunctionOn",
+                       QJsonObject{{"functionDeclaration", "function () { return globalThis.__qk.owners; }"},
+                                   {"executionContextId", m_context},
+                                   {"objectGroup", "qk"}},
+                       m_session);
             QString list = r.value("result").toObject().value("objectId").toString();
             QJsonObject props =
                 c.Call("Runtime.getProperties", QJsonObject{{"objectId", list}, {"ownProperties", true}}, m_session);
@@ -241,9 +242,7 @@ void FrameDoc::ApplyPending() {
     Run("apply", arg);
 }
 
-void FrameDoc::Act(int element, const char* what) {
-    Run("act", QJsonObject{{"i", element}, {"what", what}});
-}
+void FrameDoc::Act(int element, const char* what) { Run("act", QJsonObject{{"i", element}, {"what", what}}); }
 
 std::pair<FrameDoc*, int> FrameDoc::ElementAt(int x, int y, int depth) {
     EnsureSnapshot();

@@ -13,27 +13,25 @@ struct KeyDescription {
     const char* text;  // what the key types; empty for a key without text
 };
 
-KeyDescription Describe(PageKey key)
-{
+KeyDescription Describe(PageKey key) {
     switch (key) {
-        case PageKey::kTab: return {"Tab", 9, ""};
-        case PageKey::kEnter: return {"Enter", 13, "\r"};
+    case PageKey::kTab:
+        return {"Tab", 9, ""};
+    case PageKey::kEnter:
+        return {"Enter", 13, "\r"};
     }
     return {"", 0, ""};
 }
 
 }  // namespace
 
-bool PressPageKeys(DevToolsAutomation& automation, WndHandle window, const std::vector<PageKey>& keys)
-{
+bool PressPageKeys(DevToolsAutomation& automation, WndHandle window, const std::vector<PageKey>& keys) {
     const QString target = automation.TargetOfWindow(window);
-    if (target.isEmpty())
-        return false;
+    if (target.isEmpty()) return false;
     BrowserConnection& connection = automation.Connection();
     try {
         const QString session = connection.SessionFor(target);
-        if (session.isEmpty())
-            return false;
+        if (session.isEmpty()) return false;
         connection.Call("Page.bringToFront", {}, session);
         // Stays on for the session: the page keeps counting as focused while
         // the keys of this and later submits arrive.
@@ -57,8 +55,7 @@ bool PressPageKeys(DevToolsAutomation& automation, WndHandle window, const std::
                                         {"windowsVirtualKeyCode", d.virtualKey},
                                         {"nativeVirtualKeyCode", d.virtualKey}},
                             session);
-            if (key == PageKey::kTab)
-                connection.Pump(kAfterTabMs);
+            if (key == PageKey::kTab) connection.Pump(kAfterTabMs);
         }
     } catch (const IeAutomationError&) {
         return false;

@@ -24,12 +24,12 @@ void SetOff(QJsonObject& root, const QString& path) {
 }
 
 constexpr const char* kOffSettings[] = {
-    "credentials_enable_service",      // offering to save passwords
+    "credentials_enable_service",  // offering to save passwords
     "credentials_enable_autosignin",
     "profile.password_manager_enabled",  // older browsers' name of the same
-    "autofill.profile_enabled",        // addresses and the history of typed field values
+    "autofill.profile_enabled",          // addresses and the history of typed field values
     "autofill.credit_card_enabled",
-    "autofill.enabled",                // older browsers' switch for both
+    "autofill.enabled",  // older browsers' switch for both
 };
 
 }  // namespace

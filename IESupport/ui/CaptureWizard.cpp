@@ -205,19 +205,25 @@ bool CSimplePage::OnFinish() {
 std::unique_ptr<qk::ui::CWizardPage> MakeCapturePage(int code, CCaptureContext& context) {
     switch (code) {
     case 252:
-    case 257: return std::make_unique<CChoicePage>(code, context);
+    case 257:
+        return std::make_unique<CChoicePage>(code, context);
     case 253:
-    case 256: return std::make_unique<CSourcePage>(code, context);
-    case 254: return std::make_unique<CElementPage>(context);
-    case 255: return std::make_unique<CFinishPage>(context);
-    default: return std::make_unique<CSimplePage>(context);
+    case 256:
+        return std::make_unique<CSourcePage>(code, context);
+    case 254:
+        return std::make_unique<CElementPage>(context);
+    case 255:
+        return std::make_unique<CFinishPage>(context);
+    default:
+        return std::make_unique<CSimplePage>(context);
     }
 }
 
 bool RunCaptureWizard(CCaptureWizardData& data, const CCaptureWizardEnv& env, QWidget* parent) {
     CCaptureContext context{data, env};
-    CNewPSWiz sheet(Text(qk::ids::kExpWizCaption), 252,
-                    [&context](int code) { return MakeCapturePage(code, context); }, env.resources, parent);
+    CNewPSWiz sheet(
+        Text(qk::ids::kExpWizCaption), 252, [&context](int code) { return MakeCapturePage(code, context); },
+        env.resources, parent);
     sheet.setObjectName(QStringLiteral("captureWizard"));
     sheet.setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

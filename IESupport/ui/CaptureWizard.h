@@ -42,7 +42,7 @@ struct CCaptureWizardEnv {
     qk::WindowHandle ownWindow = 0;
     QWidget* mainWindow = nullptr;  // hidden while a browser window is picked
     std::function<std::optional<qk::SecureBuffer>()> generate;
-    int pageAttempts = 30;  // "WebPageTout"
+    int pageAttempts = 30;                 // "WebPageTout"
     QPointer<QWidget>* running = nullptr;  // set to the sheet while it runs
 };
 

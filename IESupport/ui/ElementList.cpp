@@ -113,7 +113,8 @@ void CElementList::ShowCell(int row) {
     if (!item) return;
     const CElementRow& r = m_rows[size_t(row)];
     if (r.element->Type() == kElPassword && !m_showValues)
-        item->setText(kValueColumn, QString(int(QString::fromUtf8(r.value.c_str(), int(r.value.size())).size()), QLatin1Char('*')));
+        item->setText(kValueColumn,
+                      QString(int(QString::fromUtf8(r.value.c_str(), int(r.value.size())).size()), QLatin1Char('*')));
     else
         item->setText(kValueColumn, QString::fromUtf8(r.value.c_str(), int(r.value.size())));
 }

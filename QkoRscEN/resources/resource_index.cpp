@@ -15,10 +15,14 @@ namespace {
 
 const char* FolderOf(uint32_t kind) {
     switch (static_cast<ResourceKind>(kind)) {
-        case ResourceKind::kMenu: return "menus";
-        case ResourceKind::kIcon: return "icons";
-        case ResourceKind::kBitmap: return "bitmaps";
-        case ResourceKind::kCursor: return "cursors";
+    case ResourceKind::kMenu:
+        return "menus";
+    case ResourceKind::kIcon:
+        return "icons";
+    case ResourceKind::kBitmap:
+        return "bitmaps";
+    case ResourceKind::kCursor:
+        return "cursors";
     }
     return nullptr;
 }

@@ -30,8 +30,7 @@ class CKeyEngineSender final : public ILoginSender {
 public:
     explicit CKeyEngineSender(sender::CKeyEngine& engine) : m_engine(engine) {}
     bool SendLogin(WindowHandle target, const sender::LoginRecord& record, uint32_t callFlags, uint32_t kind,
-                   uint32_t& entryId) override
-    {
+                   uint32_t& entryId) override {
         return m_engine.SendLogin(target, record, callFlags, kind, entryId);
     }
 

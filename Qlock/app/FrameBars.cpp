@@ -23,21 +23,30 @@ namespace {
 
 // Button layouts; 0 is a separator. The list mode window is narrow, so its
 // layout keeps only the everyday commands.
-const std::vector<uint32_t> kDetailsLayout = {
-    cmd::kOpenDatabaseToolbar, cmd::kSaveToolbar, cmd::kCloseDatabaseAlways, 0,
-    cmd::kNewEntry, cmd::kEditEntry, cmd::kDelete, 0,
-    cmd::kFillLogin, cmd::kFillChosenList, 0,
-    cmd::kFind, cmd::kDetailedColumns, 0,
-    cmd::kSettings, cmd::kHideToTray};
+const std::vector<uint32_t> kDetailsLayout = {cmd::kOpenDatabaseToolbar,
+                                              cmd::kSaveToolbar,
+                                              cmd::kCloseDatabaseAlways,
+                                              0,
+                                              cmd::kNewEntry,
+                                              cmd::kEditEntry,
+                                              cmd::kDelete,
+                                              0,
+                                              cmd::kFillLogin,
+                                              cmd::kFillChosenList,
+                                              0,
+                                              cmd::kFind,
+                                              cmd::kDetailedColumns,
+                                              0,
+                                              cmd::kSettings,
+                                              cmd::kHideToTray};
 const std::vector<uint32_t> kListLayout = {
-    cmd::kOpenDatabaseToolbar, cmd::kSaveToolbar, 0, cmd::kNewEntry, cmd::kFillLogin, 0,
-    cmd::kFind, cmd::kDetailedColumns, cmd::kHideToTray};
+    cmd::kOpenDatabaseToolbar, cmd::kSaveToolbar, 0, cmd::kNewEntry, cmd::kFillLogin, 0, cmd::kFind,
+    cmd::kDetailedColumns,     cmd::kHideToTray};
 
 // Commands only the tool bar has, and the menu command whose name and tooltip they take.
-constexpr std::pair<uint32_t, uint32_t> kToolBarOnly[] = {
-    {cmd::kOpenDatabaseToolbar, cmd::kOpenDatabase},
-    {cmd::kSaveToolbar, cmd::kSave},
-    {cmd::kCloseDatabaseAlways, cmd::kCloseDatabase}};
+constexpr std::pair<uint32_t, uint32_t> kToolBarOnly[] = {{cmd::kOpenDatabaseToolbar, cmd::kOpenDatabase},
+                                                          {cmd::kSaveToolbar, cmd::kSave},
+                                                          {cmd::kCloseDatabaseAlways, cmd::kCloseDatabase}};
 
 constexpr int kPaneFirstWidth = 150;
 constexpr int kPaneCountsWidth = 320;
@@ -45,40 +54,39 @@ constexpr int kPaneClipboardWidth = 80;
 
 }  // namespace
 
-uint32_t KindBarTemplate(uint32_t kind)
-{
+uint32_t KindBarTemplate(uint32_t kind) {
     switch (kind) {
-        case kKindApp: return dlg::kKindBarApp;
-        case kKindWeb: return dlg::kKindBarWeb;
-        case kKindNote: return dlg::kKindBarNote;
-        default: return dlg::kKindBarOther;
+    case kKindApp:
+        return dlg::kKindBarApp;
+    case kKindWeb:
+        return dlg::kKindBarWeb;
+    case kKindNote:
+        return dlg::kKindBarNote;
+    default:
+        return dlg::kKindBarOther;
     }
 }
 
 CSearchBox::CSearchBox(const std::vector<std::string>* history, QWidget* parent)
-    : QComboBox(parent), m_history(history)
-{
+    : QComboBox(parent), m_history(history) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setObjectName(QStringLiteral("ctl%1").arg(ctl::kSearchBox));
     setMinimumWidth(160);
 }
 
-void CSearchBox::showPopup()
-{
+void CSearchBox::showPopup() {
     const QString text = currentText();
     clear();
     if (m_history)
-        for (const std::string& item : *m_history)
-            addItem(QString::fromStdString(item));
+        for (const std::string& item : *m_history) addItem(QString::fromStdString(item));
     setEditText(text);
     QComboBox::showPopup();
 }
 
 CFrameBars::CFrameBars(QMainWindow* frame, CCommandActions& actions, const ResourceLibrary& resources,
                        COptions& options)
-    : QObject(frame), m_frame(frame), m_actions(actions), m_resources(resources), m_options(options)
-{
+    : QObject(frame), m_frame(frame), m_actions(actions), m_resources(resources), m_options(options) {
     m_toolBar = new QToolBar(QStringLiteral("Tool bar"), frame);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     frame->addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -112,7 +120,8 @@ CFrameBars::CFrameBars(QMainWindow* frame, CCommandActions& actions, const Resou
     m_storagePane->setMaximumWidth(kPaneFirstWidth);
     m_storagePane->setMinimumWidth(1);
     status->addWidget(m_storagePane, 1);
-    for (auto [pane, width] : {std::pair{ids::kPaneCounts, kPaneCountsWidth}, {ids::kPaneClipboard, kPaneClipboardWidth}}) {
+    for (auto [pane, width] :
+         {std::pair{ids::kPaneCounts, kPaneCountsWidth}, {ids::kPaneClipboard, kPaneClipboardWidth}}) {
         auto* label = new QLabel(status);
         label->setObjectName(QStringLiteral("pane%1").arg(pane));
         label->setMaximumWidth(width);
@@ -129,22 +138,19 @@ CFrameBars::CFrameBars(QMainWindow* frame, CCommandActions& actions, const Resou
     }
 }
 
-QIcon CFrameBars::CommandIcon(uint32_t command) const
-{
+QIcon CFrameBars::CommandIcon(uint32_t command) const {
     const QString path = m_resources.ResourcePath(rsc::ResourceKind::kBitmap, bitmap::ForCommand(command));
     return path.isEmpty() ? QIcon() : QIcon(path);
 }
 
-QToolBar* CFrameBars::MakeKindBar(uint32_t templateId, const QString& title, const std::vector<uint32_t>& commands)
-{
+QToolBar* CFrameBars::MakeKindBar(uint32_t templateId, const QString& title, const std::vector<uint32_t>& commands) {
     auto* bar = new QToolBar(title, m_frame);
     bar->setObjectName(QStringLiteral("dlgbar%1").arg(templateId));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addWidget(new QLabel(QStringLiteral(" %1: ").arg(title), bar));
     for (uint32_t command : commands) {
         QAction* action = m_actions.Action(command);
-        if (action->icon().isNull())
-            action->setIcon(CommandIcon(command));
+        if (action->icon().isNull()) action->setIcon(CommandIcon(command));
         if (command == cmd::kShowChosenEntry && action->text().isEmpty()) {
             // No menu names this command.
             const QString name = QString::fromStdString(LoadString(ids::kShowChosenEntryName));
@@ -159,23 +165,19 @@ QToolBar* CFrameBars::MakeKindBar(uint32_t templateId, const QString& title, con
     return bar;
 }
 
-void CFrameBars::NameAfterMenuCommand(uint32_t command, QAction& action)
-{
+void CFrameBars::NameAfterMenuCommand(uint32_t command, QAction& action) {
     for (auto [own, menu] : kToolBarOnly) {
-        if (own != command)
-            continue;
+        if (own != command) continue;
         // "&Open database...\tCtrl+O" names the button "Open database".
         QString name = m_actions.Action(menu)->text().section(QLatin1Char('\t'), 0, 0);
         name.remove(QLatin1Char('&'));
-        if (name.endsWith(QStringLiteral("...")))
-            name.chop(3);
+        if (name.endsWith(QStringLiteral("..."))) name.chop(3);
         action.setText(name);
         action.setToolTip(name);
     }
 }
 
-void CFrameBars::BuildToolBar(bool details, uint32_t iconSet)
-{
+void CFrameBars::BuildToolBar(bool details, uint32_t iconSet) {
     m_toolBar->clear();
     for (uint32_t command : details ? kDetailsLayout : kListLayout) {
         if (command == 0) {
@@ -184,8 +186,7 @@ void CFrameBars::BuildToolBar(bool details, uint32_t iconSet)
         }
         QAction* action = m_actions.Action(command);
         action->setIcon(CommandIcon(command));
-        if (action->text().isEmpty())
-            NameAfterMenuCommand(command, *action);
+        if (action->text().isEmpty()) NameAfterMenuCommand(command, *action);
         m_toolBar->addAction(action);
     }
     // Set 1: small pictures; 2: large pictures; 3: large pictures with their names.
@@ -194,52 +195,41 @@ void CFrameBars::BuildToolBar(bool details, uint32_t iconSet)
     m_toolBar->setToolButtonStyle(iconSet == 3 ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
-void CFrameBars::ShowKindBar(uint32_t kind)
-{
+void CFrameBars::ShowKindBar(uint32_t kind) {
     QToolBar* next = m_kindBars[KindBarTemplate(kind)];
-    if (next == m_currentKindBar)
-        return;
+    if (next == m_currentKindBar) return;
     const bool visible = !m_currentKindBar || m_currentKindBar->isVisibleTo(m_frame);
     Qt::ToolBarArea area = Qt::BottomToolBarArea;
     if (m_currentKindBar) {
         area = m_frame->toolBarArea(m_currentKindBar);
         m_currentKindBar->hide();
     }
-    if (m_frame->toolBarArea(next) != area)
-        m_frame->addToolBar(area, next);
+    if (m_frame->toolBarArea(next) != area) m_frame->addToolBar(area, next);
     next->setVisible(visible);
     m_currentKindBar = next;
 }
 
-void CFrameBars::AdoptRestoredKindBar()
-{
+void CFrameBars::AdoptRestoredKindBar() {
     QToolBar* restored = nullptr;
     for (auto& [id, bar] : m_kindBars)
-        if (bar->isVisibleTo(m_frame))
-            restored = bar;
+        if (bar->isVisibleTo(m_frame)) restored = bar;
     for (auto& [id, bar] : m_kindBars)
-        if (bar != m_currentKindBar)
-            bar->hide();
-    if (!m_currentKindBar || !restored || restored == m_currentKindBar)
-        return;
+        if (bar != m_currentKindBar) bar->hide();
+    if (!m_currentKindBar || !restored || restored == m_currentKindBar) return;
     const Qt::ToolBarArea area = m_frame->toolBarArea(restored);
-    if (m_frame->toolBarArea(m_currentKindBar) != area)
-        m_frame->addToolBar(area, m_currentKindBar);
+    if (m_frame->toolBarArea(m_currentKindBar) != area) m_frame->addToolBar(area, m_currentKindBar);
     m_currentKindBar->show();
 }
 
-void CFrameBars::ToggleKindBar()
-{
-    if (!m_currentKindBar)
-        return;
+void CFrameBars::ToggleKindBar() {
+    if (!m_currentKindBar) return;
     const bool show = !m_currentKindBar->isVisibleTo(m_frame);
     if (show && m_frame->toolBarArea(m_currentKindBar) != Qt::BottomToolBarArea)
         m_frame->addToolBar(Qt::BottomToolBarArea, m_currentKindBar);
     m_currentKindBar->setVisible(show);
 }
 
-void CFrameBars::ToggleSearchBar()
-{
+void CFrameBars::ToggleSearchBar() {
     const bool show = !m_searchBar->isVisibleTo(m_frame);
     if (show && m_frame->toolBarArea(m_searchBar) != Qt::TopToolBarArea)
         m_frame->addToolBar(Qt::TopToolBarArea, m_searchBar);
@@ -251,25 +241,20 @@ bool CFrameBars::FillVariant1() const { return m_fillVariant1->isChecked(); }
 
 bool CFrameBars::SearchBarVisible() const { return m_searchBar->isVisibleTo(m_frame); }
 
-void CFrameBars::HideFloatingBars()
-{
+void CFrameBars::HideFloatingBars() {
     for (auto& [id, bar] : m_kindBars)
-        if (bar->isFloating())
-            bar->hide();
-    if (m_toolBar->isFloating())
-        m_toolBar->hide();
+        if (bar->isFloating()) bar->hide();
+    if (m_toolBar->isFloating()) m_toolBar->hide();
 }
 
-void CFrameBars::SetPaneText(uint32_t pane, const QString& text)
-{
+void CFrameBars::SetPaneText(uint32_t pane, const QString& text) {
     if (pane == 0)
         m_storagePane->setText(text);
     else if (auto it = m_panes.find(pane); it != m_panes.end())
         it->second->setText(text);
 }
 
-void CFrameBars::SetLockIndicators(bool caps, bool num)
-{
+void CFrameBars::SetLockIndicators(bool caps, bool num) {
     m_capsPane->setEnabled(caps);
     m_numPane->setEnabled(num);
 }

@@ -20,16 +20,14 @@ namespace qk::app {
 
 namespace {
 
-QString AppTitle()
-{
+QString AppTitle() {
     const std::string t = LoadString(ids::kAppTitle);
     return QString::fromStdString(t.substr(0, t.find('\n')));
 }
 
 }  // namespace
 
-CPasswordToClipboardDialog::CPasswordToClipboardDialog(QWidget* parent, Generator generator) : QDialog(parent)
-{
+CPasswordToClipboardDialog::CPasswordToClipboardDialog(QWidget* parent, Generator generator) : QDialog(parent) {
     setObjectName(QStringLiteral("dlg%1").arg(dlg::kPasswordToClipboard));
     setWindowTitle(QStringLiteral("Password to clipboard"));
     auto* layout = new QVBoxLayout(this);
@@ -64,15 +62,12 @@ CPasswordToClipboardDialog::~CPasswordToClipboardDialog() { m_password->clear();
 
 SecureBuffer CPasswordToClipboardDialog::TakePassword() { return ui::TakeSecret(m_password); }
 
-void OpenStringAddress(uint32_t stringId)
-{
+void OpenStringAddress(uint32_t stringId) {
     const QString address = QString::fromStdString(LoadString(stringId));
-    if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl(address));
+    if (!address.isEmpty()) QDesktopServices::openUrl(QUrl(address));
 }
 
-void ShowAboutMakerDialog(QWidget* parent)
-{
+void ShowAboutMakerDialog(QWidget* parent) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dlg%1").arg(dlg::kAboutMaker));
     dialog.setWindowTitle(QStringLiteral("About the maker"));
@@ -92,8 +87,7 @@ namespace {
 constexpr int kCaptionButtonsWidth = 200;
 }  // namespace
 
-void ShowAboutBox(QWidget* parent, const char* revisionText, int closeAfterMs)
-{
+void ShowAboutBox(QWidget* parent, const char* revisionText, int closeAfterMs) {
     auto* dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("dlg%1").arg(dlg::kAbout));

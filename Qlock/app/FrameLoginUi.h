@@ -13,9 +13,8 @@ namespace qk::app {
 
 class CFrameLoginUi final : public ILoginUi {
 public:
-    CFrameLoginUi(QWidget* mainWindow, const CLoginTreeChooser& chooser) : m_mainWindow(mainWindow), m_chooser(chooser)
-    {
-    }
+    CFrameLoginUi(QWidget* mainWindow, const CLoginTreeChooser& chooser)
+        : m_mainWindow(mainWindow), m_chooser(chooser) {}
 
     void BringMainWindowForward() override;
     void ShowMessage(uint32_t stringId) override;

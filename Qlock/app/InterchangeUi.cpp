@@ -45,8 +45,8 @@ bool AskForKey(QWidget* parent, const QString& file, SecureBuffer& password, std
     keyRow->addWidget(browse);
     form->addRow(ui::Text(ids::kImportKeyFile), keyRow);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
-        const QString chosen = QFileDialog::getOpenFileName(&dialog, ui::Text(ids::kImportKeyFile), QString(), QString(),
-                                                            nullptr, QFileDialog::DontUseNativeDialog);
+        const QString chosen = QFileDialog::getOpenFileName(&dialog, ui::Text(ids::kImportKeyFile), QString(),
+                                                            QString(), nullptr, QFileDialog::DontUseNativeDialog);
         if (!chosen.isEmpty()) keyPath->setText(chosen);
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -141,7 +141,8 @@ void CInterchangeUi::Export() {
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString file = dialog.selectedFiles().first();
-    const bool csv = dialog.selectedNameFilter() == csvFilter || file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    const bool csv =
+        dialog.selectedNameFilter() == csvFilter || file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
     SecureBuffer contents;
     {
         CDbAccess access(m_lock);
@@ -149,10 +150,12 @@ void CInterchangeUi::Export() {
         contents = csv ? ExportCsv(*access.Db()) : WriteKeePassXml(*access.Db());
     }
     if (!WriteExportFile(file.toStdString(), contents)) {
-        ui::ShowMessage(m_parent, ids::kMsgExportFailed, MessageIcon::kStop, ui::FormatText(ids::kMsgExportFailed, file));
+        ui::ShowMessage(m_parent, ids::kMsgExportFailed, MessageIcon::kStop,
+                        ui::FormatText(ids::kMsgExportFailed, file));
         return;
     }
-    ui::ShowMessage(m_parent, ids::kMsgExportDone, MessageIcon::kInformation, ui::FormatText(ids::kMsgExportDone, file));
+    ui::ShowMessage(m_parent, ids::kMsgExportDone, MessageIcon::kInformation,
+                    ui::FormatText(ids::kMsgExportDone, file));
 }
 
 }  // namespace qk::app

@@ -14,14 +14,11 @@
 namespace qk::app {
 
 CLoginMenu::CLoginMenu(MenuNode trayMenu, KindIcons icons)
-    : m_node(trayMenu.items.empty() ? MenuNode{} : trayMenu.items.front()), m_icons(std::move(icons))
-{
-}
+    : m_node(trayMenu.items.empty() ? MenuNode{} : trayMenu.items.front()), m_icons(std::move(icons)) {}
 
 CLoginMenu::~CLoginMenu() = default;
 
-void CLoginMenu::Rebuild(CDbLock& lock, const COptions& options, CCommandActions& actions)
-{
+void CLoginMenu::Rebuild(CDbLock& lock, const COptions& options, CCommandActions& actions) {
     m_menu = std::make_unique<QMenu>();
     m_menu->setObjectName(QStringLiteral("loginMenu"));
     FillMenu(m_menu.get(), m_node, actions);
@@ -29,11 +26,9 @@ void CLoginMenu::Rebuild(CDbLock& lock, const COptions& options, CCommandActions
     m_table.clear();
     {
         CDbAccess db(lock);
-        if (db)
-            m_table = CollectLoginMenuItems(*db.Db(), options);
+        if (db) m_table = CollectLoginMenuItems(*db.Db(), options);
     }
-    if (!m_table.empty())
-        m_menu->addSeparator();
+    if (!m_table.empty()) m_menu->addSeparator();
     for (size_t i = 0; i < m_table.size(); ++i) {
         const LoginMenuItem& item = m_table[i];
         const uint32_t command = kLoginMenuFirstCommand + static_cast<uint32_t>(i);
@@ -45,10 +40,8 @@ void CLoginMenu::Rebuild(CDbLock& lock, const COptions& options, CCommandActions
     m_menu->addAction(actions.Action(cmd::kFillChosenTree, QString::fromStdString(LoadString(ids::kTrayChooseLogin))));
 }
 
-const LoginMenuItem* CLoginMenu::Entry(uint32_t command) const
-{
-    if (command < kLoginMenuFirstCommand)
-        return nullptr;
+const LoginMenuItem* CLoginMenu::Entry(uint32_t command) const {
+    if (command < kLoginMenuFirstCommand) return nullptr;
     const size_t index = command - kLoginMenuFirstCommand;
     return index < m_table.size() ? &m_table[index] : nullptr;
 }

@@ -4,8 +4,7 @@
 
 namespace qk::app {
 
-sender::LoginRecord MakeLoginRecord(const CPwdAppItem& entry)
-{
+sender::LoginRecord MakeLoginRecord(const CPwdAppItem& entry) {
     sender::LoginRecord record;
     record.entryFlags = entry.Flags();
     record.name = entry.Name();

@@ -13,11 +13,8 @@ namespace qk::app {
 class CLoginRequestEvent final : public QEvent {
 public:
     explicit CLoginRequestEvent(std::unique_ptr<login::LoginRequest> request)
-        : QEvent(Type()), m_request(std::move(request))
-    {
-    }
-    static QEvent::Type Type()
-    {
+        : QEvent(Type()), m_request(std::move(request)) {}
+    static QEvent::Type Type() {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }

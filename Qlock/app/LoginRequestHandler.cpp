@@ -1,6 +1,5 @@
 #include "app/LoginRequestHandler.h"
 
-
 #include "app/LoginRecordCopy.h"
 #include "database/DbLock.h"
 #include "database/PwdAppItem.h"
@@ -34,10 +33,8 @@ constexpr uint32_t kSubmitSenderFlags = sender::kCallNoConfirmation | sender::kC
 class CBusyRelease {
 public:
     CBusyRelease(IBusyCounter* busy, bool raised) : m_busy(busy), m_raised(raised) {}
-    ~CBusyRelease()
-    {
-        if (m_raised && m_busy)
-            m_busy->LowerBusy();
+    ~CBusyRelease() {
+        if (m_raised && m_busy) m_busy->LowerBusy();
     }
     CBusyRelease(const CBusyRelease&) = delete;
     CBusyRelease& operator=(const CBusyRelease&) = delete;
@@ -49,43 +46,40 @@ private:
 
 }  // namespace
 
-uint32_t SenderFlagsFromRequest(uint32_t requestFlags)
-{
+uint32_t SenderFlagsFromRequest(uint32_t requestFlags) {
     uint32_t flags = 0;
-    if (requestFlags & kReqPasswordOnly)
-        flags |= sender::kCallPasswordOnly;
-    if (requestFlags & kReqUserNameOnly)
-        flags |= sender::kCallUserNameOnly;
-    if (requestFlags & kReqNoConfirmation)
-        flags |= sender::kCallNoConfirmation;
-    if (requestFlags & kReqCheckFieldIfOption)
-        flags |= sender::kCallCheckFieldIfOption;
+    if (requestFlags & kReqPasswordOnly) flags |= sender::kCallPasswordOnly;
+    if (requestFlags & kReqUserNameOnly) flags |= sender::kCallUserNameOnly;
+    if (requestFlags & kReqNoConfirmation) flags |= sender::kCallNoConfirmation;
+    if (requestFlags & kReqCheckFieldIfOption) flags |= sender::kCallCheckFieldIfOption;
     return flags;
 }
 
-void CLoginRequestHandler::Handle(std::unique_ptr<LoginRequest> request)
-{
-    if (!request || request->size != kLoginRequestSize)
-        return;
+void CLoginRequestHandler::Handle(std::unique_ptr<LoginRequest> request) {
+    if (!request || request->size != kLoginRequestSize) return;
     CBusyRelease release(&m_busy, (request->flags & kReqBusyRaised) != 0);
 
     std::unique_ptr<CPwdItem> entry = CopyEntry(request->kind, request->id);
-    if (!entry)
-        return;
+    if (!entry) return;
     const WindowHandle target = request->target;
     switch (entry->Kind()) {
-        case kKindApp: LogIntoApplication(target, std::move(entry), request->flags); break;
-        case kKindWeb: LogIntoWebPage(target, std::move(entry), request->flags); break;
-        case kKindNote: TypeNote(target, *entry); break;
-        default: break;
+    case kKindApp:
+        LogIntoApplication(target, std::move(entry), request->flags);
+        break;
+    case kKindWeb:
+        LogIntoWebPage(target, std::move(entry), request->flags);
+        break;
+    case kKindNote:
+        TypeNote(target, *entry);
+        break;
+    default:
+        break;
     }
 }
 
-std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_t id)
-{
+std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_t id) {
     CDbAccess db(m_lock);
-    if (!db)
-        return nullptr;
+    if (!db) return nullptr;
     uint32_t mask = kind;
     const CPwdItem* entry = db->FindEntry(id, mask);
     if (entry && entry->Kind() == kKindRecent) {
@@ -93,11 +87,9 @@ std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_
         mask = recent->RefKind();
         entry = db->FindEntry(recent->RefId(), mask);
     }
-    if (!entry)
-        return nullptr;
+    if (!entry) return nullptr;
     auto copy = CreatePwdEntry(entry->Kind());
-    if (!copy)
-        return nullptr;
+    if (!copy) return nullptr;
     copy->CopyFrom(*entry);
     copy->SetId(entry->Id());
     return copy;
@@ -105,16 +97,13 @@ std::unique_ptr<CPwdItem> CLoginRequestHandler::CopyEntry(uint32_t kind, uint32_
 
 // Whether the window runs the entry's program, compared as the window check
 // compares it: by file name unless the entry asks for the full path.
-static bool RunsProgram(const IWindowSystem& windows, WindowHandle w, const CPwdAppItem& entry)
-{
+static bool RunsProgram(const IWindowSystem& windows, WindowHandle w, const CPwdAppItem& entry) {
     const std::string live = WindowProgramPath(windows, w);
-    if (entry.Flags() & kEntryFullProgramPath)
-        return EqualsNoCase(entry.ProgramPath(), live);
+    if (entry.Flags() & kEntryFullProgramPath) return EqualsNoCase(entry.ProgramPath(), live);
     return EqualsNoCase(ProgramFileName(entry.ProgramPath()), ProgramFileName(live));
 }
 
-WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry)
-{
+WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry) {
     const std::string& ownPath = entry.ProgramPath();
     if (!(entry.MatchFlags() & CPwdAppItem::kMatchProgramPath) || ownPath.empty() ||
         RunsProgram(m_windows, target, entry))
@@ -134,21 +123,16 @@ WindowHandle CLoginRequestHandler::StartProgramIfOther(WindowHandle target, cons
     return target;
 }
 
-void CLoginRequestHandler::AddHandledFrame(WindowHandle target)
-{
+void CLoginRequestHandler::AddHandledFrame(WindowHandle target) {
     const WindowHandle frame = m_windows.FrameWindow(target);
-    if (frame && !m_handled.Contains(frame))
-        m_handled.Record(frame, std::string());
+    if (frame && !m_handled.Contains(frame)) m_handled.Record(frame, std::string());
 }
 
 void CLoginRequestHandler::LogIntoApplication(WindowHandle target, std::unique_ptr<CPwdItem> entry,
-                                              uint32_t requestFlags)
-{
+                                              uint32_t requestFlags) {
     auto* app = static_cast<CPwdAppItem*>(entry.get());
-    if (requestFlags & kReqStartProgram)
-        target = StartProgramIfOther(target, *app);
-    if (!target)
-        return;
+    if (requestFlags & kReqStartProgram) target = StartProgramIfOther(target, *app);
+    if (!target) return;
     uint32_t senderFlags = SenderFlagsFromRequest(requestFlags);
     std::unique_ptr<CPwdItem> other;
     for (;;) {
@@ -158,49 +142,37 @@ void CLoginRequestHandler::LogIntoApplication(WindowHandle target, std::unique_p
             AddHandledFrame(target);
             return;
         }
-        if (chosen == 0 || chosen == app->Id())
-            return;
+        if (chosen == 0 || chosen == app->Id()) return;
         other = CopyEntry(kKindApp, chosen);
-        if (!other || other->Kind() != kKindApp)
-            return;
+        if (!other || other->Kind() != kKindApp) return;
         entry = std::move(other);
         app = static_cast<CPwdAppItem*>(entry.get());
         senderFlags |= sender::kCallNoConfirmation;
     }
 }
 
-void CLoginRequestHandler::TypeNote(WindowHandle target, const CPwdItem& note)
-{
-    if (!target)
-        return;
+void CLoginRequestHandler::TypeNote(WindowHandle target, const CPwdItem& note) {
+    if (!target) return;
     CPwdAppItem typed;
     typed.SetKeySequence(kNoteSequence);
     typed.SetUserName(note.Comment());
     uint32_t chosen = 0;
-    if (m_keys.SendLogin(target, MakeLoginRecord(typed), kNoteSenderFlags, kKindApp, chosen))
-        AddHandledFrame(target);
+    if (m_keys.SendLogin(target, MakeLoginRecord(typed), kNoteSenderFlags, kKindApp, chosen)) AddHandledFrame(target);
 }
 
-void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry,
-                                          uint32_t requestFlags)
-{
-    if (!m_web)
-        return;
+void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry, uint32_t requestFlags) {
+    if (!m_web) return;
     auto* web = static_cast<CPwdWebItem*>(entry.get());
-    if (target)
-        target = m_windows.TopLevelWindow(target);
+    if (target) target = m_windows.TopLevelWindow(target);
     IWebLogin::Plan plan = m_web->FillPlan(*web, requestFlags);
-    if (plan.options == ie::kNoFillOptions)
-        return;
-    if (plan.clearTarget)
-        target = 0;
+    if (plan.options == ie::kNoFillOptions) return;
+    if (plan.clearTarget) target = 0;
     const std::string stored = web->PageAddress();
     if ((requestFlags & kReqStartProgram) && !plan.openNewWindow && !stored.empty()) {
         const auto shown = target ? m_web->PageAddress(target) : std::nullopt;
         plan.openNewWindow = !shown || !EqualsNoCase(*shown, stored);
     }
-    if (plan.openNewWindow)
-        target = m_web->OpenBrowser(stored, m_webPageTimeout);
+    if (plan.openNewWindow) target = m_web->OpenBrowser(stored, m_webPageTimeout);
     if (!target) {
         m_ui.BringMainWindowForward();
         m_ui.ShowMessage(ids::kMsgNoBrowserForLogin);
@@ -214,22 +186,17 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
             m_ui.ShowMessage(ids::kMsgPageMismatch);
             return;
         }
-        if (plan.options & ie::kFillPassThrough)
-            break;
+        if (plan.options & ie::kFillPassThrough) break;
         m_handled.Record(target, address);
         const auto chosen = m_ui.ChooseLogin(m_windows.FrameWindow(target), kKindWeb, web->Id());
-        if (!chosen)
-            return;
-        if (*chosen == web->Id())
-            break;
+        if (!chosen) return;
+        if (*chosen == web->Id()) break;
         auto other = CopyEntry(kKindWeb, *chosen);
-        if (!other || other->Kind() != kKindWeb)
-            return;
+        if (!other || other->Kind() != kKindWeb) return;
         entry = std::move(other);
         web = static_cast<CPwdWebItem*>(entry.get());
         plan = m_web->FillPlan(*web, requestFlags | kReqNoConfirmation);
-        if (plan.options == ie::kNoFillOptions)
-            return;
+        if (plan.options == ie::kNoFillOptions) return;
     }
     uint32_t options = plan.options;
     std::string filled;

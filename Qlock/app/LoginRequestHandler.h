@@ -23,10 +23,15 @@ public:
     CLoginRequestHandler(CDbLock& lock, ILoginSender& keys, IWindowSystem& windows, IHandledWindows& handled,
                          IWebLogin* web, ILoginUi& ui, IProgramStarter& starter, IBusyCounter& busy,
                          const uint32_t& webPageTimeout)
-        : m_lock(lock), m_keys(keys), m_windows(windows), m_handled(handled), m_web(web), m_ui(ui), m_starter(starter),
-          m_busy(busy), m_webPageTimeout(webPageTimeout)
-    {
-    }
+        : m_lock(lock),
+          m_keys(keys),
+          m_windows(windows),
+          m_handled(handled),
+          m_web(web),
+          m_ui(ui),
+          m_starter(starter),
+          m_busy(busy),
+          m_webPageTimeout(webPageTimeout) {}
 
     void Handle(std::unique_ptr<login::LoginRequest> request);
 

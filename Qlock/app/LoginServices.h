@@ -34,8 +34,8 @@ public:
     virtual ~ILoginSender() = default;
     // entryId: in, the login to preselect in the confirmation dialog; out, 0
     // or another login the user chose there. False when nothing was typed.
-    virtual bool SendLogin(WindowHandle target, const sender::LoginRecord& record, uint32_t callFlags,
-                           uint32_t kind, uint32_t& entryId) = 0;
+    virtual bool SendLogin(WindowHandle target, const sender::LoginRecord& record, uint32_t callFlags, uint32_t kind,
+                           uint32_t& entryId) = 0;
 };
 
 // The web module as the handler uses it.
@@ -54,8 +54,7 @@ public:
     virtual WindowHandle OpenBrowser(const std::string& address, uint32_t attempts) = 0;
     // Checks (options with 0x0400) or fills the page; `options` comes back
     // with the out bits, `address` with the live address.
-    virtual bool SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options,
-                                std::string& address) = 0;
+    virtual bool SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options, std::string& address) = 0;
     // Presses the submit keys (Tab, then Enter) on the page through the
     // browser's own protocol; false when this browser cannot take them so.
     virtual bool PressSubmitKeys(WindowHandle) { return false; }

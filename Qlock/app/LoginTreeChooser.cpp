@@ -7,8 +7,7 @@
 
 namespace qk::app {
 
-std::optional<uint32_t> CLoginTreeChooser::Choose(QWidget* parent, uint32_t kind, uint32_t preselected) const
-{
+std::optional<uint32_t> CLoginTreeChooser::Choose(QWidget* parent, uint32_t kind, uint32_t preselected) const {
     const auto choice = ui::RunLoginTreeDialog(parent, m_lock, kind, preselected, QString(), dlg::kLoginTree);
     return choice ? std::optional<uint32_t>(choice->id) : std::nullopt;
 }

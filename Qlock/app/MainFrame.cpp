@@ -58,14 +58,19 @@ enum RouterSlot : size_t { kViewSlot, kDocumentSlot, kFrameSlot, kApplicationSlo
 
 CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& document,
                        const CCommandTable& applicationCommands, IWindowSystem& windows,
-                       const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu,
-                       ILoginSender& keys, sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
+                       const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu, ILoginSender& keys,
+                       sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
                        IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators)
-    : m_options(options), m_lock(lock), m_document(document), m_windows(windows), m_resources(resources), m_clock(clock),
-      m_keyOutput(keyOutput), m_lockIndicators(std::move(lockIndicators)),
+    : m_options(options),
+      m_lock(lock),
+      m_document(document),
+      m_windows(windows),
+      m_resources(resources),
+      m_clock(clock),
+      m_keyOutput(keyOutput),
+      m_lockIndicators(std::move(lockIndicators)),
       m_router({nullptr, &document.Commands(), &m_commands, &applicationCommands}),
-      m_interchange(std::make_unique<CInterchangeUi>(this, lock, document))
-{
+      m_interchange(std::make_unique<CInterchangeUi>(this, lock, document)) {
     BuildCommands();
     setObjectName(QStringLiteral("mainFrame"));
     const std::string title = LoadString(ids::kAppTitle);
@@ -77,7 +82,8 @@ CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& documen
     m_actions = std::make_unique<CCommandActions>(m_router, [this](uint32_t id) { SendCommand(id); });
     m_bars = std::make_unique<CFrameBars>(this, *m_actions, m_resources, m_options);
     // The view's quick search (1145) reads the box and keeps the history.
-    connect(m_bars.get(), &CFrameBars::SearchRequested, this, [this](const QString&) { SendCommand(cmd::kQuickSearch); });
+    connect(m_bars.get(), &CFrameBars::SearchRequested, this,
+            [this](const QString&) { SendCommand(cmd::kQuickSearch); });
     if (auto mainMenu = LoadMenuResource(m_resources, menu::kMain)) {
         FillMenuBar(menuBar(), *mainMenu, *m_actions);
         if (QAction* first = menuBar()->actions().value(0); first && first->menu())
@@ -106,18 +112,15 @@ CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& documen
     UpdateStatusIndicators();
 }
 
-CMainFrame::~CMainFrame()
-{
+CMainFrame::~CMainFrame() {
     m_tray->Remove();
-    if (m_timer)
-        m_timer->stop();
+    if (m_timer) m_timer->stop();
     // The view goes first, while the bars it reports to still exist.
     delete takeCentralWidget();
     m_view.reset();
 }
 
-void CMainFrame::SetView(std::unique_ptr<IMainView> view)
-{
+void CMainFrame::SetView(std::unique_ptr<IMainView> view) {
     m_view = std::move(view);
     setCentralWidget(m_view->Widget());
     m_router.SetTable(kViewSlot, &m_view->Commands());
@@ -126,48 +129,63 @@ void CMainFrame::SetView(std::unique_ptr<IMainView> view)
     OnTabChanged(m_view->CurrentKind());
 }
 
-void CMainFrame::SendCommand(uint32_t id)
-{
-    if (m_router.Execute(id))
-        m_actions->UpdateAll();
+void CMainFrame::SendCommand(uint32_t id) {
+    if (m_router.Execute(id)) m_actions->UpdateAll();
 }
 
-void CMainFrame::BuildCommands()
-{
+void CMainFrame::BuildCommands() {
     using namespace cmd;
     const auto always = [] { return EnabledIf(true); };
-    m_commands.On(kExit, [this] { Exit(); }, always)
-        .On(kShowMainWindow, [this] { ShowMainWindow(); }, always)
-        .On(kHideToTray, [this] { HideToTray(true); }, always)
-        .On(kAboutMaker, [this] { ShowAboutMakerDialog(this); }, always)
-        .On(kOpenMakerHome, [] { OpenStringAddress(ids::kMakerHomeAddress); }, always)
-        .On(kOpenProductPage, [] { OpenStringAddress(ids::kProductAddress); }, always)
-        .On(kOpenSupportPage, [] { OpenStringAddress(ids::kSupportAddress); }, always)
-        .On(kPasswordToClipboard, [this] { PasswordToClipboard(); }, always)
-        .On(kImportForeign, [this] { m_interchange->Import(); }, always)
-        .On(kExportForeign, [this] { m_interchange->Export(); }, [this] { return EnabledIf(m_document.IsDatabaseOpen()); })
-        .On(kToggleKindBar, [this] { m_bars->ToggleKindBar(); }, [this] { return CheckedIf(m_bars->KindBarVisible()); })
-        .On(kToggleSearchBar, [this] { m_bars->ToggleSearchBar(); },
+    m_commands
+        .On(
+            kExit, [this] { Exit(); }, always)
+        .On(
+            kShowMainWindow, [this] { ShowMainWindow(); }, always)
+        .On(
+            kHideToTray, [this] { HideToTray(true); }, always)
+        .On(
+            kAboutMaker, [this] { ShowAboutMakerDialog(this); }, always)
+        .On(
+            kOpenMakerHome, [] { OpenStringAddress(ids::kMakerHomeAddress); }, always)
+        .On(
+            kOpenProductPage, [] { OpenStringAddress(ids::kProductAddress); }, always)
+        .On(
+            kOpenSupportPage, [] { OpenStringAddress(ids::kSupportAddress); }, always)
+        .On(
+            kPasswordToClipboard, [this] { PasswordToClipboard(); }, always)
+        .On(
+            kImportForeign, [this] { m_interchange->Import(); }, always)
+        .On(
+            kExportForeign, [this] { m_interchange->Export(); },
+            [this] { return EnabledIf(m_document.IsDatabaseOpen()); })
+        .On(
+            kToggleKindBar, [this] { m_bars->ToggleKindBar(); }, [this] { return CheckedIf(m_bars->KindBarVisible()); })
+        .On(
+            kToggleSearchBar, [this] { m_bars->ToggleSearchBar(); },
             [this] { return CheckedIf(m_bars->SearchBarVisible()); })
-        .On(cmd::kStorageFile, [this] { UseFileStorage(); },
+        .On(
+            cmd::kStorageFile, [this] { UseFileStorage(); },
             [this] { return CheckedIf(m_options.CurrentStorageDev == qk::kStorageFile); })
         // Shows whether the smart card is the storage device; choosing it here changes nothing.
-        .On(cmd::kStorageCard, [] {}, [this] { return CheckedIf(m_options.CurrentStorageDev == kStorageSmartCard); })
-        .On(kIconSet1, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 1); })
-        .On(kIconSet2, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 2); })
-        .On(kIconSet3, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 3); });
+        .On(
+            cmd::kStorageCard, [] {}, [this] { return CheckedIf(m_options.CurrentStorageDev == kStorageSmartCard); })
+        .On(
+            kIconSet1, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 1); })
+        .On(
+            kIconSet2, [this](uint32_t id) { ChooseIconSet(id); }, [this] { return CheckedIf(m_options.IconSet == 2); })
+        .On(
+            kIconSet3, [this](uint32_t id) { ChooseIconSet(id); },
+            [this] { return CheckedIf(m_options.IconSet == 3); });
 }
 
-void CMainFrame::Exit()
-{
-    if (!m_document.SaveModifiedPrompt(kPromptExit))
-        return;
+void CMainFrame::Exit() {
+    if (!m_document.SaveModifiedPrompt(kPromptExit)) return;
     m_exiting = true;
-    QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
 }
 
-void CMainFrame::ChooseIconSet(uint32_t id)
-{
+void CMainFrame::ChooseIconSet(uint32_t id) {
     m_options.IconSet = id == cmd::kIconSet1 ? 1 : id == cmd::kIconSet3 ? 3 : 2;
     m_options.SaveSettings(kSaveGeneral);
     RebuildToolBar();
@@ -175,8 +193,7 @@ void CMainFrame::ChooseIconSet(uint32_t id)
 
 void CMainFrame::RebuildToolBar() { m_bars->BuildToolBar(m_options.Details != 0, m_options.IconSet); }
 
-WindowSize CMainFrame::ModeSize() const
-{
+WindowSize CMainFrame::ModeSize() const {
     // The record's first-start sizes (365 x 350, 750 x 350) cut the tool bars
     // into their overflow menus and the status bar's texts: until the user
     // has sized the window, it opens where menus, bars and panes fit.
@@ -185,8 +202,7 @@ WindowSize CMainFrame::ModeSize() const
     return m_options.WinSize == WindowSize{365, 350} ? WindowSize{680, 460} : m_options.WinSize;
 }
 
-void CMainFrame::SizeForMode()
-{
+void CMainFrame::SizeForMode() {
     const WindowSize size = ModeSize();
     resize(size.cx, size.cy);
     if (m_options.Details) {
@@ -197,10 +213,8 @@ void CMainFrame::SizeForMode()
     }
 }
 
-void CMainFrame::ShowMainWindow()
-{
-    if (isHidden() || isMinimized())
-        showNormal();
+void CMainFrame::ShowMainWindow() {
+    if (isHidden() || isMinimized()) showNormal();
     activateWindow();
     m_windows.SetForegroundWindow(NativeWindow());
     QTimer::singleShot(kRaiseDelayMs, this, [this] { raise(); });
@@ -208,8 +222,7 @@ void CMainFrame::ShowMainWindow()
 
 void CMainFrame::HideToTray(bool withEffect) { RunCloseRules(withEffect); }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
+void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_closeAccepted) {
         event->accept();
         return;
@@ -219,14 +232,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // request that arrives while they run (the window manager repeats its
     // request while we do not answer) belongs to the same close.
     event->ignore();
-    if (m_closeRulesRunning)
-        return;
+    if (m_closeRulesRunning) return;
     m_closeRulesRunning = true;
-    QMetaObject::invokeMethod(this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RunCloseRules(false); }, Qt::QueuedConnection);
 }
 
-void CMainFrame::RunCloseRules(bool withEffect)
-{
+void CMainFrame::RunCloseRules(bool withEffect) {
     m_closeRulesRunning = true;
     const auto done = qScopeGuard([this] {
         // Requests queued while the prompt was open are dropped with it.
@@ -234,11 +246,9 @@ void CMainFrame::RunCloseRules(bool withEffect)
         QTimer::singleShot(0, this, [this] { m_closeRulesRunning = false; });
     });
     if (!m_exiting) {
-        if (!m_document.SaveModifiedPrompt(kPromptPlain))
-            return;
+        if (!m_document.SaveModifiedPrompt(kPromptPlain)) return;
         m_bars->HideFloatingBars();
-        if (withEffect && isVisible())
-            ShowHidingEffect();
+        if (withEffect && isVisible()) ShowHidingEffect();
         hide();
         return;
     }
@@ -252,20 +262,17 @@ void CMainFrame::RunCloseRules(bool withEffect)
     QApplication::quit();
 }
 
-void CMainFrame::EndFromOutside()
-{
+void CMainFrame::EndFromOutside() {
     m_exiting = true;
     m_closeAccepted = true;
     // Each modal loop returns as if its dialog was cancelled; the main loop ends after them.
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-            dialog->reject();
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
     hide();
     QApplication::quit();
 }
 
-void CMainFrame::ShowHidingEffect()
-{
+void CMainFrame::ShowHidingEffect() {
     // A picture of the window that fades away.
     auto* effect = new QLabel(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
     effect->setAttribute(Qt::WA_DeleteOnClose);
@@ -281,8 +288,7 @@ void CMainFrame::ShowHidingEffect()
     fade->start();
 }
 
-void CMainFrame::showEvent(QShowEvent* event)
-{
+void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The minimise box only while the tray icon exists: without it a minimised
     // window could not be found again.
@@ -296,11 +302,9 @@ void CMainFrame::showEvent(QShowEvent* event)
     UpdateStatusIndicators();
 }
 
-void CMainFrame::hideEvent(QHideEvent* event)
-{
+void CMainFrame::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
-    if (isMinimized() || isMaximized() || event->spontaneous())
-        return;
+    if (isMinimized() || isMaximized() || event->spontaneous()) return;
     WindowSize& size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
     size = WindowSize{width(), height()};
     const QByteArray state = saveState();
@@ -308,35 +312,29 @@ void CMainFrame::hideEvent(QHideEvent* event)
     m_options.SaveWindowPlacement();
 }
 
-void CMainFrame::UseFileStorage()
-{
-    if (!m_document.SaveModifiedPrompt(kPromptPlain))
-        return;
+void CMainFrame::UseFileStorage() {
+    if (!m_document.SaveModifiedPrompt(kPromptPlain)) return;
     m_options.CurrentStorageDev = kStorageFile;
     m_options.SaveSettings(kSaveAll);
     UpdateStorageMenuText();
     UpdateStatusIndicators();
 }
 
-QMenu* CMainFrame::FileMenu() const
-{
+QMenu* CMainFrame::FileMenu() const {
     QAction* first = menuBar()->actions().value(0);
     return first ? first->menu() : nullptr;
 }
 
-void CMainFrame::UpdateStorageMenuText()
-{
+void CMainFrame::UpdateStorageMenuText() {
     // The first menu's first item is the storage submenu; its text names the device in use.
     QAction* first = menuBar()->actions().value(0);
-    if (!first || !first->menu() || first->menu()->actions().isEmpty())
-        return;
+    if (!first || !first->menu() || first->menu()->actions().isEmpty()) return;
     const bool file = m_options.CurrentStorageDev == kStorageFile;
     first->menu()->actions().first()->setText(
         QString::fromStdString(LoadString(file ? ids::kStorageMenuFile : ids::kStorageMenuCard)));
 }
 
-void CMainFrame::UpdateStatusIndicators()
-{
+void CMainFrame::UpdateStatusIndicators() {
     const bool file = m_options.CurrentStorageDev == kStorageFile;
     QString text = QString::fromStdString(LoadString(file ? ids::kStorageMenuFile : ids::kStorageMenuCard));
     text.remove(QLatin1Char('&'));
@@ -349,13 +347,11 @@ void CMainFrame::UpdateStatusIndicators()
     }
 }
 
-void CMainFrame::PasswordToClipboard()
-{
+void CMainFrame::PasswordToClipboard() {
     CPasswordToClipboardDialog dialog(this, [this](QWidget* parent, SecureBuffer& password) {
         return ui::RunGeneratorDialog(parent, m_options, password);
     });
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     SecureBuffer password = dialog.TakePassword();
     QString text = QString::fromUtf8(password.c_str(), static_cast<qsizetype>(password.size()));
     m_secretClipboard.Put(text, m_options.ClipboardClearSeconds);
@@ -366,23 +362,19 @@ void CMainFrame::OnTabChanged(uint32_t kind) { m_bars->ShowKindBar(kind); }
 
 void CMainFrame::SetPaneText(uint32_t pane, const QString& text) { m_bars->SetPaneText(pane, text); }
 
-void CMainFrame::StoreWindowSize()
-{
-    if (isMinimized() || isMaximized() || isHidden())
-        return;
+void CMainFrame::StoreWindowSize() {
+    if (isMinimized() || isMaximized() || isHidden()) return;
     WindowSize& size = m_options.Details ? m_options.WinSizeDet : m_options.WinSize;
     size = WindowSize{width(), height()};
 }
 
-void CMainFrame::OnColumnModeChanged(bool)
-{
+void CMainFrame::OnColumnModeChanged(bool) {
     RebuildToolBar();
     const WindowSize size = ModeSize();
     resize(size.cx, size.cy);
 }
 
-void CMainFrame::OnIdle()
-{
+void CMainFrame::OnIdle() {
     // As after a command: the buttons and menus follow the selection, the tab and the open file.
     m_actions->UpdateAll();
     UpdateStatusIndicators();
@@ -394,8 +386,7 @@ QString CMainFrame::SearchBoxText() const { return m_bars->SearchBox()->currentT
 
 void CMainFrame::FocusSearchBox() { m_bars->SearchBox()->setFocus(); }
 
-QMenu* CMainFrame::ContextMenu()
-{
+QMenu* CMainFrame::ContextMenu() {
     if (!m_contextMenu) {
         m_contextMenu = std::make_unique<QMenu>();
         if (auto popup = LoadMenuResource(m_resources, menu::kViewPopup); popup && !popup->items.empty())
@@ -407,77 +398,61 @@ QMenu* CMainFrame::ContextMenu()
 
 void CMainFrame::OnActivity() { m_lastActivity = m_clock.NowSeconds(); }
 
-void CMainFrame::OnTimerTick()
-{
-    if (isVisible())
-        UpdateStatusIndicators();
+void CMainFrame::OnTimerTick() {
+    if (isVisible()) UpdateStatusIndicators();
     if (!InactivityExpired(m_options.WaitInactiveToClose, m_document.IsDatabaseOpen(), m_lastActivity,
                            m_clock.NowSeconds()))
         return;
     AutoClose();
 }
 
-void CMainFrame::OnScreenLocked()
-{
-    if (m_options.CloseOnScreenLock && m_document.IsDatabaseOpen())
-        AutoClose();
+void CMainFrame::OnScreenLocked() {
+    if (m_options.CloseOnScreenLock && m_document.IsDatabaseOpen()) AutoClose();
 }
 
-void CMainFrame::AutoClose()
-{
+void CMainFrame::AutoClose() {
     // The inactivity close's way, with its save rules.
-    if (m_autoClosing)
-        return;
+    if (m_autoClosing) return;
     m_autoClosing = true;
     m_document.CloseDatabase(kPromptInactivity);
     m_autoClosing = false;
     UpdateStatusIndicators();
 }
 
-void CMainFrame::OnHotkey(int id)
-{
+void CMainFrame::OnHotkey(int id) {
     const WindowHandle front = m_windows.ForegroundWindow();
-    if (front && m_windows.TopLevelWindow(front) == NativeWindow())
-        return;
-    if (NothingToType(id))
-        return;
+    if (front && m_windows.TopLevelWindow(front) == NativeWindow()) return;
+    if (NothingToType(id)) return;
     if (id >= kHotkeyFirstSlot && id <= kHotkeyLastSlot) {
         SendCommand(cmd::kFillChosenList + static_cast<uint32_t>(id));
         return;
     }
-    if (id != kHotkeyLoginList)
-        return;
+    if (id != kHotkeyLoginList) return;
     // The list comes up only after the user let go of the hot key, so that its
     // keys do not reach the dialog or the target afterwards.
-    while (!m_keyOutput.KeysReleased())
-            QThread::msleep(kReleasePollMs);
+    while (!m_keyOutput.KeysReleased()) QThread::msleep(kReleasePollMs);
     SendCommand(cmd::kFillChosenList);
 }
 
-bool CMainFrame::NothingToType(int hotkey)
-{
-    if (hotkey != kHotkeyLoginList && (hotkey < kHotkeyFirstSlot || hotkey > kHotkeyLastSlot))
-        return false;
+bool CMainFrame::NothingToType(int hotkey) {
+    if (hotkey != kHotkeyLoginList && (hotkey < kHotkeyFirstSlot || hotkey > kHotkeyLastSlot)) return false;
     QString text;
     if (!m_document.IsDatabaseOpen()) {
         text = QString::fromStdString(LoadString(ids::kNoteNoDatabase));
     } else if (hotkey != kHotkeyLoginList) {
         CDbAccess db(m_lock);
-        if (!db)
-            return false;  // in use: the command skips its work as it always did
+        if (!db) return false;  // in use: the command skips its work as it always did
         std::vector<CQuickSlotInfo> table;
         db->QuickSlotTable(table);
         const size_t slot = static_cast<size_t>(hotkey - kHotkeyFirstSlot);
-        if (slot < table.size() && table[slot].id != 0)
-            return false;
+        if (slot < table.size() && table[slot].id != 0) return false;
         text = ui::FormatText(ids::kNoteEmptySlot,
                               QString::fromStdString(m_options.SlotHotkeyText(static_cast<uint32_t>(slot))));
     } else {
         return false;
     }
     // Never over a password prompt or another dialog of ours.
-    if (!QApplication::activeModalWidget())
-        m_tray->Notify(QApplication::applicationDisplayName(), text);
+    if (!QApplication::activeModalWidget()) m_tray->Notify(QApplication::applicationDisplayName(), text);
     return true;
 }
 
@@ -487,13 +462,11 @@ void CMainFrame::RemoveTrayIcon() { m_tray->Remove(); }
 
 bool CMainFrame::TrayIconPresent() const { return m_tray->Present(); }
 
-void CMainFrame::PostLoginRequest(std::unique_ptr<login::LoginRequest> request)
-{
+void CMainFrame::PostLoginRequest(std::unique_ptr<login::LoginRequest> request) {
     QCoreApplication::postEvent(this, new CLoginRequestEvent(std::move(request)));
 }
 
-void CMainFrame::customEvent(QEvent* event)
-{
+void CMainFrame::customEvent(QEvent* event) {
     if (event->type() == CLoginRequestEvent::Type()) {
         m_loginHandler->Handle(static_cast<CLoginRequestEvent*>(event)->Take());
         return;

@@ -52,9 +52,7 @@ class CTrayIcon;
 class IMainView;
 class ILoginUi;
 
-class CMainFrame final : public QMainWindow,
-                         public login::ILoginRequestSink,
-                         public IDbCaptionObserver {
+class CMainFrame final : public QMainWindow, public login::ILoginRequestSink, public IDbCaptionObserver {
     Q_OBJECT
 public:
     // Caps Lock and Num Lock as the keyboard shows them.

@@ -20,8 +20,7 @@ QMenu* CViewHost::ContextMenu() { return m_frame.ContextMenu(); }
 QAction* CViewHost::CommandAction(uint32_t command) { return m_frame.Actions().Action(command); }
 
 CMainViewAdapter::CMainViewAdapter(const ui::ViewContext& context, CMainFrame& frame)
-    : m_view(new ui::CQlkView(context))
-{
+    : m_view(new ui::CQlkView(context)) {
     QObject::connect(m_view, &ui::CQlkView::StatusPaneChanged, &frame, &CMainFrame::SetPaneText);
     QObject::connect(m_view, &ui::CQlkView::ColumnModeAboutToChange, &frame, &CMainFrame::StoreWindowSize);
     QObject::connect(m_view, &ui::CQlkView::ColumnModeChanged, &frame, &CMainFrame::OnColumnModeChanged);
@@ -35,8 +34,7 @@ bool CMainViewAdapter::DeferredWorkStep() { return m_view->ApplyPendingRefreshes
 
 uint32_t CMainViewAdapter::CurrentKind() const { return m_view->CurrentKind(); }
 
-void CMainViewAdapter::OnTabChanged(std::function<void(uint32_t)> callback)
-{
+void CMainViewAdapter::OnTabChanged(std::function<void(uint32_t)> callback) {
     QObject::connect(m_view, &ui::CTabView::TabChanged, m_view, [callback](uint32_t kind) { callback(kind); });
 }
 

@@ -74,23 +74,19 @@ namespace {
 
 constexpr int kApplyWithOpen = kApplyOpenDefault | kApplyHotkeys | kApplySkipOpenOnCard;  // 7
 
-QString AppTitle()
-{
+QString AppTitle() {
     const std::string t = LoadString(ids::kAppTitle);
     return t.empty() ? QStringLiteral("Quillock") : QString::fromStdString(t.substr(0, t.find('\n')));
 }
 
-Display* QtDisplay()
-{
+Display* QtDisplay() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
 }
 
-std::pair<bool, bool> KeyboardLockIndicators()
-{
+std::pair<bool, bool> KeyboardLockIndicators() {
     unsigned state = 0;
-    if (Display* display = QtDisplay())
-        XkbGetIndicatorState(display, XkbUseCoreKbd, &state);
+    if (Display* display = QtDisplay()) XkbGetIndicatorState(display, XkbUseCoreKbd, &state);
     // The core keyboard's indicators: bit 0 Caps Lock, bit 1 Num Lock.
     return {(state & 1) != 0, (state & 2) != 0};
 }
@@ -98,10 +94,7 @@ std::pair<bool, bool> KeyboardLockIndicators()
 class COptionsSenderSettings final : public sender::ISenderSettings {
 public:
     explicit COptionsSenderSettings(const COptions& options) : m_options(options) {}
-    sender::SenderSettings Current() const override
-    {
-        return {m_options.SendSpeed, m_options.SendAlwChkPwdField != 0};
-    }
+    sender::SenderSettings Current() const override { return {m_options.SendSpeed, m_options.SendAlwChkPwdField != 0}; }
 
 private:
     const COptions& m_options;
@@ -115,17 +108,16 @@ public:
 }  // namespace
 
 CQuillockApp::CQuillockApp(std::string commandLine)
-    : m_commandLine(std::move(commandLine)), m_database(std::make_unique<CPwdDatabase>()),
-      m_windowPaths(std::make_unique<CWindowPathLibrary>())
-{
+    : m_commandLine(std::move(commandLine)),
+      m_database(std::make_unique<CPwdDatabase>()),
+      m_windowPaths(std::make_unique<CWindowPathLibrary>()) {
     m_lock.SetDatabase(m_database.get());
     BuildCommands();
 }
 
 CQuillockApp::~CQuillockApp() = default;
 
-void CQuillockApp::ReportStartupError(int code)
-{
+void CQuillockApp::ReportStartupError(int code) {
     char text[512];
     std::snprintf(text, sizeof text, ids::kStartupErrorFormat, LoadString(ids::kStartupError).c_str(), code);
     std::fprintf(stderr, "Quillock: %s\n", text);
@@ -134,8 +126,7 @@ void CQuillockApp::ReportStartupError(int code)
     box.exec();
 }
 
-int CQuillockApp::LoadResources()
-{
+int CQuillockApp::LoadResources() {
     m_resources.reset();
     ResourceLibrary::LoadResult loaded = ResourceLibrary::LoadFromProgramFolder();
     if (!loaded.library) {
@@ -154,8 +145,7 @@ int CQuillockApp::LoadResources()
     return kStartOk;
 }
 
-int CQuillockApp::InitInstance()
-{
+int CQuillockApp::InitInstance() {
     // The resource library comes first: every text the program shows is in it.
     if (LoadResources() != kStartOk) {
         m_endAfterInit = true;
@@ -167,25 +157,19 @@ int CQuillockApp::InitInstance()
     m_windows = std::make_unique<CX11WindowSystem>(m_windowPaths.get());
     const WindowHandle previousForeground = m_windows->ForegroundWindow();
 
-    if (const int loaded = LoadOptions(); loaded != kStartOk)
-        return loaded;
+    if (const int loaded = LoadOptions(); loaded != kStartOk) return loaded;
     m_uninstall = IsUninstallSwitch(m_commandLine);
-    if (m_uninstall)
-        m_secondInstanceState = kUninstallNoneRunning;
-    if (const int settled = SettleSingleInstance(); settled != kStartOk || m_endAfterInit)
-        return settled;
+    if (m_uninstall) m_secondInstanceState = kUninstallNoneRunning;
+    if (const int settled = SettleSingleInstance(); settled != kStartOk || m_endAfterInit) return settled;
 
     // From here on a logout, Ctrl+C or kill ends the program through its normal exit.
     m_termination = std::make_unique<CTerminationSignals>();
     connect(m_termination.get(), &CTerminationSignals::Received, this, &CQuillockApp::OnTerminationSignal);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CQuillockApp::OnCommitData, Qt::DirectConnection);
 
-    if (const int created = CreateMainWindow(); created != kStartOk)
-        return created;
-    if (const int loaded = LoadLibraries(); loaded != kStartOk)
-        return loaded;
-    if (const int published = PublishSharedArea(); published != kStartOk)
-        return published;
+    if (const int created = CreateMainWindow(); created != kStartOk) return created;
+    if (const int loaded = LoadLibraries(); loaded != kStartOk) return loaded;
+    if (const int published = PublishSharedArea(); published != kStartOk) return published;
 
     // An empty database, then the default file when the settings ask for it,
     // and the hot keys; the main window stays hidden.
@@ -193,8 +177,7 @@ int CQuillockApp::InitInstance()
     // The hot keys are grabbed before the default database opens: once its name
     // shows, a hot key pressed must already reach us, not the window in front.
     m_options.ApplySettings(kApplyHotkeys);
-    if (m_options.AutoReadAtStart)
-        m_options.ApplySettings(kApplyWithOpen & ~kApplyHotkeys);
+    if (m_options.AutoReadAtStart) m_options.ApplySettings(kApplyWithOpen & ~kApplyHotkeys);
     // Without a tray host there is no icon to find the program by: the window shows instead.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         std::fprintf(stderr, "Quillock: no system tray; showing the main window\n");
@@ -216,21 +199,18 @@ int CQuillockApp::InitInstance()
     return kStartOk;
 }
 
-void CQuillockApp::NoteCardStorageGone()
-{
+void CQuillockApp::NoteCardStorageGone() {
     // Settings of an older version may name the smart card as the storage device.
     // No card storage exists: the file is used, said once, and the file is stored from now on.
     auto settings = m_settingsStore->OpenKey("Software\\Tarnwick\\Quillock\\Settings", false);
     const auto stored = settings ? settings->QueryValue("StorageDev") : std::nullopt;
-    if (!stored || stored->data.size() < 4 || stored->data[0] != kStorageSmartCard)
-        return;
+    if (!stored || stored->data.size() < 4 || stored->data[0] != kStorageSmartCard) return;
     m_options.StorageDev = kStorageFile;
     m_options.SaveSettings(kSaveGeneral);
     ui::ShowMessage(m_frame.get(), ids::kMsgCardStorageGone, MessageIcon::kInformation);
 }
 
-int CQuillockApp::LoadOptions()
-{
+int CQuillockApp::LoadOptions() {
     // The document exists before the settings are read: they may name the
     // database to open at start.
     m_settingsStore = std::make_unique<CIniSettingsStore>(CIniSettingsStore::CurrentUserPath());
@@ -254,20 +234,16 @@ int CQuillockApp::LoadOptions()
     services.foreground = m_foreground.get();
     services.hotkeys = m_hotkeys.get();
     m_options.AttachServices(services);
-    if (!m_options.LoadSettings())
-        return kErrLoadSettings;
+    if (!m_options.LoadSettings()) return kErrLoadSettings;
     // Files saved without a master password are encrypted under this passphrase.
     m_cipher.SetDefaultPassphrase(m_options.DefaultPassphrase.view());
-    if (!m_options.LoadWindowPlacement())
-        return kErrLoadWindowPlacement;
+    if (!m_options.LoadWindowPlacement()) return kErrLoadWindowPlacement;
     return kStartOk;
 }
 
-int CQuillockApp::SettleSingleInstance()
-{
+int CQuillockApp::SettleSingleInstance() {
     CSharedArea::OpenResult opened = CSharedArea::CreateOrOpen();
-    if (!opened.area)
-        return kErrCreateSharedArea;
+    if (!opened.area) return kErrCreateSharedArea;
     if (opened.existed) {
         CX11InstanceLink link(QtDisplay());
         CAreaOpener opener;
@@ -288,13 +264,11 @@ int CQuillockApp::SettleSingleInstance()
     return kStartOk;
 }
 
-int CQuillockApp::CreateMainWindow()
-{
+int CQuillockApp::CreateMainWindow() {
     auto trayMenu = LoadMenuResource(*m_resources, menu::kTray);
-    if (!trayMenu || trayMenu->items.empty())
-        return kErrLoadLoginMenu;
-    m_loginMenu = std::make_unique<CLoginMenu>(std::move(*trayMenu),
-                                               CLoginMenu::KindIcons{m_menuBitmaps[0], m_menuBitmaps[1], m_menuBitmaps[2]});
+    if (!trayMenu || trayMenu->items.empty()) return kErrLoadLoginMenu;
+    m_loginMenu = std::make_unique<CLoginMenu>(
+        std::move(*trayMenu), CLoginMenu::KindIcons{m_menuBitmaps[0], m_menuBitmaps[1], m_menuBitmaps[2]});
 
     m_clock = std::make_unique<CSteadyClock>(CSteadyClock::SpeedFromEnvironment());
     m_accessible = std::make_unique<CAccessibleFocus>();
@@ -331,9 +305,8 @@ int CQuillockApp::CreateMainWindow()
     // The view executes the login menu's entry items (3200 + index in the table).
     connect(m_loginMenu.get(), &CLoginMenu::EntryChosen, m_frame.get(), &CMainFrame::SendCommand);
     if (QMenu* file = m_frame->FileMenu()) {
-        m_recentFiles = std::make_unique<CRecentFileMenu>(m_options, *file, [this](const std::string& path) {
-            OpenRecentFile(path);
-        });
+        m_recentFiles = std::make_unique<CRecentFileMenu>(m_options, *file,
+                                                          [this](const std::string& path) { OpenRecentFile(path); });
         m_document->AddObserver(m_recentFiles.get());
     }
     m_screenLock = std::make_unique<CScreenLockWatch>();
@@ -342,8 +315,7 @@ int CQuillockApp::CreateMainWindow()
     return kStartOk;
 }
 
-void CQuillockApp::AttachView()
-{
+void CQuillockApp::AttachView() {
     static_cast<ui::CQtDocumentUi*>(m_documentUi.get())->SetParent(m_frame.get());
     m_viewHost = std::make_unique<CViewHost>(*m_frame, *m_autoLogin);
     const ui::ViewContext view(m_lock, *m_document, m_options, *m_frame, *m_windows, *m_viewHost, m_resources.get());
@@ -355,23 +327,23 @@ void CQuillockApp::AttachView()
 
 uint32_t CQuillockApp::MainWindowId() const { return m_frame ? m_frame->NativeWindow() : 0; }
 
-int CQuillockApp::LoadLibraries()
-{
+int CQuillockApp::LoadLibraries() {
     const std::string folder = ProgramFolder();
     switch (m_windowPaths->Load(folder)) {
-        case CWindowPathLibrary::LoadResult::Loaded: break;
-        case CWindowPathLibrary::LoadResult::LibraryMissing: return kErrWindowPathLibrary;
-        case CWindowPathLibrary::LoadResult::ExportMissing: return kErrWindowPathExport;
+    case CWindowPathLibrary::LoadResult::Loaded:
+        break;
+    case CWindowPathLibrary::LoadResult::LibraryMissing:
+        return kErrWindowPathLibrary;
+    case CWindowPathLibrary::LoadResult::ExportMissing:
+        return kErrWindowPathExport;
     }
     m_hooks = std::make_unique<CHookLibrary>();
     return m_hooks->Load(folder);
 }
 
-int CQuillockApp::PublishSharedArea()
-{
+int CQuillockApp::PublishSharedArea() {
     hook::SharedAreaLayout* area = m_sharedArea->MapForWriting();
-    if (!area)
-        return kErrMapSharedAreaForWriting;
+    if (!area) return kErrMapSharedAreaForWriting;
     std::memset(area, 0, hook::kSharedAreaHeaderSize);
     ConnectNotifications();
     const MessageAtoms atoms = InternMessageAtoms(QtDisplay());
@@ -380,8 +352,7 @@ int CQuillockApp::PublishSharedArea()
     area->userFocusMessage = atoms.userFocus;
     area->activityMessage = atoms.activity;
     area->mainWindow = window;
-    if (const int installed = m_hooks->InstallHooks(); installed != kStartOk)
-        return installed;
+    if (const int installed = m_hooks->InstallHooks(); installed != kStartOk) return installed;
     area->cbtHook = m_hooks->Handle(0);
     area->keyboardHook = m_hooks->Handle(1);
     area->mouseHook = m_hooks->Handle(2);
@@ -389,8 +360,7 @@ int CQuillockApp::PublishSharedArea()
     return kStartOk;
 }
 
-void CQuillockApp::ConnectNotifications()
-{
+void CQuillockApp::ConnectNotifications() {
     m_messageFilter = std::make_unique<CX11MessageFilter>(InternMessageAtoms(QtDisplay()));
     qApp->installNativeEventFilter(m_messageFilter.get());
     connect(m_messageFilter.get(), &CX11MessageFilter::UserFocus, this, &CQuillockApp::OnUserFocus);
@@ -411,10 +381,8 @@ void CQuillockApp::ConnectNotifications()
             Qt::QueuedConnection);
 }
 
-void CQuillockApp::OnUserFocus(uint32_t window)
-{
-    if (!m_autoLogin)
-        return;
+void CQuillockApp::OnUserFocus(uint32_t window) {
+    if (!m_autoLogin) return;
     // The program's own dialogs (the login list, a message) are never a target:
     // a login chosen in the list goes to the window in front before it.
     if (window != MainWindowId() && m_closeWatcher->IsOwnWindow(window) &&
@@ -430,17 +398,13 @@ void CQuillockApp::OnUserFocus(uint32_t window)
     m_autoLogin->TargetActivated(window);
 }
 
-void CQuillockApp::OnRemoteCommand(uint32_t command)
-{
+void CQuillockApp::OnRemoteCommand(uint32_t command) {
     // Another instance may ask for exactly two things: show the window, or quit.
-    if (command == cmd::kExit || command == cmd::kShowMainWindow)
-        m_frame->SendCommand(command);
+    if (command == cmd::kExit || command == cmd::kShowMainWindow) m_frame->SendCommand(command);
 }
 
-void CQuillockApp::OnTerminationSignal(int signal)
-{
-    if (m_ending)
-        return;
+void CQuillockApp::OnTerminationSignal(int signal) {
+    if (m_ending) return;
     m_ending = true;
     std::fprintf(stderr, "Quillock: ending on signal %d\n", signal);
     if (!m_document->KeepChangesUnasked())
@@ -451,15 +415,12 @@ void CQuillockApp::OnTerminationSignal(int signal)
         QApplication::quit();
 }
 
-void CQuillockApp::OnCommitData(QSessionManager& manager)
-{
-    if (!m_document->IsModified())
-        return;
+void CQuillockApp::OnCommitData(QSessionManager& manager) {
+    if (!m_document->IsModified()) return;
     if (manager.allowsInteraction()) {
         const bool goOn = m_document->SaveModifiedPrompt(0) != 0;
         manager.release();
-        if (!goOn)
-            manager.cancel();
+        if (!goOn) manager.cancel();
         return;
     }
     m_document->KeepChangesUnasked();
@@ -467,12 +428,9 @@ void CQuillockApp::OnCommitData(QSessionManager& manager)
 
 void CQuillockApp::RebuildLoginMenu() { m_loginMenu->Rebuild(m_lock, m_options, m_frame->Actions()); }
 
-bool CQuillockApp::IdlePass(int counter)
-{
-    if (counter == 0)
-        m_frame->OnIdle();
-    if (counter < 4)
-        return true;
+bool CQuillockApp::IdlePass(int counter) {
+    if (counter == 0) m_frame->OnIdle();
+    if (counter < 4) return true;
     bool more = m_frame->View() && m_frame->View()->DeferredWorkStep();
     if (!m_lock.InUse() && m_database->AppChanged()) {
         m_database->ClearAppChanged();
@@ -481,8 +439,7 @@ bool CQuillockApp::IdlePass(int counter)
     return more;
 }
 
-void CQuillockApp::BuildCommands()
-{
+void CQuillockApp::BuildCommands() {
     m_commands.On(cmd::kAbout, [this] { ShowAboutBox(m_frame.get(), kRevisionText, 0); })
         .On(cmd::kFileNew, [this] { m_document->NewDocument(); })
         .On(cmd::kFileOpen, [this] { m_document->OnFileOpen(); })
@@ -492,33 +449,27 @@ void CQuillockApp::BuildCommands()
         .OnRange(cmd::kReloadResourcesFirst, cmd::kReloadResourcesLast, [this] { ReloadResources(); });
 }
 
-void CQuillockApp::BackToLastTarget()
-{
+void CQuillockApp::BackToLastTarget() {
     const WindowHandle last = m_autoLogin ? m_autoLogin->LastTargetWindow() : 0;
-    if (last && m_windows->IsWindow(last) && m_frame->isHidden())
-        m_windows->SetForegroundWindow(last);
+    if (last && m_windows->IsWindow(last) && m_frame->isHidden()) m_windows->SetForegroundWindow(last);
 }
 
-void CQuillockApp::OpenRecentFile(const std::string& path)
-{
+void CQuillockApp::OpenRecentFile(const std::string& path) {
     if (!QFileInfo::exists(QString::fromStdString(path))) {
         ui::ShowMessage(m_frame.get(), ids::kMsgRecentFileMissing, MessageIcon::kExclamation,
                         ui::FormatText(ids::kMsgRecentFileMissing, QString::fromStdString(path)));
         m_recentFiles->Remove(path);
         return;
     }
-    if (m_document->SaveModifiedPrompt(0))
-        m_document->OpenDocument(path);
+    if (m_document->SaveModifiedPrompt(0)) m_document->OpenDocument(path);
 }
 
-void CQuillockApp::RunSettingsSheet()
-{
+void CQuillockApp::RunSettingsSheet() {
     ui::CSettingsPS sheet(m_options, m_options.IsAutostartOn(), m_frame.get());
     m_document->RaiseBusy();  // no automatic login while the sheet is open
     const bool confirmed = sheet.exec() == QDialog::Accepted;
     m_document->LowerBusy();
-    if (!confirmed)
-        return;
+    if (!confirmed) return;
     // Writing or removing the autostart entry may fail; the sheet goes on regardless.
     m_options.SetAutostart(sheet.AutostartWanted());
     const COptions before(m_options);
@@ -529,14 +480,12 @@ void CQuillockApp::RunSettingsSheet()
     m_options.DatabaseOpen = databaseOpen;
     m_options.CurrentStorageDev = device;
     m_options.SaveSettings(kSaveAll);
-    if (const int32_t mask = SheetApplyMask(before, m_options))
-        m_options.ApplySettings(mask);
+    if (const int32_t mask = SheetApplyMask(before, m_options)) m_options.ApplySettings(mask);
     m_document->UpdateAllViews();
     RebuildLoginMenu();
 }
 
-void CQuillockApp::ReloadResources()
-{
+void CQuillockApp::ReloadResources() {
     // Always the one library; the number does not choose another.
     ResourceLibrary::LoadResult again = ResourceLibrary::LoadFromProgramFolder();
     if (again.library) {
@@ -545,19 +494,14 @@ void CQuillockApp::ReloadResources()
     }
 }
 
-int CQuillockApp::ExitInstance(int loopCode)
-{
-    if (m_options.OptionsChanged)
-        m_options.SaveSettings(kSaveAll);
-    if (m_hooks)
-        m_hooks->RemoveHooks();
-    if (m_frame)
-        m_frame->RemoveTrayIcon();
+int CQuillockApp::ExitInstance(int loopCode) {
+    if (m_options.OptionsChanged) m_options.SaveSettings(kSaveAll);
+    if (m_hooks) m_hooks->RemoveHooks();
+    if (m_frame) m_frame->RemoveTrayIcon();
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
     m_database->SetCaptionObserver(nullptr);
-    if (m_view)
-        m_document->RemoveObserver(m_view);
+    if (m_view) m_document->RemoveObserver(m_view);
     // The recent-file menu lives in the frame's File menu: it goes before the frame.
     if (m_recentFiles) {
         m_document->RemoveObserver(m_recentFiles.get());

@@ -12,28 +12,23 @@
 namespace qk::app {
 
 CRecentFileMenu::CRecentFileMenu(COptions& options, QMenu& fileMenu, Opener open)
-    : m_options(options), m_menu(fileMenu), m_open(std::move(open))
-{
+    : m_options(options), m_menu(fileMenu), m_open(std::move(open)) {
     connect(&m_menu, &QMenu::aboutToShow, this, &CRecentFileMenu::Rebuild);
     Rebuild();
 }
 
-void CRecentFileMenu::OnAddToRecentFiles(const std::string& path)
-{
+void CRecentFileMenu::OnAddToRecentFiles(const std::string& path) {
     const std::string list = WithRecentFile(m_options.RecentFiles, path);
-    if (list == m_options.RecentFiles)
-        return;
+    if (list == m_options.RecentFiles) return;
     m_options.RecentFiles = list;
     SaveSoon();
 }
 
-void CRecentFileMenu::SaveSoon()
-{
+void CRecentFileMenu::SaveSoon() {
     // Written from the event loop, not inside the open that reported the file:
     // at start-up the open runs before the hot keys and the tray's login menu
     // are set up, and writing every setting there only delays them.
-    if (m_savePending)
-        return;
+    if (m_savePending) return;
     m_savePending = true;
     QTimer::singleShot(0, this, [this] {
         m_savePending = false;
@@ -41,22 +36,18 @@ void CRecentFileMenu::SaveSoon()
     });
 }
 
-void CRecentFileMenu::Remove(const std::string& path)
-{
+void CRecentFileMenu::Remove(const std::string& path) {
     m_options.RecentFiles = WithoutRecentFile(m_options.RecentFiles, path);
     SaveSoon();
 }
 
-void CRecentFileMenu::Rebuild()
-{
-    for (QAction* item : m_items)
-        delete item;
+void CRecentFileMenu::Rebuild() {
+    for (QAction* item : m_items) delete item;
     m_items.clear();
     // The usual place: after the file commands, before "Hide to tray".
     QAction* before = nullptr;
     for (QAction* action : m_menu.actions())
-        if (action->data().toUInt() == cmd::kHideToTray)
-            before = action;
+        if (action->data().toUInt() == cmd::kHideToTray) before = action;
     int number = 1;
     for (const std::string& path : RecentFileList(m_options.RecentFiles)) {
         const QString shown = QDir::toNativeSeparators(QString::fromStdString(path));

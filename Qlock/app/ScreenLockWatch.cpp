@@ -13,8 +13,7 @@ const QString kScreenSaverInterface = QStringLiteral("org.freedesktop.ScreenSave
 const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
 }  // namespace
 
-CScreenLockWatch::CScreenLockWatch(QObject* parent) : QObject(parent)
-{
+CScreenLockWatch::CScreenLockWatch(QObject* parent) : QObject(parent) {
     // The screen saver's signal comes from whichever program implements it
     // (and on the path it chose); a lock only ever closes the database.
     QDBusConnection session = QDBusConnection::sessionBus();
@@ -24,22 +23,18 @@ CScreenLockWatch::CScreenLockWatch(QObject* parent) : QObject(parent)
 
     // logind: the session this process belongs to, and only its Lock, sent by logind itself.
     QDBusConnection system = QDBusConnection::systemBus();
-    if (!system.isConnected())
-        return;
+    if (!system.isConnected()) return;
     QDBusInterface manager(kLogin1, QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), system);
     const QDBusReply<QDBusObjectPath> session_path =
         manager.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(getpid()));
-    if (!session_path.isValid())
-        return;
+    if (!session_path.isValid()) return;
     system.connect(kLogin1, session_path.value().path(), QStringLiteral("org.freedesktop.login1.Session"),
                    QStringLiteral("Lock"), this, SLOT(OnSessionLock()));
 }
 
-void CScreenLockWatch::OnScreenSaverActive(bool active)
-{
-    if (active)
-        emit Locked();
+void CScreenLockWatch::OnScreenSaverActive(bool active) {
+    if (active) emit Locked();
 }
 
 void CScreenLockWatch::OnSessionLock() { emit Locked(); }

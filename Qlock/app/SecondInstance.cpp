@@ -15,8 +15,7 @@ constexpr int kSettleWaitAttempts = 30;
 constexpr uint32_t kSettleWaitStepMs = 100;
 
 // The running instance's main window, 0 while none can be reached.
-uint32_t ReachableWindow(CSharedArea& area, IInstanceLink& link, bool& mapped)
-{
+uint32_t ReachableWindow(CSharedArea& area, IInstanceLink& link, bool& mapped) {
     const hook::SharedAreaLayout* view = area.MapForReading();
     mapped = view != nullptr;
     const uint32_t window = view && hook::IsReady(*view) ? view->mainWindow : 0;
@@ -25,13 +24,11 @@ uint32_t ReachableWindow(CSharedArea& area, IInstanceLink& link, bool& mapped)
 }
 }  // namespace
 
-SecondInstanceOutcome SettleWithRunningInstance(std::unique_ptr<CSharedArea> area, int state,
-                                                IInstanceLink& link, IAreaOpener& opener)
-{
+SecondInstanceOutcome SettleWithRunningInstance(std::unique_ptr<CSharedArea> area, int state, IInstanceLink& link,
+                                                IAreaOpener& opener) {
     SecondInstanceOutcome out;
     const bool uninstall = state != kNormalRun;
-    if (uninstall)
-        state = kUninstallUnreachable;
+    if (uninstall) state = kUninstallUnreachable;
 
     bool mapped = false;
     uint32_t window = ReachableWindow(*area, link, mapped);
@@ -46,8 +43,7 @@ SecondInstanceOutcome SettleWithRunningInstance(std::unique_ptr<CSharedArea> are
         }
         if (!again.existed) {
             // Nobody holds it any more: this start is the first instance after all.
-            if (!uninstall)
-                out.area = std::move(again.area);
+            if (!uninstall) out.area = std::move(again.area);
             out.state = uninstall ? kUninstallNoneRunning : kNormalRun;
             return out;
         }

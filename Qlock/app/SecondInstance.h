@@ -40,7 +40,7 @@ struct SecondInstanceOutcome {
 // `area` is the area that existed already (held by this process too, so it is
 // released here before the waits). `state` is 1 with "/u", else 0. While the
 // holder cannot be reached the area is tried again for a few seconds.
-SecondInstanceOutcome SettleWithRunningInstance(std::unique_ptr<CSharedArea> area, int state,
-                                                IInstanceLink& link, IAreaOpener& opener);
+SecondInstanceOutcome SettleWithRunningInstance(std::unique_ptr<CSharedArea> area, int state, IInstanceLink& link,
+                                                IAreaOpener& opener);
 
 }  // namespace qk::app

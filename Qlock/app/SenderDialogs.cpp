@@ -9,8 +9,7 @@ namespace qk::app {
 
 namespace {
 
-QString Title()
-{
+QString Title() {
     const std::string t = LoadString(ids::kAppTitle);
     return QString::fromStdString(t.substr(0, t.find('\n')));
 }
@@ -18,8 +17,7 @@ QString Title()
 }  // namespace
 
 sender::BoxAnswer CSenderDialogs::MessageBox(WindowHandle, const std::string& text, const std::string& caption,
-                                               sender::BoxStyle style)
-{
+                                             sender::BoxStyle style) {
     using sender::BoxAnswer;
     using sender::BoxStyle;
     const QString c = QString::fromStdString(caption.empty() ? Title().toStdString() : caption);
@@ -34,8 +32,7 @@ sender::BoxAnswer CSenderDialogs::MessageBox(WindowHandle, const std::string& te
     return answer == QMessageBox::Yes ? BoxAnswer::kYes : BoxAnswer::kNo;
 }
 
-sender::LoginChoice CSenderDialogs::ChooseLogin(WindowHandle, uint32_t kind, uint32_t preselectedId)
-{
+sender::LoginChoice CSenderDialogs::ChooseLogin(WindowHandle, uint32_t kind, uint32_t preselectedId) {
     const auto chosen = m_chooser.Choose(nullptr, kind, preselectedId);
     return chosen ? sender::LoginChoice{true, *chosen} : sender::LoginChoice{false, 0};
 }

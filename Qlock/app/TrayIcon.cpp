@@ -25,15 +25,15 @@ constexpr int kTooltipLength = 63;
 constexpr int kScreenMargin = 20;
 }  // namespace
 
-CTrayIcon::CTrayIcon(QObject* parent, const ResourceLibrary& resources, CLoginMenu* loginMenu,
-                     CCommandActions& actions, std::function<void(uint32_t)> sendCommand)
-    : QObject(parent), m_resources(resources), m_loginMenu(loginMenu), m_actions(actions),
-      m_sendCommand(std::move(sendCommand))
-{
-}
+CTrayIcon::CTrayIcon(QObject* parent, const ResourceLibrary& resources, CLoginMenu* loginMenu, CCommandActions& actions,
+                     std::function<void(uint32_t)> sendCommand)
+    : QObject(parent),
+      m_resources(resources),
+      m_loginMenu(loginMenu),
+      m_actions(actions),
+      m_sendCommand(std::move(sendCommand)) {}
 
-bool CTrayIcon::Add()
-{
+bool CTrayIcon::Add() {
     m_pending = true;
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(this);
@@ -48,28 +48,22 @@ bool CTrayIcon::Add()
     m_icon->setIcon(QIcon(m_resources.ResourcePath(rsc::ResourceKind::kIcon, icon::kTray)));
     m_icon->setToolTip(QString::fromStdString(LoadString(ids::kTrayTooltip)).left(kTooltipLength));
     m_icon->show();
-    if (!m_icon->isVisible())
-        return false;
+    if (!m_icon->isVisible()) return false;
     m_pending = false;
     m_present = true;
     return true;
 }
 
-void CTrayIcon::Remove()
-{
-    if (m_icon)
-        m_icon->hide();
+void CTrayIcon::Remove() {
+    if (m_icon) m_icon->hide();
     m_present = false;
 }
 
-void CTrayIcon::ShowMenu()
-{
-    if (m_tracking || !m_loginMenu || !m_loginMenu->Menu())
-        return;
+void CTrayIcon::ShowMenu() {
+    if (m_tracking || !m_loginMenu || !m_loginMenu->Menu()) return;
     QPoint pos = QCursor::pos();
     QScreen* screen = QGuiApplication::screenAt(pos);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect desk = screen->geometry();
         pos.setX(std::min(pos.x(), desk.x() + desk.width() - kScreenMargin));
@@ -87,10 +81,8 @@ void CTrayIcon::ShowMenu()
 
 namespace qk::app {
 
-void CTrayIcon::Notify(const QString& title, const QString& text)
-{
-    if (m_icon && m_present)
-        m_icon->showMessage(title, text, QSystemTrayIcon::Information, kNoteMs);
+void CTrayIcon::Notify(const QString& title, const QString& text) {
+    if (m_icon && m_present) m_icon->showMessage(title, text, QSystemTrayIcon::Information, kNoteMs);
 }
 
 }  // namespace qk::app

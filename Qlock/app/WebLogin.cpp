@@ -8,33 +8,27 @@
 
 namespace qk::app {
 
-IWebLogin::Plan CWebLogin::FillPlan(const CPwdWebItem& entry, uint32_t requestFlags)
-{
+IWebLogin::Plan CWebLogin::FillPlan(const CPwdWebItem& entry, uint32_t requestFlags) {
     const ie::WebFillPlan plan = ie::IeWebFillPlan(entry.WebMode(), entry.Flags(), entry.Page(), requestFlags);
     return Plan{plan.options, plan.openNewWindow, plan.clearTargetWindow};
 }
 
-std::optional<std::string> CWebLogin::PageAddress(WindowHandle browser)
-{
+std::optional<std::string> CWebLogin::PageAddress(WindowHandle browser) {
     CIePageInfo page;
-    if (!IEGetPageInfo(browser, &page, true))
-        return std::nullopt;
+    if (!IEGetPageInfo(browser, &page, true)) return std::nullopt;
     return page.Address();
 }
 
-WindowHandle CWebLogin::OpenBrowser(const std::string& address, uint32_t attempts)
-{
+WindowHandle CWebLogin::OpenBrowser(const std::string& address, uint32_t attempts) {
     return IEOpenExplorer(address, 0, static_cast<int>(attempts));
 }
 
-bool CWebLogin::SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options, std::string& address)
-{
+bool CWebLogin::SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options, std::string& address) {
     CIePageInfo* page = entry.Page();
     return page && IeSetPageContent(browser, *page, options, &address);
 }
 
-bool CWebLogin::PressSubmitKeys(WindowHandle browser)
-{
+bool CWebLogin::PressSubmitKeys(WindowHandle browser) {
     return ie::PressPageKeys(ie::DevToolsAutomation::Instance(), browser, {ie::PageKey::kTab, ie::PageKey::kEnter});
 }
 

@@ -15,32 +15,23 @@
 
 namespace qk::app {
 
-MessageAtoms InternMessageAtoms(Display* display)
-{
+MessageAtoms InternMessageAtoms(Display* display) {
     MessageAtoms atoms;
-    if (!display)
-        return atoms;
+    if (!display) return atoms;
     atoms.userFocus = static_cast<uint32_t>(XInternAtom(display, hook::kUserFocusMessageName, False));
     atoms.activity = static_cast<uint32_t>(XInternAtom(display, hook::kActivityMessageName, False));
     atoms.command = static_cast<uint32_t>(XInternAtom(display, kCommandMessageName, False));
     return atoms;
 }
 
-CX11MessageFilter::CX11MessageFilter(const MessageAtoms& atoms, QObject* parent)
-    : QObject(parent), m_atoms(atoms)
-{
-}
+CX11MessageFilter::CX11MessageFilter(const MessageAtoms& atoms, QObject* parent) : QObject(parent), m_atoms(atoms) {}
 
-bool CX11MessageFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    if (eventType != "xcb_generic_event_t")
-        return false;
+bool CX11MessageFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
-        return false;
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-    if (client->format != 32)
-        return false;
+    if (client->format != 32) return false;
     const uint32_t type = client->type;
     if (type == m_atoms.userFocus) {
         emit UserFocus(client->data.data32[0]);
@@ -58,26 +49,19 @@ bool CX11MessageFilter::nativeEventFilter(const QByteArray& eventType, void* mes
 }
 
 CX11InstanceLink::CX11InstanceLink(Display* display)
-    : m_display(display), m_commandAtom(InternMessageAtoms(display).command)
-{
-}
+    : m_display(display), m_commandAtom(InternMessageAtoms(display).command) {}
 
-bool CX11InstanceLink::WindowExists(uint32_t window)
-{
-    if (!m_display || !x11::WindowExists(m_display, window))
-        return false;
+bool CX11InstanceLink::WindowExists(uint32_t window) {
+    if (!m_display || !x11::WindowExists(m_display, window)) return false;
     // The server keeps a killed client's windows until it has read its end;
     // the owner's process tells first. An unknown owner counts as alive.
     const pid_t owner = static_cast<pid_t>(x11::WindowProcessId(m_display, window));
-    if (owner == 0)
-        return true;
+    if (owner == 0) return true;
     return owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM);
 }
 
-void CX11InstanceLink::PostCommand(uint32_t window, uint32_t command)
-{
-    if (!m_display)
-        return;
+void CX11InstanceLink::PostCommand(uint32_t window, uint32_t command) {
+    if (!m_display) return;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

@@ -8,8 +8,7 @@
 #include "common/user_locale.h"
 #include "process/NoCoreDumps.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Before anything can hold a secret: no core file may ever carry one.
     qk::ForbidCoreDumps();
     if (qk::app::AsksForHelp(argc, argv)) {
@@ -28,7 +27,6 @@ int main(int argc, char** argv)
         qk::app::CQuillockApp::ReportStartupError(result);
         return app.ExitInstance(0);
     }
-    if (app.EndsAfterInit())
-        return app.ExitInstance(0);
+    if (app.EndsAfterInit()) return app.ExitInstance(0);
     return app.ExitInstance(QApplication::exec());
 }

@@ -7,10 +7,10 @@ namespace qk::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 22> kValueOptions = {"format", "key-file", "output",
-    "folder",  "user",    "keys",    "program", "title",      "input",          "comment",
-    "text",    "method",  "length",  "classes", "symbols",    "count",          "address",
-    "capture", "submit",  "mode",    "user-field", "password-field"};
+constexpr std::array<std::string_view, 22> kValueOptions = {
+    "format",  "key-file", "output", "folder", "user",       "keys",          "program", "title",
+    "input",   "comment",  "text",   "method", "length",     "classes",       "symbols", "count",
+    "address", "capture",  "submit", "mode",   "user-field", "password-field"};
 constexpr std::array<std::string_view, 8> kFlags = {"password-stdin", "show-password", "with-passwords", "force",
                                                     "auto-login",     "help",          "text-stdin",     "full-path"};
 
@@ -34,9 +34,12 @@ std::optional<CCliArgs> ParseArgs(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (onlyPositional || arg.size() < 3 || arg.substr(0, 2) != "--") {
-            if (arg == "-h") args.flags.insert("help");
-            else if (args.command.empty()) args.command = arg;
-            else args.positional.emplace_back(arg);
+            if (arg == "-h")
+                args.flags.insert("help");
+            else if (args.command.empty())
+                args.command = arg;
+            else
+                args.positional.emplace_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -52,8 +55,10 @@ std::optional<CCliArgs> ParseArgs(int argc, char** argv, std::string& error) {
         if (Contains(kFlags, name) && !inlineValue) {
             args.flags.emplace(name);
         } else if (Contains(kValueOptions, name)) {
-            if (inlineValue) args.values[std::string(name)] = *inlineValue;
-            else if (i + 1 < argc) args.values[std::string(name)] = argv[++i];
+            if (inlineValue)
+                args.values[std::string(name)] = *inlineValue;
+            else if (i + 1 < argc)
+                args.values[std::string(name)] = argv[++i];
             else {
                 error = "option --" + std::string(name) + " needs a value";
                 return std::nullopt;

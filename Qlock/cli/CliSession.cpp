@@ -17,8 +17,7 @@ constexpr int32_t kOldFormatDeclined = -1;
 
 }  // namespace
 
-CCliSession::CCliSession(bool passwordFromStdin)
-    : secrets(passwordFromStdin), doc(lock, cipher, options, ui) {
+CCliSession::CCliSession(bool passwordFromStdin) : secrets(passwordFromStdin), doc(lock, cipher, options, ui) {
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
     // The user's settings hold the default passphrase (and the generator's
     // parameters); without them the shipped values apply.
@@ -32,9 +31,7 @@ CCliSession::CCliSession(bool passwordFromStdin)
     cipher.SetDefaultPassphrase(options.DefaultPassphrase.view());
 }
 
-CCliSession::~CCliSession() {
-    cipher.ClearKey();
-}
+CCliSession::~CCliSession() { cipher.ClearKey(); }
 
 bool CCliSession::Open(const std::string& path) {
     ui.SetSubject(path);
@@ -45,9 +42,7 @@ bool CCliSession::Open(const std::string& path) {
     return false;
 }
 
-bool CCliSession::SaveCurrent() {
-    return doc.SaveDocument(doc.CurrentPath());
-}
+bool CCliSession::SaveCurrent() { return doc.SaveDocument(doc.CurrentPath()); }
 
 int CCliSession::Fail(int32_t result) {
     if (result == kOldFormatDeclined)

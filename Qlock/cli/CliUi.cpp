@@ -53,16 +53,16 @@ bool CSecretSource::NewSecret(bool fromFirstLine, const char* prompt, SecureBuff
     return ReadFromTerminal(prompt, secret) && ReadFromTerminal("Repeat it: ", confirmation);
 }
 
-bool CCliUi::HasShown(uint32_t id) const {
-    return std::find(m_shown.begin(), m_shown.end(), id) != m_shown.end();
-}
+bool CCliUi::HasShown(uint32_t id) const { return std::find(m_shown.begin(), m_shown.end(), id) != m_shown.end(); }
 
 void CCliUi::Report(uint32_t id, const std::string& text) {
     m_shown.push_back(id);
     if (id == m_lastWritten) return;
     m_lastWritten = id;
-    if (m_subject.empty()) std::fprintf(stderr, "quillock-cli: error %u: %s\n", id, text.c_str());
-    else std::fprintf(stderr, "quillock-cli: %s: error %u: %s\n", m_subject.c_str(), id, text.c_str());
+    if (m_subject.empty())
+        std::fprintf(stderr, "quillock-cli: error %u: %s\n", id, text.c_str());
+    else
+        std::fprintf(stderr, "quillock-cli: %s: error %u: %s\n", m_subject.c_str(), id, text.c_str());
 }
 
 bool CCliUi::PromptPassword(SecureBuffer& password) {
@@ -79,13 +79,9 @@ bool CCliUi::AskYesNo(uint32_t) {
     return false;
 }
 
-void CCliUi::ShowMessage(uint32_t messageId, MessageIcon, const std::string& text) {
-    Report(messageId, text);
-}
+void CCliUi::ShowMessage(uint32_t messageId, MessageIcon, const std::string& text) { Report(messageId, text); }
 
-YesNoCancel CCliUi::AskYesNoCancel(uint32_t) {
-    return YesNoCancel::kCancel;
-}
+YesNoCancel CCliUi::AskYesNoCancel(uint32_t) { return YesNoCancel::kCancel; }
 
 bool CCliUi::RunFileDialog(const CFileDialogRequest&, CFileDialogAnswer& answer) {
     if (m_fileAnswer.empty()) return false;
@@ -99,16 +95,13 @@ bool CCliUi::RunNewPasswordDialog(CNewPasswordDialog& dialog) {
     for (int i = 0; i < tries; ++i) {
         SecureBuffer password, confirmation;
         m_lastWritten = 0;
-        if (!m_secrets.NewSecret(m_newFromFirstLine, "New master password (empty for none): ", password,
-                                 confirmation))
+        if (!m_secrets.NewSecret(m_newFromFirstLine, "New master password (empty for none): ", password, confirmation))
             return false;
         if (dialog.Accept(password, confirmation)) return true;
     }
     return false;
 }
 
-std::unique_ptr<IProgressWindow> CCliUi::OpenProgressWindow() {
-    return std::make_unique<CSilentProgress>();
-}
+std::unique_ptr<IProgressWindow> CCliUi::OpenProgressWindow() { return std::make_unique<CSilentProgress>(); }
 
 }  // namespace qk::cli

@@ -96,11 +96,16 @@ void DescribeWeb(const CPwdWebItem& web, IFieldSink& sink) {
 
 const char* KindName(uint32_t kind) {
     switch (kind) {
-    case kKindApp: return "app";
-    case kKindWeb: return "web";
-    case kKindNote: return "note";
-    case kKindRecent: return "recent";
-    default: return "unknown";
+    case kKindApp:
+        return "app";
+    case kKindWeb:
+        return "web";
+    case kKindNote:
+        return "note";
+    case kKindRecent:
+        return "recent";
+    default:
+        return "unknown";
     }
 }
 

@@ -45,12 +45,18 @@ std::optional<uint32_t> ParseClasses(const std::string& list) {
     uint32_t classes = 0;
     std::istringstream words(list);
     for (std::string word; std::getline(words, word, ',');) {
-        if (word == "digits") classes |= kClassDigits;
-        else if (word == "upper") classes |= kClassUpper;
-        else if (word == "lower") classes |= kClassLower;
-        else if (word == "letters") classes |= kClassUpper | kClassLower;
-        else if (word == "symbols") classes |= kClassSymbols;
-        else if (!word.empty()) return std::nullopt;
+        if (word == "digits")
+            classes |= kClassDigits;
+        else if (word == "upper")
+            classes |= kClassUpper;
+        else if (word == "lower")
+            classes |= kClassLower;
+        else if (word == "letters")
+            classes |= kClassUpper | kClassLower;
+        else if (word == "symbols")
+            classes |= kClassSymbols;
+        else if (!word.empty())
+            return std::nullopt;
     }
     return classes;
 }

@@ -30,7 +30,8 @@ int RunImport(CCliSession& session, const CCliArgs& args) {
     request.format = *format;
     request.keyFile = args.Value("key-file").value_or("");
     SecureBuffer password;
-    const bool keePass = *format == SourceFormat::kKdbx || (*format == SourceFormat::kAuto && NeedsPassword(sourcePath));
+    const bool keePass =
+        *format == SourceFormat::kKdbx || (*format == SourceFormat::kAuto && NeedsPassword(sourcePath));
     if (keePass) {
         if (!session.secrets.Next(password, "Password of the file to import: "))
             return session.Fail(sourcePath + ": no password was given");

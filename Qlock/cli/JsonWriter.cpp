@@ -13,10 +13,14 @@ size_t Utf8SequenceLength(std::string_view text, size_t i) {
     const uint8_t lead = byte(i);
     size_t length = 0;
     uint32_t min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, min = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, min = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, min = 0x10000;
-    else return 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, min = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, min = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, min = 0x10000;
+    else
+        return 0;
     if (i + length > text.size()) return 0;
     uint32_t code = lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) {

@@ -44,8 +44,10 @@ public:
     void Number(std::string_view name, int64_t value) override { Text(name, std::to_string(value)); }
     void Secret(std::string_view name, const SecureBuffer& value) override {
         Label(name);
-        if (m_showPasswords) WriteEscaped(m_out, value.view());
-        else m_out.Write("(hidden)");
+        if (m_showPasswords)
+            WriteEscaped(m_out, value.view());
+        else
+            m_out.Write("(hidden)");
         m_out.Put('\n');
     }
     void BeginList(std::string_view name) override { m_path.push_back({std::string(name), -1}); }
@@ -131,7 +133,8 @@ int RunShow(CCliSession& session, const CCliArgs& args) {
         if (entry && MatchesEntry(folder, *entry, wanted)) matches.emplace_back(&folder, entry);
     });
     if (matches.empty()) return session.Fail("no entry named \"" + wanted + "\"");
-    if (matches.size() > 1) return session.Fail("several entries are named \"" + wanted + "\": name one as FOLDER/NAME");
+    if (matches.size() > 1)
+        return session.Fail("several entries are named \"" + wanted + "\": name one as FOLDER/NAME");
 
     CSecureOutput out;
     CTextSink sink(out, args.Has("show-password"));

@@ -32,11 +32,20 @@ bool CSecureOutput::Flush() {
 void WriteEscaped(CSecureOutput& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-        case '\t': out.Write("\\t"); break;
-        case '\n': out.Write("\\n"); break;
-        case '\r': out.Write("\\r"); break;
-        case '\\': out.Write("\\\\"); break;
-        default: out.Put(c);
+        case '\t':
+            out.Write("\\t");
+            break;
+        case '\n':
+            out.Write("\\n");
+            break;
+        case '\r':
+            out.Write("\\r");
+            break;
+        case '\\':
+            out.Write("\\\\");
+            break;
+        default:
+            out.Put(c);
         }
     }
 }

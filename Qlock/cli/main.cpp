@@ -22,10 +22,10 @@ struct CCommand {
 
 constexpr CCommand kCommands[] = {
     {"create", 1, RunCreate},     {"ls", 1, RunList},          {"show", 2, RunShow},
-    {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote},
-    {"add-web", 2, RunAddWeb}, {"passwd", 1, RunPasswd},
-    {"export", 1, RunExport},     {"import-old", 2, RunImportOld}, {"generate", 0, RunGenerate},
-    {"convert", 1, RunConvert},   {"info", 1, RunInfo},        {"import", 2, RunImport},
+    {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote}, {"add-web", 2, RunAddWeb},
+    {"passwd", 1, RunPasswd},     {"export", 1, RunExport},    {"import-old", 2, RunImportOld},
+    {"generate", 0, RunGenerate}, {"convert", 1, RunConvert},  {"info", 1, RunInfo},
+    {"import", 2, RunImport},
 };
 
 constexpr char kUsage[] =
@@ -90,15 +90,17 @@ int Usage(const std::string& error) {
 
 int main(int argc, char** argv) {
     qk::ForbidCoreDumps();  // before anything can hold a secret
-    qk::UseUserLocale();  // names sorted and searched in the user's collation
+    qk::UseUserLocale();    // names sorted and searched in the user's collation
     std::string error;
     const std::optional<CCliArgs> args = ParseArgs(argc, argv, error);
     if (!args) return Usage(error);
-    if (args->Has("help") || args->command.empty()) return Usage(args->command.empty() && !args->Has("help") ? "no command" : "");
+    if (args->Has("help") || args->command.empty())
+        return Usage(args->command.empty() && !args->Has("help") ? "no command" : "");
     for (const CCommand& command : kCommands) {
         if (args->command != command.name) continue;
         if (args->positional.size() != command.arguments)
-            return Usage(std::string(command.name) + ": " + std::to_string(command.arguments) + " argument(s) expected");
+            return Usage(std::string(command.name) + ": " + std::to_string(command.arguments) +
+                         " argument(s) expected");
         if (const std::string tooLong = CheckLengths(*args); !tooLong.empty())
             return Usage(std::string(command.name) + ": " + tooLong);
         CCliSession session(args->Has("password-stdin"));

@@ -62,7 +62,8 @@ std::optional<SecureBuffer> KeyFileKey(const std::string& path) {
     QString version;
     while (!xml.atEnd() && !xml.hasError()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == u"Version") version = xml.readElementText();
+        if (xml.name() == u"Version")
+            version = xml.readElementText();
         else if (xml.name() == u"Data") {
             QString text = xml.readElementText();
             text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).remove(QLatin1Char('\t'));
@@ -91,12 +92,18 @@ bool LooksLikeXml(const SecureBuffer& bytes) {
 
 ImportFailure FromKdbx(KdbxResult result) {
     switch (result) {
-    case KdbxResult::kOk: return ImportFailure::kNone;
-    case KdbxResult::kNotKdbx: return ImportFailure::kUnknownFormat;
-    case KdbxResult::kUnsupported: return ImportFailure::kUnsupported;
-    case KdbxResult::kTooCostly: return ImportFailure::kTooCostly;
-    case KdbxResult::kWrongKey: return ImportFailure::kWrongKey;
-    case KdbxResult::kDamaged: return ImportFailure::kDamaged;
+    case KdbxResult::kOk:
+        return ImportFailure::kNone;
+    case KdbxResult::kNotKdbx:
+        return ImportFailure::kUnknownFormat;
+    case KdbxResult::kUnsupported:
+        return ImportFailure::kUnsupported;
+    case KdbxResult::kTooCostly:
+        return ImportFailure::kTooCostly;
+    case KdbxResult::kWrongKey:
+        return ImportFailure::kWrongKey;
+    case KdbxResult::kDamaged:
+        return ImportFailure::kDamaged;
     }
     return ImportFailure::kDamaged;
 }
@@ -127,8 +134,8 @@ CImportRead ReadImportSource(const CImportRequest& request) {
     SourceFormat format = request.format;
     if (format == SourceFormat::kAuto)
         format = LooksLikeKdbx(bytes->data(), bytes->size()) ? SourceFormat::kKdbx
-                 : LooksLikeXml(*bytes)                       ? SourceFormat::kKeePassXml
-                                                              : SourceFormat::kCsv;
+                 : LooksLikeXml(*bytes)                      ? SourceFormat::kKeePassXml
+                                                             : SourceFormat::kCsv;
     if (format == SourceFormat::kKdbx) {
         std::optional<SecureBuffer> keyFile;
         if (!request.keyFile.empty() && !(keyFile = KeyFileKey(request.keyFile))) {
@@ -138,16 +145,19 @@ CImportRead ReadImportSource(const CImportRequest& request) {
         }
         const SecureBuffer composite = KdbxCompositeKey(request.password, keyFile ? &*keyFile : nullptr);
         CKdbxContents contents;
-        read.failure = FromKdbx(OpenKdbx(bytes->data(), bytes->size(), composite, CKdbxLimits{}, contents, read.detail));
+        read.failure =
+            FromKdbx(OpenKdbx(bytes->data(), bytes->size(), composite, CKdbxLimits{}, contents, read.detail));
         if (read.failure != ImportFailure::kNone) return read;
-        std::unique_ptr<CProtectedStream> stream = CProtectedStream::Create(contents.innerStreamId, contents.innerStreamKey);
+        std::unique_ptr<CProtectedStream> stream =
+            CProtectedStream::Create(contents.innerStreamId, contents.innerStreamKey);
         if (!stream) {
             read.failure = ImportFailure::kUnsupported;
             read.detail = "unknown protection of the secret values";
             return read;
         }
         read.source.peer = "KeePass 2 (KDBX " + std::to_string(contents.majorVersion) + ")";
-        if (!ReadKeePassXml(contents.xml, stream.get(), read.source, read.detail)) read.failure = ImportFailure::kDamaged;
+        if (!ReadKeePassXml(contents.xml, stream.get(), read.source, read.detail))
+            read.failure = ImportFailure::kDamaged;
         return read;
     }
     if (format == SourceFormat::kKeePassXml) {

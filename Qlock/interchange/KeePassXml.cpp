@@ -46,9 +46,13 @@ SecureBuffer Utf8(const QString& text) {
         char32_t u = c.unicode();
         uint8_t b[4];
         size_t n;
-        if (u < 0x80) b[0] = uint8_t(u), n = 1;
-        else if (u < 0x800) b[0] = uint8_t(0xC0 | u >> 6), b[1] = uint8_t(0x80 | (u & 0x3F)), n = 2;
-        else b[0] = uint8_t(0xE0 | u >> 12), b[1] = uint8_t(0x80 | (u >> 6 & 0x3F)), b[2] = uint8_t(0x80 | (u & 0x3F)), n = 3;
+        if (u < 0x80)
+            b[0] = uint8_t(u), n = 1;
+        else if (u < 0x800)
+            b[0] = uint8_t(0xC0 | u >> 6), b[1] = uint8_t(0x80 | (u & 0x3F)), n = 2;
+        else
+            b[0] = uint8_t(0xE0 | u >> 12), b[1] = uint8_t(0x80 | (u >> 6 & 0x3F)), b[2] = uint8_t(0x80 | (u & 0x3F)),
+            n = 3;
         out.append(b, n);
     }
     return out;
@@ -58,7 +62,9 @@ class CReader {
 public:
     CReader(const SecureBuffer& xml, CProtectedStream* stream, CForeignSource& source)
         : m_data(QByteArray::fromRawData(reinterpret_cast<const char*>(xml.data()), qsizetype(xml.size()))),
-          m_xml(m_data), m_stream(stream), m_source(source) {}
+          m_xml(m_data),
+          m_stream(stream),
+          m_source(source) {}
 
     bool Run(std::string& detail) {
         if (!m_xml.readNextStartElement() || m_xml.name() != u"KeePassFile") {
@@ -66,9 +72,12 @@ public:
             return false;
         }
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"Meta") Meta();
-            else if (m_xml.name() == u"Root") Root();
-            else m_xml.skipCurrentElement();
+            if (m_xml.name() == u"Meta")
+                Meta();
+            else if (m_xml.name() == u"Root")
+                Root();
+            else
+                m_xml.skipCurrentElement();
         }
         if (m_xml.hasError()) {
             detail = "the XML document is damaged: " + m_xml.errorString().toStdString();
@@ -80,16 +89,21 @@ public:
 private:
     void Meta() {
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"RecycleBinUUID") m_recycleBin = m_xml.readElementText();
-            else if (m_xml.name() == u"RecycleBinEnabled") m_recycleBinOn = m_xml.readElementText() == u"True";
-            else Skip();
+            if (m_xml.name() == u"RecycleBinUUID")
+                m_recycleBin = m_xml.readElementText();
+            else if (m_xml.name() == u"RecycleBinEnabled")
+                m_recycleBinOn = m_xml.readElementText() == u"True";
+            else
+                Skip();
         }
     }
     void Root() {
         bool first = true;
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"Group") Group({}, first), first = false;
-            else Skip();
+            if (m_xml.name() == u"Group")
+                Group({}, first), first = false;
+            else
+                Skip();
         }
     }
     // The first group under Root is the database's root; its name is no folder.
@@ -105,8 +119,10 @@ private:
             } else if (name == u"Entry") {
                 Entry(path, skip, false);
             } else if (name == u"Group") {
-                if (skip) SkipCountingSecrets();
-                else Group(path, false);
+                if (skip)
+                    SkipCountingSecrets();
+                else
+                    Group(path, false);
             } else {
                 Skip();
             }
@@ -125,13 +141,18 @@ private:
         entry.groupPath = path;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
-            if (name == u"String") String(entry);
-            else if (name == u"Binary") ++entry.attachments, Skip();
-            else if (name == u"AutoType") AutoType(entry);
+            if (name == u"String")
+                String(entry);
+            else if (name == u"Binary")
+                ++entry.attachments, Skip();
+            else if (name == u"AutoType")
+                AutoType(entry);
             else if (name == u"History") {
                 while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() == u"Entry") ++entry.historyItems, Entry(path, true, true);
-                    else Skip();
+                    if (m_xml.name() == u"Entry")
+                        ++entry.historyItems, Entry(path, true, true);
+                    else
+                        Skip();
                 }
             } else {
                 Skip();
@@ -143,18 +164,28 @@ private:
         QString key;
         SecureBuffer value;
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"Key") key = m_xml.readElementText();
-            else if (m_xml.name() == u"Value") value = Value();
-            else Skip();
+            if (m_xml.name() == u"Key")
+                key = m_xml.readElementText();
+            else if (m_xml.name() == u"Value")
+                value = Value();
+            else
+                Skip();
         }
         auto text = [&] { return std::string(value.view()); };
-        if (key == u"Title") entry.title = text();
-        else if (key == u"UserName") entry.userName = text();
-        else if (key == u"Password") entry.password = std::move(value);
-        else if (key == u"URL") entry.url = text();
-        else if (key == u"Notes") entry.notes = text();
-        else if (key == u"otp" || key.startsWith(u"TOTP ") || key.startsWith(u"TimeOtp-")) ++entry.otpSeeds;
-        else if (!value.empty()) ++entry.customFields;
+        if (key == u"Title")
+            entry.title = text();
+        else if (key == u"UserName")
+            entry.userName = text();
+        else if (key == u"Password")
+            entry.password = std::move(value);
+        else if (key == u"URL")
+            entry.url = text();
+        else if (key == u"Notes")
+            entry.notes = text();
+        else if (key == u"otp" || key.startsWith(u"TOTP ") || key.startsWith(u"TimeOtp-"))
+            ++entry.otpSeeds;
+        else if (!value.empty())
+            ++entry.customFields;
     }
     void AutoType(CForeignEntry& entry) {
         while (m_xml.readNextStartElement()) {
@@ -164,7 +195,8 @@ private:
                 while (m_xml.readNextStartElement()) {
                     if (m_xml.name() == u"Window" && entry.autoTypeWindow.empty())
                         entry.autoTypeWindow = m_xml.readElementText().toStdString();
-                    else Skip();
+                    else
+                        Skip();
                 }
             } else {
                 Skip();

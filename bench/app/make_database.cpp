@@ -38,7 +38,8 @@ Login Make(int i, bool web) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
         password += static_cast<char>('!' + x % 90);
     }
-    if (web) return {"Site " + n, "user" + n + "@mail.example", password, "Shop " + n, "https://s" + n + ".example/login"};
+    if (web)
+        return {"Site " + n, "user" + n + "@mail.example", password, "Shop " + n, "https://s" + n + ".example/login"};
     return {"Program " + n, "user" + n, password, "Host " + n, {}};
 }
 
@@ -46,12 +47,23 @@ std::string Xml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -92,7 +104,8 @@ int main(int argc, char** argv) {
     std::ofstream xml;
     if (argc == 4) {
         xml.open(argv[3]);
-        xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KeePassFile><Meta><Generator>qk_make_bench_database</Generator>"
+        xml << "<?xml version=\"1.0\" "
+               "encoding=\"UTF-8\"?>\n<KeePassFile><Meta><Generator>qk_make_bench_database</Generator>"
                "</Meta><Root><Group><UUID>"
             << Uuid(0xFFFFFFFFu) << "</UUID><Name>Bench</Name>\n";
     }

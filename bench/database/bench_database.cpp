@@ -105,7 +105,8 @@ void BM_FindTextMiss(benchmark::State& state) {
     bool caseSensitive = state.range(0) != 0;
     for (auto _ : state) {
         CDbSearchState st;
-        st.options = 0x0004 | 0x0008 | 0x0010 | 0x0002 | 0x0080 | 0x0100 | 0x0200 | 0x0400 | (caseSensitive ? 0x0020 : 0);
+        st.options =
+            0x0004 | 0x0008 | 0x0010 | 0x0002 | 0x0080 | 0x0100 | 0x0200 | 0x0400 | (caseSensitive ? 0x0020 : 0);
         st.text = "no such text";
         benchmark::DoNotOptimize(db.FindText(st));
     }

@@ -51,7 +51,9 @@ struct CFixture {
         std::ifstream in(path, std::ios::binary);
         const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const size_t h = qk::storage::DatabaseFileHeader().size();
-        auto u32 = [&](size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24; };
+        auto u32 = [&](size_t at) {
+            return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t(file[at + 3]) << 24;
+        };
         padded = u32(4 + h);
         compressed = u32(8 + h);
         plain = u32(12 + h);
@@ -65,7 +67,8 @@ struct CFixture {
     void Decrypt(uint8_t* out, const uint8_t* in, size_t n) const {
         gcry_cipher_hd_t hd;
         uint8_t keyBytes[16];
-        for (int i = 0; i < 16; ++i) keyBytes[i] = static_cast<uint8_t>(std::stoi(key.substr(size_t(2 * i), 2), nullptr, 16));
+        for (int i = 0; i < 16; ++i)
+            keyBytes[i] = static_cast<uint8_t>(std::stoi(key.substr(size_t(2 * i), 2), nullptr, 16));
         const uint8_t iv[16] = {};
         gcry_cipher_open(&hd, GCRY_CIPHER_AES128, GCRY_CIPHER_MODE_CBC, 0);
         gcry_cipher_setkey(hd, keyBytes, 16);
@@ -194,7 +197,9 @@ void BM_OpenRatio(benchmark::State& state) {
     CFixture& f = Fixture();
     std::vector<uint8_t> block(f.padded), out(f.plain);
     std::vector<double> replacing, first;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
     for (auto _ : state) {
         const auto t0 = Clock::now();

@@ -45,8 +45,8 @@ struct CFixture {
 
         std::ifstream in(path, std::ios::binary);
         file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        const size_t tail = 4 + qk::storage::HardenedFileHeader().size() + qk::storage::kCostFieldsSize +
-                            qk::storage::kSaltSize;
+        const size_t tail =
+            4 + qk::storage::HardenedFileHeader().size() + qk::storage::kCostFieldsSize + qk::storage::kSaltSize;
         nonceAt = tail;
         compressed = qk::GetLe32(file.data() + tail + 12 + 32);
         plain = qk::GetLe32(file.data() + tail + 12 + 32 + 4);

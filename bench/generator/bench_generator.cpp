@@ -18,7 +18,10 @@ void BM_Generate(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(BM_Generate)->ArgNames({"method", "length"})->ArgsProduct({{1, 2, 3}, {8, 128}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Generate)
+    ->ArgNames({"method", "length"})
+    ->ArgsProduct({{1, 2, 3}, {8, 128}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,12 +14,10 @@
 
 namespace {
 
-void BM_Fingerprint(benchmark::State& state)
-{
+void BM_Fingerprint(benchmark::State& state) {
     const auto block = qk::BuildTargetBlock(qk::kMatchAll, "/usr/lib/firefox/firefox", "Sign in - Mail",
                                             "0001/filler>password text/firefox");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qk::Fingerprint(qk::kMatchAll, block));
+    for (auto _ : state) benchmark::DoNotOptimize(qk::Fingerprint(qk::kMatchAll, block));
 }
 BENCHMARK(BM_Fingerprint);
 
@@ -36,8 +34,7 @@ public:
 };
 
 // One focus change into a window that none of `range(0)` automatic logins matches.
-void BM_AutoLoginWalk(benchmark::State& state)
-{
+void BM_AutoLoginWalk(benchmark::State& state) {
     CPwdDatabase db;
     CDbLock lock(&db);
     uint32_t root = 0;
@@ -59,8 +56,7 @@ void BM_AutoLoginWalk(benchmark::State& state)
     qk::CHandledWindows handled(ws);
     qk::CAutoLogin autoLogin(ws, &web, lock, document, handled, requests, nullptr, 10, {},
                              [](std::chrono::milliseconds) {});
-    for (auto _ : state)
-        autoLogin.TargetActivated(101);
+    for (auto _ : state) autoLogin.TargetActivated(101);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AutoLoginWalk)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

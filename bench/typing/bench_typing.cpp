@@ -66,15 +66,17 @@ std::string AsciiText() {
 // 500 characters: Latin, Greek, Cyrillic, CJK and symbols among ASCII, one emoji.
 std::string MixedText() {
     const char* const pieces[] = {
-        "Gr\xC3\xBC\xC3\x9F" "e ",                  // Grüße
-        "d\xC3\xA9j\xC3\xA0 vu ",                   // déjà vu
-        "\xC5\x82\xC3\xB3" "d\xC5\xBA ",             // łódź
-        "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xA9 ",   // αβγδΩ
-        "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C ",   // Жизнь
-        "\xD1\x89\xD1\x91\xD1\x82\xD0\xBA\xD0\xB0 ",   // щётка
-        "\xE4\xB8\xAD\xE6\x96\x87 ",                 // 中文
-        "\xE6\xBC\xA2\xE5\xAD\x97 ",                 // 漢字
-        "\xE2\x82\xAC\xC2\xA3\xC2\xA5 ",             // €£¥
+        "Gr\xC3\xBC\xC3\x9F"
+        "e ",                      // Grüße
+        "d\xC3\xA9j\xC3\xA0 vu ",  // déjà vu
+        "\xC5\x82\xC3\xB3"
+        "d\xC5\xBA ",                                     // łódź
+        "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xA9 ",      // αβγδΩ
+        "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C ",      // Жизнь
+        "\xD1\x89\xD1\x91\xD1\x82\xD0\xBA\xD0\xB0 ",      // щётка
+        "\xE4\xB8\xAD\xE6\x96\x87 ",                      // 中文
+        "\xE6\xBC\xA2\xE5\xAD\x97 ",                      // 漢字
+        "\xE2\x82\xAC\xC2\xA3\xC2\xA5 ",                  // €£¥
         "\xE2\x84\xA2\xC2\xA9\xE2\x88\x9E\xE2\x89\xA0 ",  // ™©∞≠
         "fox 42; ",
     };
@@ -121,7 +123,8 @@ double WindowManagerSwitches() {
     std::ifstream status(std::string("/proc/") + pid + "/status");
     double switches = 0;
     for (std::string line; std::getline(status, line);)
-        if (line.find("ctxt_switches:") != std::string::npos) switches += std::atof(line.substr(line.find(':') + 1).c_str());
+        if (line.find("ctxt_switches:") != std::string::npos)
+            switches += std::atof(line.substr(line.find(':') + 1).c_str());
     return switches;
 }
 
@@ -186,7 +189,8 @@ public:
 
 // One target and one engine for the whole run.
 struct Bench {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qk-bench-typing-" + std::to_string(getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qk-bench-typing-" + std::to_string(getpid()));
     std::unique_ptr<test::TargetProcess> target;
     CX11WindowSystem windows{nullptr};
     CAccessibleFocus accessible;
@@ -251,7 +255,8 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
     for (auto _ : state) {
         b.focus.SetFocus(b.target->Window());
         b.engine.PlaySequence("<CTRL>a<KST><DEL>");
-        b.target->WaitFor([](const test::TargetReport& r) { return r.LastText("user").empty(); }, std::chrono::seconds(3));
+        b.target->WaitFor([](const test::TargetReport& r) { return r.LastText("user").empty(); },
+                          std::chrono::seconds(3));
         b.target->WaitQuiet(std::chrono::milliseconds(200));
         WaitWindowManagerIdle();
         b.keymaps.Take();
@@ -259,13 +264,19 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
         const double switchesBefore = WindowManagerSwitches();
 
         const auto start = Clock::now();
-        if (typer == Typer::kEngine) b.engine.PlaySequence(keyseq::EscapeText(text));
+        if (typer == Typer::kEngine)
+            b.engine.PlaySequence(keyseq::EscapeText(text));
         else if (typer == Typer::kEngineLogin) {
-            if (!SendAsLogin(b, text)) { state.SkipWithError("the login was not sent"); return; }
+            if (!SendAsLogin(b, text)) {
+                state.SkipWithError("the login was not sent");
+                return;
+            }
+        } else if (!RunXdotool(text)) {
+            state.SkipWithError("xdotool failed");
+            return;
         }
-        else if (!RunXdotool(text)) { state.SkipWithError("xdotool failed"); return; }
-        const bool whole = b.target->WaitFor([&text](const test::TargetReport& r) { return r.LastText("user") == text; },
-                                             std::chrono::seconds(20));
+        const bool whole = b.target->WaitFor(
+            [&text](const test::TargetReport& r) { return r.LastText("user") == text; }, std::chrono::seconds(20));
         if (!whole) b.target->WaitQuiet(std::chrono::milliseconds(500));
         const auto end = whole ? Clock::now() : b.target->Report().LastChange();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -285,15 +296,34 @@ void BM_Type(benchmark::State& state, Typer typer, const std::string& text) {
     state.counters["wm_cpu_ms_per_run"] = wmCpu * 1e3 / runs;
     state.counters["wm_switches_per_run"] = wmSwitches / runs;
     state.counters["keymap_changes_per_run"] = static_cast<double>(keymapChanges) / runs;
-    state.counters["chars_per_s"] = benchmark::Counter(static_cast<double>(characters) * runs, benchmark::Counter::kIsRate);
+    state.counters["chars_per_s"] =
+        benchmark::Counter(static_cast<double>(characters) * runs, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BM_Type, engine_ascii, Typer::kEngine, kAsciiText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Type, login_ascii, Typer::kEngineLogin, kAsciiText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Type, xdotool_ascii, Typer::kXdotool, kAsciiText)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Type, engine_mixed, Typer::kEngine, kMixed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Type, login_mixed, Typer::kEngineLogin, kMixed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Type, xdotool_mixed, Typer::kXdotool, kMixed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, engine_ascii, Typer::kEngine, kAsciiText)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, login_ascii, Typer::kEngineLogin, kAsciiText)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, xdotool_ascii, Typer::kXdotool, kAsciiText)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, engine_mixed, Typer::kEngine, kMixed)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, login_mixed, Typer::kEngineLogin, kMixed)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Type, xdotool_mixed, Typer::kXdotool, kMixed)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

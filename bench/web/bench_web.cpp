@@ -33,12 +33,18 @@ std::string Form(const std::string& prefix, int n) {
     for (int i = 0; i < n; ++i) {
         const std::string name = prefix + std::to_string(i);
         switch (i % 10) {
-        case 3: html += "<input type=\"password\" name=\"" + name + "\">"; break;
-        case 5: html += "<input type=\"checkbox\" name=\"" + name + "\">"; break;
+        case 3:
+            html += "<input type=\"password\" name=\"" + name + "\">";
+            break;
+        case 5:
+            html += "<input type=\"checkbox\" name=\"" + name + "\">";
+            break;
         case 7:
             html += "<select name=\"" + name + "\"><option>a</option><option>b</option><option>c</option></select>";
             break;
-        default: html += "<input name=\"" + name + "\">"; break;
+        default:
+            html += "<input name=\"" + name + "\">";
+            break;
         }
     }
     return html + "</form>";
@@ -173,7 +179,8 @@ void BM_BesidePlainScript(benchmark::State& state) {
         state.SkipWithError("plain_devtools.py did not start (python3 and the browser needed)");
         return;
     }
-    const uint32_t fillOptions = ie::kFillCheckTitle | ie::kFillCheckAddress | ie::kFillCheckComplete | ie::kFillCheckOrder;
+    const uint32_t fillOptions =
+        ie::kFillCheckTitle | ie::kFillCheckAddress | ie::kFillCheckComplete | ie::kFillCheckOrder;
     std::vector<double> read, fill, plainRead, plainFill, readRatio, fillRatio;
     for (auto _ : state) {
         const auto t0 = Clock::now();

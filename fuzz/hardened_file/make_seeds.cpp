@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     db.AddEntry(root, std::move(entry));
     CPwdStream logins;
     db.Save(logins);
-    ok = ok && Write(folder + "/login-file", 1, qk::storage::SealHardened(FuzzKey(), ui, logins.Buffer(), uint32_t(logins.Size())));
+    ok = ok && Write(folder + "/login-file", 1,
+                     qk::storage::SealHardened(FuzzKey(), ui, logins.Buffer(), uint32_t(logins.Size())));
     return ok ? 0 : 1;
 }

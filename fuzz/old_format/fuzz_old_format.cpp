@@ -23,7 +23,6 @@
 namespace {
 constexpr std::string_view kFuzzKey = "fuzz key";
 
-
 std::vector<uint8_t> WrapPlainBlock(const uint8_t* data, size_t size) {
     std::vector<uint8_t> block(data, data + size);
     block.resize(std::min<size_t>((block.size() + 4 + 15) & ~size_t(15), 0x20000), 0);

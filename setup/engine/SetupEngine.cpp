@@ -30,7 +30,8 @@ QString CSetupEngine::UninstallCommand(const QString& folder, const QString& lib
         q.replace(u'"', QStringLiteral("\"\"\""));  // splitCommand's form of a quote inside quotes
         return u'"' + q + u'"';
     };
-    return quote(folder + QLatin1String(kRunnerName)) + u' ' + quote(folder + libraryName + QStringLiteral(",RemoveOnly"));
+    return quote(folder + QLatin1String(kRunnerName)) + u' ' +
+           quote(folder + libraryName + QStringLiteral(",RemoveOnly"));
 }
 
 QString CSetupEngine::MenuFolderPath(const QString& name) const { return NormalFolder(m_env.programsFolder + name); }

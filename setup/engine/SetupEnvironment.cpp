@@ -27,7 +27,8 @@ SetupEnvironment SetupEnvironment::FromSystem() {
     const bool root = geteuid() == 0 && qgetenv("QUILLOCK_SETUP_SCOPE") != "user";
     // The desktop folder of the XDG user dirs; when it is HOME itself the user has none.
     const QString desktop = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    if (!desktop.isEmpty() && desktop != env.home && QDir(desktop).exists()) env.desktopFolder = ResolvedFolder(desktop);
+    if (!desktop.isEmpty() && desktop != env.home && QDir(desktop).exists())
+        env.desktopFolder = ResolvedFolder(desktop);
     env.programsFolder = root ? QStringLiteral("/usr/local/share/applications/")
                               : WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                           QStringLiteral("/applications"));
@@ -35,15 +36,35 @@ SetupEnvironment SetupEnvironment::FromSystem() {
     env.machineStore = root ? QStringLiteral("/etc/Tarnwick/LocalMachine.ini")
                             : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                   QStringLiteral("/Tarnwick/LocalMachine.ini");
-    env.defaultInstallFolder = ResolvedFolder(root ? QStringLiteral("/opt/Quillock") : env.home + QStringLiteral("/.local/opt/Quillock"));
-    env.systemFolders = {QStringLiteral("/bin"), QStringLiteral("/boot"), QStringLiteral("/dev"), QStringLiteral("/etc"),
-                         QStringLiteral("/lib"), QStringLiteral("/lib32"), QStringLiteral("/lib64"), QStringLiteral("/opt"),
-                         QStringLiteral("/proc"), QStringLiteral("/root"), QStringLiteral("/run"), QStringLiteral("/sbin"),
-                         QStringLiteral("/srv"), QStringLiteral("/sys"), QStringLiteral("/tmp"), QStringLiteral("/usr"),
-                         QStringLiteral("/usr/local"), QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share"),
-                         QStringLiteral("/var"), QStringLiteral("/home"), QStringLiteral("/media"), QStringLiteral("/mnt"),
-                         env.home + QStringLiteral("/.local"), env.home + QStringLiteral("/.local/share"),
-                         env.home + QStringLiteral("/.config"), QDir::cleanPath(env.programsFolder)};
+    env.defaultInstallFolder =
+        ResolvedFolder(root ? QStringLiteral("/opt/Quillock") : env.home + QStringLiteral("/.local/opt/Quillock"));
+    env.systemFolders = {QStringLiteral("/bin"),
+                         QStringLiteral("/boot"),
+                         QStringLiteral("/dev"),
+                         QStringLiteral("/etc"),
+                         QStringLiteral("/lib"),
+                         QStringLiteral("/lib32"),
+                         QStringLiteral("/lib64"),
+                         QStringLiteral("/opt"),
+                         QStringLiteral("/proc"),
+                         QStringLiteral("/root"),
+                         QStringLiteral("/run"),
+                         QStringLiteral("/sbin"),
+                         QStringLiteral("/srv"),
+                         QStringLiteral("/sys"),
+                         QStringLiteral("/tmp"),
+                         QStringLiteral("/usr"),
+                         QStringLiteral("/usr/local"),
+                         QStringLiteral("/usr/local/share"),
+                         QStringLiteral("/usr/share"),
+                         QStringLiteral("/var"),
+                         QStringLiteral("/home"),
+                         QStringLiteral("/media"),
+                         QStringLiteral("/mnt"),
+                         env.home + QStringLiteral("/.local"),
+                         env.home + QStringLiteral("/.local/share"),
+                         env.home + QStringLiteral("/.config"),
+                         QDir::cleanPath(env.programsFolder)};
     if (!env.desktopFolder.isEmpty()) env.systemFolders << QDir::cleanPath(env.desktopFolder);
     // Linked system folders (/bin → usr/bin) count under both names.
     for (const QString& folder : QStringList(env.systemFolders)) {

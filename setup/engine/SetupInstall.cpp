@@ -20,20 +20,26 @@ namespace {
 // The deepest existing folder on the way to `folder`.
 QString DeepestExisting(const QString& folder) {
     QString existing = WithoutSlash(folder);
-    while (!QFileInfo(existing).isDir() && existing != QStringLiteral("/")) existing = QFileInfo(existing).absolutePath();
+    while (!QFileInfo(existing).isDir() && existing != QStringLiteral("/"))
+        existing = QFileInfo(existing).absolutePath();
     return NormalFolder(existing);
 }
 
 bool ValidMenuName(const QString& name) {
-    return !name.isEmpty() && !name.startsWith(u'/') && QDir::cleanPath(name) == name && !name.startsWith(QStringLiteral("..")) &&
-           !name.contains(QStringLiteral("/../")) && !name.contains(u'\n');
+    return !name.isEmpty() && !name.startsWith(u'/') && QDir::cleanPath(name) == name &&
+           !name.startsWith(QStringLiteral("..")) && !name.contains(QStringLiteral("/../")) && !name.contains(u'\n');
 }
 
 class CInstallRun {
 public:
     CInstallRun(CSetupEngine& engine, SetupState& s, CProgress& progress, ISetupUi& ui,
                 std::function<int(int, int)> fail, std::function<bool(const QString&)> injected)
-        : m_engine(engine), m_s(s), m_progress(progress), m_ui(ui), m_fail(std::move(fail)), m_injected(std::move(injected)) {}
+        : m_engine(engine),
+          m_s(s),
+          m_progress(progress),
+          m_ui(ui),
+          m_fail(std::move(fail)),
+          m_injected(std::move(injected)) {}
 
     int Run() {
         const int result = Steps();
@@ -110,8 +116,7 @@ private:
             const QString name = QFileInfo(path).fileName();
             m_progress.Show(text::kCopyingFile, {name});
             const QString target = m_s.installFolder + name;
-            if (!Copy(path, target, name) &&
-                m_ui.Ask(SetupString(text::kCannotCopy), Buttons::kOkCancel) != kAnswerOk)
+            if (!Copy(path, target, name) && m_ui.Ask(SetupString(text::kCannotCopy), Buttons::kOkCancel) != kAnswerOk)
                 return kErrorCancelled;
             QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
             Record(QStringLiteral("Files/File%1").arg(fileIndex++), name);
@@ -152,7 +157,8 @@ private:
             Shortcut(link);
             if (!guide.isEmpty()) {
                 const QString guideLink = m_menuFolder + SetupString(text::kGuideShortcutName);
-                if (!WriteLinkEntry(guideLink, QStringLiteral("User Guide"), guide, SetupString(text::kGuideDescription)))
+                if (!WriteLinkEntry(guideLink, QStringLiteral("User Guide"), guide,
+                                    SetupString(text::kGuideDescription)))
                     return m_fail(__LINE__, errno ? errno : EACCES);
                 m_rollback << guideLink;
                 Shortcut(guideLink);
@@ -176,7 +182,8 @@ private:
         CUninstallStore store(Env().machineStore, m_s.uninstallKey);
         m_createdKey = !store.Read();
         if (m_injected(QStringLiteral("uninstall")) ||
-            !store.Write({m_s.versionText, program, CSetupEngine::UninstallCommand(m_s.installFolder, m_s.libraryName)}))
+            !store.Write(
+                {m_s.versionText, program, CSetupEngine::UninstallCommand(m_s.installFolder, m_s.libraryName)}))
             return m_fail(__LINE__, EACCES);
 
         // 10. The log is complete.
@@ -243,8 +250,9 @@ private:
 }  // namespace
 
 int CSetupEngine::Install(SetupState& s, CProgress& progress) {
-    CInstallRun run(*this, s, progress, m_ui, [this](int line, int status) { return Fail(line, status); },
-                    [this](const QString& step) { return Injected(step); });
+    CInstallRun run(
+        *this, s, progress, m_ui, [this](int line, int status) { return Fail(line, status); },
+        [this](const QString& step) { return Injected(step); });
     return run.Run();
 }
 

@@ -36,11 +36,16 @@ bool SetText(qk::ISettingsKey& key, const char* name, const QString& text) {
 QString EntryValue(const QString& text) {
     QString out;
     for (QChar c : text) {
-        if (c == u'\\') out += QStringLiteral("\\\\");
-        else if (c == u'\n') out += QStringLiteral("\\n");
-        else if (c == u'\r') out += QStringLiteral("\\r");
-        else if (c == u'\t') out += QStringLiteral("\\t");
-        else out += c;
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else
+            out += c;
     }
     return out;
 }
@@ -65,15 +70,16 @@ std::optional<UninstallEntry> CUninstallStore::Read() const {
     CIniSettingsStore store(m_storePath);
     auto key = store.OpenKey(m_keyPath.toStdString(), false);
     if (!key) return std::nullopt;
-    UninstallEntry entry{TextValue(*key, kValueNames[0]), TextValue(*key, kValueNames[1]), TextValue(*key, kValueNames[2])};
+    UninstallEntry entry{TextValue(*key, kValueNames[0]), TextValue(*key, kValueNames[1]),
+                         TextValue(*key, kValueNames[2])};
     return entry;
 }
 
 bool CUninstallStore::Write(const UninstallEntry& entry) {
     CIniSettingsStore store(m_storePath);
     auto key = store.OpenKey(m_keyPath.toStdString(), true);
-    return key && SetText(*key, kValueNames[0], entry.displayName) && SetText(*key, kValueNames[1], entry.displayIcon) &&
-           SetText(*key, kValueNames[2], entry.uninstallString);
+    return key && SetText(*key, kValueNames[0], entry.displayName) &&
+           SetText(*key, kValueNames[1], entry.displayIcon) && SetText(*key, kValueNames[2], entry.uninstallString);
 }
 
 bool CUninstallStore::Remove() {
@@ -92,8 +98,8 @@ bool WriteProgramEntry(const QString& path, const QString& name, const QString& 
     const QString folder = QFileInfo(program).absolutePath();
     const QString body = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=") + EntryValue(name) +
                          QStringLiteral("\nComment=") + EntryValue(description) + QStringLiteral("\nExec=") +
-                         CXdgAutostartEntry::QuoteExecArgument(program) + QStringLiteral("\nPath=") + EntryValue(folder) +
-                         QStringLiteral("\nIcon=") + EntryValue(icon) +
+                         CXdgAutostartEntry::QuoteExecArgument(program) + QStringLiteral("\nPath=") +
+                         EntryValue(folder) + QStringLiteral("\nIcon=") + EntryValue(icon) +
                          QStringLiteral("\nTerminal=false\nCategories=Utility;Security;\n");
     return WriteEntry(path, body);
 }

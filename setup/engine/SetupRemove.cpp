@@ -72,7 +72,7 @@ int CSetupEngine::StopProgram(const SetupState& s) {
         }
         const int code = stop.exitStatus() == QProcess::NormalExit ? stop.exitCode() : -1;
         if (code == 1) return 0;  // none was running
-        if (code == 4) {  // it has ended; give it a moment to let go of its files
+        if (code == 4) {          // it has ended; give it a moment to let go of its files
             QThread::msleep(1000);
             // A loaded machine may need longer for its last moments: up to 4 s more
             // while the installed program file is still running.
@@ -99,7 +99,8 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
 
     if (!s.foreignUninstall) {
         QSettings log(folder + QStringLiteral("Setup.ini"), QSettings::IniFormat);
-        if (NormalFolder(log.value(QStringLiteral("Files/Folder")).toString()) != folder) refuse(log.value(QStringLiteral("Files/Folder")).toString());
+        if (NormalFolder(log.value(QStringLiteral("Files/Folder")).toString()) != folder)
+            refuse(log.value(QStringLiteral("Files/Folder")).toString());
         if (log.contains(QStringLiteral("Shortcuts/StartMenuBase"))) {
             const QString name = log.value(QStringLiteral("Shortcuts/StartMenuFolder")).toString();
             list.menu = true;
@@ -107,8 +108,10 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
             list.menuBase = NormalFolder(log.value(QStringLiteral("Shortcuts/StartMenuBase")).toString());
             // The menu folder lies inside the applications folder; its base is on the way
             // to it (above applications/ when setup created that too), never above HOME.
-            if (name.isEmpty() || name.startsWith(u'/') || QDir::cleanPath(name) != name || name.startsWith(QStringLiteral("..")) ||
-                !LiesInside(m_env.programsFolder, WithoutSlash(list.menuPath), true) || !NoLinkOnTheWay(list.menuPath + u'x'))
+            if (name.isEmpty() || name.startsWith(u'/') || QDir::cleanPath(name) != name ||
+                name.startsWith(QStringLiteral("..")) ||
+                !LiesInside(m_env.programsFolder, WithoutSlash(list.menuPath), true) ||
+                !NoLinkOnTheWay(list.menuPath + u'x'))
                 refuse(list.menuPath);
             if (!IsAtOrBelow(list.menuBase, list.menuPath) || AboveHome(list.menuBase)) refuse(list.menuBase);
         }
@@ -118,7 +121,8 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
             const QString path = log.value(key).toString();
             const bool inDesktop = !m_env.desktopFolder.isEmpty() && LiesInside(m_env.desktopFolder, path, false);
             const bool inMenu = list.menu && LiesInside(list.menuPath, path, false);
-            if ((!inDesktop && !inMenu) || !path.endsWith(QStringLiteral(".desktop")) || !NoLinkOnTheWay(path)) refuse(path);
+            if ((!inDesktop && !inMenu) || !path.endsWith(QStringLiteral(".desktop")) || !NoLinkOnTheWay(path))
+                refuse(path);
             list.files << path;
         }
         if (!log.contains(QStringLiteral("Files/Base"))) return Fail(__LINE__, kErrorFileNotFound);
@@ -129,14 +133,17 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
             const QString key = QStringLiteral("Files/File%1").arg(i);
             if (!log.contains(key)) break;
             const QString name = log.value(key).toString();
-            if (!IsPlainName(name)) refuse(name);
-            else if (!IsUserDatabase(name)) list.files << folder + name;
+            if (!IsPlainName(name))
+                refuse(name);
+            else if (!IsUserDatabase(name))
+                list.files << folder + name;
         }
         list.files << folder + QStringLiteral("Setup.ini");
         list.startup = log.contains(QStringLiteral("Additional/RunOnSystemStartup"));
     } else {
         // An older generation left no log: its files go, the user's databases stay.
-        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo& entry : entries)
             if (IsRegularOrLink(entry.filePath()) && !IsUserDatabase(entry.fileName())) list.files << entry.filePath();
         list.base = NormalFolder(QFileInfo(WithoutSlash(folder)).absolutePath());
@@ -198,8 +205,10 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
                 const QString spare = root + QString::asprintf("uninst%02d.del", n);
                 if (PathStatus(spare) == 0) continue;
                 moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(spare).constData()) == 0;
-                if (moved) UnlinkPath(spare);
-                else break;
+                if (moved)
+                    UnlinkPath(spare);
+                else
+                    break;
             }
             if (moved) break;
             if (m_ui.Ask(SetupString(text::kCannotDelete), Buttons::kOkCancel) != kAnswerOk) return error;
@@ -208,7 +217,8 @@ int CSetupEngine::Remove(SetupState& s, CProgress& progress) {
 
     if (list.menu) {
         progress.Show(text::kDeletingStartMenu);
-        if (const int error = RemoveFolder(list.menuPath, list.menuBase, list.menuDeleteFiles)) return Fail(__LINE__, error);
+        if (const int error = RemoveFolder(list.menuPath, list.menuBase, list.menuDeleteFiles))
+            return Fail(__LINE__, error);
     }
     progress.Show(text::kDeletingFolder);
     if (const int error = RemoveFolder(folder, list.base, false)) return Fail(__LINE__, error);

@@ -11,23 +11,23 @@ struct SetupState {
     // 3 installed from another copy; once chosen, the action: 0 install,
     // 1 update (reinstall), 2 remove.
     int state = 0;
-    QString launcherName;        // excluded from the copied files ("-o")
-    QString uninstallKey;        // "Kwel"
-    bool foreignUninstall = false;       // the uninstall command is not our runner's
-    bool runningInstalledCopy = false;   // the uninstall command names this very library
-    QString sourceSubfolder;     // "Program/" below the library folder, or empty
-    QString exeName;             // "Quillock"
-    QString versionText;         // first line of the "version" file
-    QString startMenuFolder;     // the menu folder's name
-    QString installFolder;       // always ends in "/"
-    QString installBase;         // Base from the log of an installed copy
+    QString launcherName;               // excluded from the copied files ("-o")
+    QString uninstallKey;               // "Kwel"
+    bool foreignUninstall = false;      // the uninstall command is not our runner's
+    bool runningInstalledCopy = false;  // the uninstall command names this very library
+    QString sourceSubfolder;            // "Program/" below the library folder, or empty
+    QString exeName;                    // "Quillock"
+    QString versionText;                // first line of the "version" file
+    QString startMenuFolder;            // the menu folder's name
+    QString installFolder;              // always ends in "/"
+    QString installBase;                // Base from the log of an installed copy
     bool desktopShortcut = true;
     bool startMenuShortcuts = true;
     bool quickLaunchShortcut = false;  // kept for the log; there is no Quick Launch bar here
     bool runAtStartup = true;
     int osCode = 6;
-    QString libraryFolder;       // this library's folder, ending in "/"
-    QString libraryName;         // this library's file name
+    QString libraryFolder;  // this library's folder, ending in "/"
+    QString libraryName;    // this library's file name
 };
 
 // The action values of `state` once chosen.

@@ -50,18 +50,28 @@ const std::map<int, const char*>& Table() {
         {65, "The version information is corrupted."},
         {66, "User Guide.desktop"},
         {67, "Quillock User Guide document."},
-        {69, "The program is now running and cannot be stopped automatically.\r\nYou can terminate it manually and then click OK or cancel the setup."},
+        {69,
+         "The program is now running and cannot be stopped automatically.\r\nYou can terminate it manually and then "
+         "click OK or cancel the setup."},
         {70, "Quillock 2000"},
         {71, "Removing Installation Files"},
         {72, "Setup is now removing the installation files from your computer."},
         {73, "Updating Installation Files"},
         {74, "Setup is now updating the installation files on your computer."},
-        {75, "The file cannot be deleted because it's in use.\r\nYou can try to delete it one more time by pressing OK."},
-        {76, "The file cannot be copied because the target can be in use.\r\nYou can leave the original version and continue by pressing OK.\r\nOtherwise the setup will be cancelled."},
-        {77, "The file cannot be immediately deleted, because it is in use.\r\nYou should close all running programs and press OK to try again\r\nor restart the setup (or computer) if the problem persists.\r\nCancel will terminate the setup."},
+        {75,
+         "The file cannot be deleted because it's in use.\r\nYou can try to delete it one more time by pressing OK."},
+        {76,
+         "The file cannot be copied because the target can be in use.\r\nYou can leave the original version and "
+         "continue by pressing OK.\r\nOtherwise the setup will be cancelled."},
+        {77,
+         "The file cannot be immediately deleted, because it is in use.\r\nYou should close all running programs and "
+         "press OK to try again\r\nor restart the setup (or computer) if the problem persists.\r\nCancel will "
+         "terminate the setup."},
         {78, "Checking file %1"},
         {79, "The installation information names a path outside the installation:\r\n%1\r\nNothing has been removed."},
-        {80, "This folder cannot hold the installation:\r\n%1\r\nChoose a folder of its own, not your home folder or a system folder."},
+        {80,
+         "This folder cannot hold the installation:\r\n%1\r\nChoose a folder of its own, not your home folder or a "
+         "system folder."},
     };
     return table;
 }

@@ -25,7 +25,7 @@ namespace {
 
 // Kernel 3.2 is the oldest the program's system calls need.
 int OsCode() {
-    utsname name {};
+    utsname name{};
     if (uname(&name) != 0) return 0;
     int major = 0, minor = 0;
     if (std::sscanf(name.release, "%d.%d", &major, &minor) != 2) return 0;
@@ -53,7 +53,7 @@ int RunSetup(uint32_t owner, const char* instance, const char* commandLine) {
         return kErrorOldSystem;
     }
     // This library's own path, split into folder and file name.
-    Dl_info self {};
+    Dl_info self{};
     if (dladdr(reinterpret_cast<void*>(&RunSetup), &self) == 0 || !self.dli_fname) {
         Message(SetupString(text::kCannotStart));
         return kErrorFileNotFound;
@@ -62,7 +62,8 @@ int RunSetup(uint32_t owner, const char* instance, const char* commandLine) {
     s.libraryFolder = NormalFolder(library.absolutePath());
     s.libraryName = library.fileName();
     const QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(commandLine ? commandLine : ""));
-    if (words.contains(QStringLiteral("-o")) && instance) s.launcherName = QFileInfo(QString::fromLocal8Bit(instance)).fileName();
+    if (words.contains(QStringLiteral("-o")) && instance)
+        s.launcherName = QFileInfo(QString::fromLocal8Bit(instance)).fileName();
 
     CWizardUi ui;
     CSetupEngine engine(SetupEnvironment::FromSystem(), ui);

@@ -38,7 +38,8 @@ public:
         : CWizardPage(frame, kPageDestination, false, QStringLiteral("Select Destination Directory"),
                       QStringLiteral("Where should Quillock be installed?")) {
         auto* layout = InteriorLayout(this);
-        layout->addWidget(Text(QStringLiteral("Select the folder where you would like Quillock to be installed, then click Next."), this));
+        layout->addWidget(Text(
+            QStringLiteral("Select the folder where you would like Quillock to be installed, then click Next."), this));
         m_folder = new QLineEdit(this);
         m_folder->setObjectName(QStringLiteral("installFolder"));
         m_folder->setAccessibleName(QStringLiteral("Installation folder"));
@@ -115,8 +116,8 @@ public:
     bool OnSetActive() override {
         const SetupState& s = m_frame.State();
         m_list->clear();
-        const QStringList folders =
-            QDir(m_frame.Engine().Environment().programsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList folders = QDir(m_frame.Engine().Environment().programsFolder)
+                                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         m_list->addItems(folders);
         m_name->setText(s.startMenuFolder);
         m_none->setChecked(!s.startMenuShortcuts);

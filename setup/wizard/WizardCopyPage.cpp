@@ -31,10 +31,12 @@ class CPostedProgress : public IProgressSink {
 public:
     CPostedProgress(QProgressBar* bar, QLabel* label) : m_bar(bar), m_label(label) {}
     void SetPosition(int percent) override {
-        QMetaObject::invokeMethod(m_bar, [bar = m_bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_bar, [bar = m_bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
     }
     void SetText(const QString& text) override {
-        QMetaObject::invokeMethod(m_label, [label = m_label, text] { label->setText(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_label, [label = m_label, text] { label->setText(text); }, Qt::QueuedConnection);
     }
 
 private:
@@ -88,9 +90,12 @@ protected:
         if (done->command != kCompletionCommand) return true;
         m_worker->wait();
         m_frame.actionResult = done->result;
-        if (done->result != 0) m_frame.GoTo(kPageCancelling);
-        else if (m_frame.State().state == kActionRemove) m_frame.End(1);  // a removal ends at once
-        else m_frame.GoTo(kPageCompleting);
+        if (done->result != 0)
+            m_frame.GoTo(kPageCancelling);
+        else if (m_frame.State().state == kActionRemove)
+            m_frame.End(1);  // a removal ends at once
+        else
+            m_frame.GoTo(kPageCompleting);
         return true;
     }
 

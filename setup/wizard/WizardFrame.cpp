@@ -22,7 +22,11 @@ constexpr int kWatermarkWidth = 164;
 }
 
 CWizardPage::CWizardPage(CWizardFrame& frame, int id, bool exterior, QString title, QString subtitle)
-    : QWidget(nullptr), m_frame(frame), m_id(id), m_exterior(exterior), m_titleText(std::move(title)),
+    : QWidget(nullptr),
+      m_frame(frame),
+      m_id(id),
+      m_exterior(exterior),
+      m_titleText(std::move(title)),
       m_subtitleText(std::move(subtitle)) {
     setObjectName(QStringLiteral("page%1").arg(id));
 }
@@ -183,7 +187,8 @@ void CWizardFrame::End(int result) { done(result); }
 
 bool CWizardFrame::ConfirmCancel() {
     QMessageBox box(QMessageBox::Question, SetupString(text::kWizardCaption),
-                    QStringLiteral("Are you sure you want to quit the Setup Wizard?"), QMessageBox::Yes | QMessageBox::No, this);
+                    QStringLiteral("Are you sure you want to quit the Setup Wizard?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("dialog117"));
     return box.exec() == QMessageBox::Yes;
 }

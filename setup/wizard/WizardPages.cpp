@@ -55,10 +55,11 @@ public:
         m_version->setFont(bold);
         layout->addWidget(m_version);
         layout->addSpacing(8);
-        layout->addWidget(Text(QStringLiteral("This wizard installs Quillock on your computer.\n\n"
-                                              "It is recommended that you close all other programs before continuing.\n\n"
-                                              "Click Next to continue, or Cancel to exit Setup."),
-                               this));
+        layout->addWidget(
+            Text(QStringLiteral("This wizard installs Quillock on your computer.\n\n"
+                                "It is recommended that you close all other programs before continuing.\n\n"
+                                "Click Next to continue, or Cancel to exit Setup."),
+                 this));
         layout->addStretch(1);
     }
     bool OnSetActive() override {
@@ -203,7 +204,8 @@ public:
         m_version->setFont(bold);
         layout->addWidget(m_version);
         layout->addSpacing(8);
-        layout->addWidget(Text(QStringLiteral("Quillock is installed on your computer. What do you want to do?"), this));
+        layout->addWidget(
+            Text(QStringLiteral("Quillock is installed on your computer. What do you want to do?"), this));
         m_reinstall = new QRadioButton(QStringLiteral("&Reinstall"), this);
         m_uninstall = new QRadioButton(QStringLiteral("&Uninstall"), this);
         layout->addWidget(m_reinstall);
@@ -244,9 +246,9 @@ private:
 }  // namespace
 
 std::vector<CWizardPage*> CreatePages(CWizardFrame& frame) {
-    return {new CWelcomePage(frame),     new CLicencePage(frame),    CreateDestinationPage(frame),
-            CreateStartMenuPage(frame),  CreateTasksPage(frame),     CreateReadyPage(frame),
-            CreateCopyPage(frame),       new CCompletingPage(frame), new CCancellingPage(frame),
+    return {new CWelcomePage(frame),    new CLicencePage(frame),    CreateDestinationPage(frame),
+            CreateStartMenuPage(frame), CreateTasksPage(frame),     CreateReadyPage(frame),
+            CreateCopyPage(frame),      new CCompletingPage(frame), new CCancellingPage(frame),
             new CMaintenancePage(frame)};
 }
 

@@ -31,7 +31,8 @@ auto CWizardUi::OnGuiThread(F f) {
     using R = decltype(f());
     if (QThread::currentThread() == thread()) return f();
     R result{};
-    QMetaObject::invokeMethod(this, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 

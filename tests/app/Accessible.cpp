@@ -13,7 +13,9 @@ namespace qk::test {
 namespace {
 
 struct Unref {
-    void operator()(gpointer p) const { if (p) g_object_unref(p); }
+    void operator()(gpointer p) const {
+        if (p) g_object_unref(p);
+    }
 };
 using AccessiblePtr = std::unique_ptr<AtspiAccessible, Unref>;
 
@@ -71,18 +73,21 @@ std::optional<QRect> FindAccessible(qint64 pid, const QString& role, const QStri
 
 std::optional<QRect> FindAccessibleIn(qint64 pid, const QString& window, const QString& role, const QString& name) {
     std::optional<QRect> found;
-    Walk(pid, [&](AtspiAccessible* a) {
-        if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;
-        if (Plain(Owned(atspi_accessible_get_name(a, nullptr))) != name) return false;
-        AtspiComponent* component = atspi_accessible_get_component_iface(a);
-        if (!component) return false;
-        AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
-        g_object_unref(component);
-        if (!r) return false;
-        if (r->width > 0 && r->height > 0) found = QRect(r->x, r->y, r->width, r->height);
-        g_free(r);
-        return found.has_value();
-    }, window);
+    Walk(
+        pid,
+        [&](AtspiAccessible* a) {
+            if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;
+            if (Plain(Owned(atspi_accessible_get_name(a, nullptr))) != name) return false;
+            AtspiComponent* component = atspi_accessible_get_component_iface(a);
+            if (!component) return false;
+            AtspiRect* r = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr);
+            g_object_unref(component);
+            if (!r) return false;
+            if (r->width > 0 && r->height > 0) found = QRect(r->x, r->y, r->width, r->height);
+            g_free(r);
+            return found.has_value();
+        },
+        window);
     return found;
 }
 
@@ -108,7 +113,8 @@ std::optional<QRect> WaitAccessible(qint64 pid, const QString& role, const QStri
 namespace {
 
 // Visits the first showing accessible with the role and name; false when none shows.
-bool WithAccessible(qint64 pid, const QString& role, const QString& name, const std::function<void(AtspiAccessible*)>& use) {
+bool WithAccessible(qint64 pid, const QString& role, const QString& name,
+                    const std::function<void(AtspiAccessible*)>& use) {
     bool found = false;
     Walk(pid, [&](AtspiAccessible* a) {
         if (Owned(atspi_accessible_get_role_name(a, nullptr)) != role) return false;

@@ -6,18 +6,15 @@
 
 namespace qk::test {
 
-CAccessibleTree CAccessibleTree::Read(qint64 pid)
-{
+CAccessibleTree CAccessibleTree::Read(qint64 pid) {
     CAccessibleTree tree;
     int code = 0;
-    const QString out = RunTool(CQuillockRun::BinFolder() + QStringLiteral("/accessible_dump"),
-                                {QString::number(pid)}, &code);
-    if (code != 0)
-        return tree;
+    const QString out =
+        RunTool(CQuillockRun::BinFolder() + QStringLiteral("/accessible_dump"), {QString::number(pid)}, &code);
+    if (code != 0) return tree;
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 6)
-            continue;
+        if (f.size() < 6) continue;
         AccessibleNode node;
         node.depth = f[0].toInt();
         node.role = f[1];
@@ -38,25 +35,20 @@ CAccessibleTree CAccessibleTree::Read(qint64 pid)
     return tree;
 }
 
-const AccessibleNode* CAccessibleTree::Find(const QString& role, const QString& name) const
-{
+const AccessibleNode* CAccessibleTree::Find(const QString& role, const QString& name) const {
     for (const AccessibleNode& node : m_nodes)
-        if (node.showing && node.role == role && (name.isEmpty() || node.name == name))
-            return &node;
+        if (node.showing && node.role == role && (name.isEmpty() || node.name == name)) return &node;
     return nullptr;
 }
 
-QVector<AccessibleNode> CAccessibleTree::All(const QString& role) const
-{
+QVector<AccessibleNode> CAccessibleTree::All(const QString& role) const {
     QVector<AccessibleNode> found;
     for (const AccessibleNode& node : m_nodes)
-        if (node.showing && node.role == role)
-            found.push_back(node);
+        if (node.showing && node.role == role) found.push_back(node);
     return found;
 }
 
-std::string CAccessibleTree::Dump() const
-{
+std::string CAccessibleTree::Dump() const {
     std::string text;
     for (const AccessibleNode& node : m_nodes)
         text += std::string(size_t(node.depth) * 2, ' ') + node.role.toStdString() + " \"" + node.name.toStdString() +
@@ -64,12 +56,11 @@ std::string CAccessibleTree::Dump() const
     return text;
 }
 
-void ClickNode(const AccessibleNode& node)
-{
+void ClickNode(const AccessibleNode& node) {
     // No --sync: it waits for a motion that never comes when the pointer is there already.
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(node.x + node.width / 2),
-                                        QString::number(node.y + node.height / 2), QStringLiteral("click"),
-                                        QStringLiteral("1")});
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(node.x + node.width / 2),
+             QString::number(node.y + node.height / 2), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 }  // namespace qk::test

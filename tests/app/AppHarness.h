@@ -52,8 +52,7 @@ private:
     QString m_stderr;
 };
 
-bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(15));
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // xdotool and friends on the session's display.
 QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr);

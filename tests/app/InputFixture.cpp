@@ -4,8 +4,7 @@ namespace qk::test {
 
 using namespace std::chrono_literals;
 
-AppLogin ToolkitLogin(Toolkit toolkit, int quickSlot, const std::string& password, const std::string& title)
-{
+AppLogin ToolkitLogin(Toolkit toolkit, int quickSlot, const std::string& password, const std::string& title) {
     AppLogin login;
     login.name = std::string("Target ") + ToolkitName(toolkit);
     login.userName = "alice";
@@ -17,44 +16,38 @@ AppLogin ToolkitLogin(Toolkit toolkit, int quickSlot, const std::string& passwor
     return login;
 }
 
-void CInputTest::Prepare(CTestDatabase& db)
-{
+void CInputTest::Prepare(CTestDatabase& db) {
     m_database = m_folders.Root() + QStringLiteral("/Logins.pwd");
     ASSERT_TRUE(db.Save(m_database));
     OpenAtStart(m_folders, m_database);
 }
 
-void CInputTest::StartQuillock()
-{
+void CInputTest::StartQuillock() {
     m_app = std::make_unique<CQuillockRun>(m_folders);
     ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Logins.pwd")); }));
 }
 
-std::unique_ptr<CTargetProgram> CInputTest::StartTarget(const QString& name, Toolkit toolkit, const QString& title)
-{
+std::unique_ptr<CTargetProgram> CInputTest::StartTarget(const QString& name, Toolkit toolkit, const QString& title) {
     auto target = std::make_unique<CTargetProgram>(m_folders.Root() + QLatin1Char('/') + name, title, toolkit);
     EXPECT_FALSE(target->WaitReady().isEmpty()) << ToolkitName(toolkit) << " target did not come up";
     return target;
 }
 
-void CInputTest::Activate(const QString& window)
-{
+void CInputTest::Activate(const QString& window) {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
     WaitUntil([] { return false; }, 400ms);  // the focus report travels through the hook library
 }
 
 void CInputTest::Keys(const QString& keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
 
-QString CInputTest::WaitForWindow(const QString& title)
-{
+QString CInputTest::WaitForWindow(const QString& title) {
     QStringList windows;
     WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid(), title)).isEmpty(); });
     return windows.isEmpty() ? QString() : windows.first();
 }
 
-QString CInputTest::OpenLoginList()
-{
+QString CInputTest::OpenLoginList() {
     QStringList windows;
     for (int attempt = 0; attempt < 3 && windows.isEmpty(); ++attempt) {
         Keys(QStringLiteral("alt+z"));
@@ -63,8 +56,7 @@ QString CInputTest::OpenLoginList()
     return windows.isEmpty() ? QString() : windows.first();
 }
 
-int CInputTest::Uninstall()
-{
+int CInputTest::Uninstall() {
     CQuillockRun uninstall(m_folders, {QStringLiteral("/u")});
     uninstall.WaitExit(30s);
     return m_app->WaitExit(30s);

@@ -10,22 +10,22 @@ namespace qk::test {
 
 namespace {
 
-QStringList ReadLines(const QString& path)
-{
+QStringList ReadLines(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 }  // namespace
 
-const char* ToolkitName(Toolkit toolkit)
-{
+const char* ToolkitName(Toolkit toolkit) {
     switch (toolkit) {
-        case Toolkit::kQt: return "Qt";
-        case Toolkit::kGtk: return "GTK3";
-        case Toolkit::kTk: return "Tk";
+    case Toolkit::kQt:
+        return "Qt";
+    case Toolkit::kGtk:
+        return "GTK3";
+    case Toolkit::kTk:
+        return "Tk";
     }
     return "?";
 }
@@ -35,35 +35,32 @@ namespace {
 const QString kPython = QStringLiteral("/usr/bin/python3");
 }  // namespace
 
-QString CTargetProgram::ProgramFileName(Toolkit toolkit)
-{
-    if (toolkit == Toolkit::kQt)
-        return QStringLiteral("qk_target_app");
+QString CTargetProgram::ProgramFileName(Toolkit toolkit) {
+    if (toolkit == Toolkit::kQt) return QStringLiteral("qk_target_app");
     return QFileInfo(QFileInfo(kPython).canonicalFilePath()).fileName();
 }
 
 CTargetProgram::CTargetProgram(const QString& outFile, const QString& title, Toolkit toolkit, const QString& program)
-    : m_out(outFile)
-{
+    : m_out(outFile) {
     QFile::remove(outFile);
-    const QStringList args{QStringLiteral("--out"), outFile, QStringLiteral("--title"), title,
+    const QStringList args{QStringLiteral("--out"),   outFile,
+                           QStringLiteral("--title"), title,
                            QStringLiteral("--focus"), QStringLiteral("user")};
     if (toolkit == Toolkit::kQt) {
-        m_process.start(program.isEmpty() ? qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app") : program,
-                        args);
+        m_process.start(
+            program.isEmpty() ? qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app") : program, args);
     } else {
-        const QString script = qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/") +
-                               (toolkit == Toolkit::kGtk ? QStringLiteral("gtk_target.py") : QStringLiteral("tk_target.py"));
+        const QString script =
+            qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/") +
+            (toolkit == Toolkit::kGtk ? QStringLiteral("gtk_target.py") : QStringLiteral("tk_target.py"));
         // -B: no byte-code files in the source tree.
         m_process.start(kPython, QStringList{QStringLiteral("-B"), script} + args);
     }
     m_process.waitForStarted();
 }
 
-void CTargetProgram::Kill()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
+void CTargetProgram::Kill() {
+    if (m_process.state() == QProcess::NotRunning) return;
     m_process.kill();
     m_process.waitForFinished(3000);
 }
@@ -72,10 +69,8 @@ QStringList CTargetProgram::Lines() const { return ReadLines(m_out); }
 
 CTargetProgram::~CTargetProgram() { Close(); }
 
-void CTargetProgram::Close()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
+void CTargetProgram::Close() {
+    if (m_process.state() == QProcess::NotRunning) return;
     m_process.terminate();
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();
@@ -83,8 +78,7 @@ void CTargetProgram::Close()
     }
 }
 
-QString CTargetProgram::WaitReady()
-{
+QString CTargetProgram::WaitReady() {
     WaitUntil([&] {
         for (const QString& line : ReadLines(m_out))
             if (line.startsWith(QStringLiteral("ready "))) {
@@ -96,8 +90,7 @@ QString CTargetProgram::WaitReady()
     return m_window;
 }
 
-QString CTargetProgram::FieldText(const QString& field) const
-{
+QString CTargetProgram::FieldText(const QString& field) const {
     QString text;
     const QString prefix = QStringLiteral("text ") + field + QLatin1Char(' ');
     for (const QString& line : ReadLines(m_out)) {
@@ -109,17 +102,14 @@ QString CTargetProgram::FieldText(const QString& field) const
     return text;
 }
 
-int CTargetProgram::Fills(const QString& field) const
-{
+int CTargetProgram::Fills(const QString& field) const {
     int fills = 0;
     bool empty = true;
     const QString prefix = QStringLiteral("text ") + field;
     for (const QString& line : ReadLines(m_out)) {
-        if (!line.startsWith(prefix))
-            continue;
+        if (!line.startsWith(prefix)) continue;
         const bool nowEmpty = line.size() <= prefix.size() + 1;
-        if (empty && !nowEmpty)
-            ++fills;
+        if (empty && !nowEmpty) ++fills;
         empty = nowEmpty;
     }
     return fills;

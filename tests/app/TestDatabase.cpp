@@ -20,16 +20,14 @@
 
 namespace qk::test {
 
-CTestDatabase::CTestDatabase() : m_db(std::make_unique<CPwdDatabase>())
-{
+CTestDatabase::CTestDatabase() : m_db(std::make_unique<CPwdDatabase>()) {
     // The file header text is string 1007 of the table.
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
 }
 
 CTestDatabase::~CTestDatabase() = default;
 
-uint32_t CTestDatabase::AddAppLogin(const AppLogin& login)
-{
+uint32_t CTestDatabase::AddAppLogin(const AppLogin& login) {
     auto entry = std::make_unique<CPwdAppItem>();
     entry->SetName(login.name);
     entry->SetUserName(login.userName);
@@ -43,13 +41,11 @@ uint32_t CTestDatabase::AddAppLogin(const AppLogin& login)
     uint32_t root = 0;
     m_db->RootFolder(kKindApp, &root);
     m_db->AddEntry(root, std::move(entry));
-    if (login.quickSlot >= 0)
-        m_db->AssignQuickSlot(raw->Id(), login.quickSlot, true);
+    if (login.quickSlot >= 0) m_db->AssignQuickSlot(raw->Id(), login.quickSlot, true);
     return raw->Id();
 }
 
-uint32_t CTestDatabase::AddNote(const std::string& name, const std::string& text, uint16_t flags, int quickSlot)
-{
+uint32_t CTestDatabase::AddNote(const std::string& name, const std::string& text, uint16_t flags, int quickSlot) {
     auto entry = CreatePwdEntry(kKindNote);
     entry->SetName(name);
     entry->SetComment(text);
@@ -58,14 +54,12 @@ uint32_t CTestDatabase::AddNote(const std::string& name, const std::string& text
     uint32_t root = 0;
     m_db->RootFolder(kKindNote, &root);
     m_db->AddEntry(root, std::move(entry));
-    if (quickSlot >= 0)
-        m_db->AssignQuickSlot(raw->Id(), quickSlot, true);
+    if (quickSlot >= 0) m_db->AssignQuickSlot(raw->Id(), quickSlot, true);
     return raw->Id();
 }
 
 uint32_t CTestDatabase::AddWebLogin(const std::string& name, std::unique_ptr<CIePageInfo> page, uint16_t webMode,
-                                    uint16_t flags, int quickSlot)
-{
+                                    uint16_t flags, int quickSlot) {
     auto entry = std::make_unique<CPwdWebItem>();
     entry->SetName(name);
     entry->SetPage(std::move(page));
@@ -75,13 +69,11 @@ uint32_t CTestDatabase::AddWebLogin(const std::string& name, std::unique_ptr<CIe
     uint32_t root = 0;
     m_db->RootFolder(kKindWeb, &root);
     m_db->AddEntry(root, std::move(entry));
-    if (quickSlot >= 0)
-        m_db->AssignQuickSlot(raw->Id(), quickSlot, true);
+    if (quickSlot >= 0) m_db->AssignQuickSlot(raw->Id(), quickSlot, true);
     return raw->Id();
 }
 
-bool CTestDatabase::Save(const QString& path, bool classic)
-{
+bool CTestDatabase::Save(const QString& path, bool classic) {
     CDbLock lock(m_db.get());
     CPwdCipher cipher;
     cipher.SetKey(std::string_view());
@@ -93,8 +85,7 @@ bool CTestDatabase::Save(const QString& path, bool classic)
 
 namespace {
 
-std::unique_ptr<ISettingsKey> SettingsKey(const CTestFolders& folders)
-{
+std::unique_ptr<ISettingsKey> SettingsKey(const CTestFolders& folders) {
     static std::unique_ptr<CIniSettingsStore> store;
     store = std::make_unique<CIniSettingsStore>(folders.Config() + QStringLiteral("/Tarnwick/CurrentUser.ini"));
     return store->OpenKey("Software\\Tarnwick\\Quillock\\Settings", true);
@@ -102,42 +93,33 @@ std::unique_ptr<ISettingsKey> SettingsKey(const CTestFolders& folders)
 
 }  // namespace
 
-void SetSetting(const CTestFolders& folders, const std::string& name, uint32_t value)
-{
+void SetSetting(const CTestFolders& folders, const std::string& name, uint32_t value) {
     const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    if (auto key = SettingsKey(folders))
-        key->SetValue(name, ValueType::kNumber, bytes);
+    if (auto key = SettingsKey(folders)) key->SetValue(name, ValueType::kNumber, bytes);
 }
 
-void SetSetting(const CTestFolders& folders, const std::string& name, const std::string& text)
-{
+void SetSetting(const CTestFolders& folders, const std::string& name, const std::string& text) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
-    if (auto key = SettingsKey(folders))
-        key->SetValue(name, ValueType::kText, bytes);
+    if (auto key = SettingsKey(folders)) key->SetValue(name, ValueType::kText, bytes);
 }
 
-std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, const std::string& name)
-{
+std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, const std::string& name) {
     auto key = SettingsKey(folders);
-    if (!key)
-        return std::nullopt;
+    if (!key) return std::nullopt;
     auto value = key->QueryValue(name);
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     return value->data;
 }
 
-std::optional<std::string> StoredPassword(const QString& path, const std::string& name)
-{
+std::optional<std::string> StoredPassword(const QString& path, const std::string& name) {
     // Read back by quillock-cli, the program's own reader for every file format.
     QProcess cli;
     cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
               {QStringLiteral("export"), path, QStringLiteral("--with-passwords"), QStringLiteral("--password-stdin")});
     cli.write("\n");
     cli.closeWriteChannel();
-    if (!cli.waitForFinished(20000) || cli.exitCode() != 0)
-        return std::nullopt;
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) return std::nullopt;
     const QJsonObject exported = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
     for (const QJsonValue& folder : exported.value(QStringLiteral("folders")).toArray())
         for (const QJsonValue& entry : folder.toObject().value(QStringLiteral("entries")).toArray())
@@ -146,8 +128,7 @@ std::optional<std::string> StoredPassword(const QString& path, const std::string
     return std::nullopt;
 }
 
-void OpenAtStart(const CTestFolders& folders, const QString& database)
-{
+void OpenAtStart(const CTestFolders& folders, const QString& database) {
     SetSetting(folders, "DefFilePath", database.toStdString());
     SetSetting(folders, "AutoReadAtStart", 1u);
 }

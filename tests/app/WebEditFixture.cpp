@@ -93,18 +93,22 @@ int CWebEditTest::Quit() {
     CQuillockRun quit(m_folders, {QStringLiteral("/u")});
     quit.WaitExit(30s);
     // Using a login records it among the recent ones: the exit may ask to save.
-    WaitUntil([&] {
-        if (const auto no = FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("No"))) ClickAt(*no);
-        return !m_app->Running();
-    }, 30s);
+    WaitUntil(
+        [&] {
+            if (const auto no = FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("No")))
+                ClickAt(*no);
+            return !m_app->Running();
+        },
+        30s);
     if (m_app->Running()) ADD_FAILURE() << "still running after /u: " << AccessibleDump(Pid()).toStdString();
     return m_app->WaitExit(5s);
 }
 
 QJsonObject CWebEditTest::ExportedEntry(const QString& name) const {
     QProcess cli;
-    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
-              {QStringLiteral("export"), m_database, QStringLiteral("--with-passwords"), QStringLiteral("--password-stdin")});
+    cli.start(
+        CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
+        {QStringLiteral("export"), m_database, QStringLiteral("--with-passwords"), QStringLiteral("--password-stdin")});
     cli.write("\n");
     cli.closeWriteChannel();
     if (!cli.waitForFinished(20000) || cli.exitCode() != 0) return {};

@@ -16,18 +16,15 @@ namespace {
 constexpr int kMaxDepth = 40;
 constexpr int kMaxChildren = 400;
 
-std::string Clean(gchar* owned)
-{
+std::string Clean(gchar* owned) {
     std::string text = owned ? owned : "";
     g_free(owned);
     for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return text;
 }
 
-void Dump(AtspiAccessible* node, int depth)
-{
+void Dump(AtspiAccessible* node, int depth) {
     const std::string role = Clean(atspi_accessible_get_role_name(node, nullptr));
     const std::string name = Clean(atspi_accessible_get_name(node, nullptr));
     const std::string description = Clean(atspi_accessible_get_description(node, nullptr));
@@ -47,10 +44,8 @@ void Dump(AtspiAccessible* node, int depth)
         g_object_unref(states);
     }
     std::printf("%d\t%s\t%s\t%s\t%d,%d,%d,%d\t%s%s%s\n", depth, role.c_str(), name.c_str(), description.c_str(), x, y,
-                w, h, showing ? "showing " : "", enabled ? "enabled " : "",
-                selected ? "selected" : "");
-    if (depth >= kMaxDepth)
-        return;
+                w, h, showing ? "showing " : "", enabled ? "enabled " : "", selected ? "selected" : "");
+    if (depth >= kMaxDepth) return;
     const int count = atspi_accessible_get_child_count(node, nullptr);
     for (int i = 0; i < count && i < kMaxChildren; ++i) {
         if (AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr)) {
@@ -62,24 +57,20 @@ void Dump(AtspiAccessible* node, int depth)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: accessible_dump PID\n");
         return 2;
     }
     const unsigned pid = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
-    if (atspi_init() < 0)
-        return 1;
+    if (atspi_init() < 0) return 1;
     AtspiAccessible* desktop = atspi_get_desktop(0);
-    if (!desktop)
-        return 1;
+    if (!desktop) return 1;
     const int count = atspi_accessible_get_child_count(desktop, nullptr);
     int found = 0;
     for (int i = 0; i < count; ++i) {
         AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (!app)
-            continue;
+        if (!app) continue;
         if (atspi_accessible_get_process_id(app, nullptr) == pid) {
             Dump(app, 0);
             found = 1;

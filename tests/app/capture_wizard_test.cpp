@@ -28,7 +28,8 @@ protected:
     void Next() { PressWhenEnabled(QStringLiteral("Next >")); }
     void Drag(QPoint from, QPoint to) {
         const auto move = [](QPoint at) {
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+            RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                QString::number(at.x()), QString::number(at.y())});
         };
         move(from);
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -68,7 +69,8 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
     ASSERT_FALSE(wizard.isEmpty());
     Picture(wizard, QStringLiteral("capture-wizard-1-start.png"));
     ASSERT_NO_FATAL_FAILURE(Next());
-    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
+    ASSERT_NO_FATAL_FAILURE(
+        Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
     Picture(wizard, QStringLiteral("capture-wizard-2-source.png"));
     ASSERT_NO_FATAL_FAILURE(Next());
 
@@ -78,7 +80,8 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
     // The page is read while the wizard is in front.
     WaitUntil([&] { return VisibleWindows(Pid(), QStringLiteral("Shop login")).size() > 0; }, 20s);
     Activate(wizard);
-    ASSERT_TRUE(WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s));
     Picture(wizard, QStringLiteral("capture-wizard-3-open-address.png"));
     ASSERT_NO_FATAL_FAILURE(Next());
 
@@ -108,7 +111,8 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Shop")));
     Keys(QStringLiteral("Return"));
     std::vector<PostedForm> posts;
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
+        << m_app->ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "carol");
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");
     EXPECT_EQ(posts[0].fields.count("keep"), 0u);
@@ -123,7 +127,8 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
 
 // Posts the first text and password field's values once both are filled (the simple login never submits).
 const char kOtherPage[] =
-    "<html><head><title>Other site</title></head><body><form><input name=\"login\"><input type=\"password\" name=\"secret\">"
+    "<html><head><title>Other site</title></head><body><form><input name=\"login\"><input type=\"password\" "
+    "name=\"secret\">"
     "</form><script>let sent = false; setInterval(() => { const f = document.forms[0];"
     " if (!sent && f.login.value && f.secret.value) { sent = true; fetch('/seen', {method: 'POST',"
     " body: new URLSearchParams({login: f.login.value, secret: f.secret.value})}); } }, 100);</script></body></html>";
@@ -138,7 +143,8 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     ASSERT_FALSE(wizard.isEmpty());
     ASSERT_NO_FATAL_FAILURE(Next());
     // A browser window of the program, opened on the address page first ...
-    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
+    ASSERT_NO_FATAL_FAILURE(
+        Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
     ASSERT_NO_FATAL_FAILURE(Next());
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("Page address")));
     Type(QString::fromStdString(m_server.Url("/login")));
@@ -148,20 +154,24 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     // ... then back, and the other source: pointing at that window.
     Activate(wizard);
     ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("< Back")));
-    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Point at a browser window that shows it")));
+    ASSERT_NO_FATAL_FAILURE(
+        Press(QStringLiteral("radio button"), QStringLiteral("Point at a browser window that shows it")));
     ASSERT_NO_FATAL_FAILURE(Next());
     ASSERT_FALSE(FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Open")));
     // The browser window beside the wizard, where the pointer can reach it.
     const WindowGeometry sheet = Geometry(wizard);
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), wizard, QStringLiteral("0"), QStringLiteral("0")});
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("windowmove"), QStringLiteral("--sync"), wizard, QStringLiteral("0"), QStringLiteral("0")});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), browser.first(),
                                         QString::number(sheet.width + 20), QStringLiteral("0")});
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), browser.first(), QStringLiteral("500"), QStringLiteral("400")});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QStringLiteral("--sync"), browser.first(),
+                                        QStringLiteral("500"), QStringLiteral("400")});
     Activate(wizard);
     const auto pick = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
     ASSERT_TRUE(pick) << AccessibleDump(Pid()).toStdString();
     Drag(pick->center(), Centre(browser.first()));
-    ASSERT_TRUE(WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s))
         << AccessibleDump(Pid()).toStdString();
     Picture(wizard, QStringLiteral("capture-wizard-6-point-at-window.png"));
     ASSERT_NO_FATAL_FAILURE(Next());
@@ -179,8 +189,10 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
 
     // The simple login: a user name and a password, for any page.
     ASSERT_NO_FATAL_FAILURE(wizard = OpenWizard());
-    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"),
-                                  QStringLiteral("Simple login: a user name and a password that fill the first text and password field of any page")));
+    ASSERT_NO_FATAL_FAILURE(
+        Press(QStringLiteral("radio button"),
+              QStringLiteral(
+                  "Simple login: a user name and a password that fill the first text and password field of any page")));
     ASSERT_NO_FATAL_FAILURE(Next());
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("User name")));
     Type(QStringLiteral("sam"));
@@ -206,7 +218,8 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Pointed")));
     Keys(QStringLiteral("Return"));
     std::vector<PostedForm> posts;
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
+        << m_app->ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "dave");
     EXPECT_EQ(posts[0].fields["pass"], "pointed");
 
@@ -225,7 +238,8 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
     ASSERT_TRUE(picker) << AccessibleDump(Pid()).toStdString();
     Drag(picker->center(), Centre(browser.first()));
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
+        << m_app->ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].path, "/seen");
     EXPECT_EQ(posts[0].fields["login"], "sam");
     EXPECT_EQ(posts[0].fields["secret"], "anywhere");
@@ -281,7 +295,8 @@ TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Captured")));
     Keys(QStringLiteral("Return"));
     std::vector<PostedForm> posts;
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
+        << m_app->ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "erin");
     EXPECT_EQ(posts[0].fields["pass"], "cli-pass");
     EXPECT_EQ(posts[0].fields["go"], "Sign in");
@@ -298,7 +313,8 @@ TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
     Type(QString::fromStdString(m_server.Url("/other")));
     Keys(QStringLiteral("Return"));
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(browser.first()).startsWith(QStringLiteral("Other site")); }, 20s));
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), browser.first(), QStringLiteral("700"), QStringLiteral("0")});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), browser.first(),
+                                        QStringLiteral("700"), QStringLiteral("0")});
     Activate(MainWindow());
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("Any site")));
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("menu item"), QStringLiteral("Login")));
@@ -306,7 +322,8 @@ TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
     const auto picker = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
     ASSERT_TRUE(picker) << AccessibleDump(Pid()).toStdString();
     Drag(picker->center(), Centre(browser.first()));
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s)) << m_app->ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
+        << m_app->ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["login"], "frank");
     EXPECT_EQ(posts[0].fields["secret"], "simple-pass");
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();

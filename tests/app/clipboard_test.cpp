@@ -14,11 +14,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString ReaderScript() { return qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/clip_reader.py"); }
+QString ReaderScript() {
+    return qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/clip_reader.py");
+}
 
 // "'text'\thint", or "None\t" when the clipboard is empty.
-QString ReadClipboard()
-{
+QString ReadClipboard() {
     QProcess reader;
     reader.start(QStringLiteral("python3"), {ReaderScript(), QStringLiteral("read")});
     reader.waitForFinished(10000);
@@ -27,8 +28,7 @@ QString ReadClipboard()
 
 class Clipboard : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const QString database = m_folders.Root() + QStringLiteral("/Clip.pwd");
         CTestDatabase db;
         AppLogin login;
@@ -39,21 +39,20 @@ protected:
         ASSERT_TRUE(db.Save(database));
         OpenAtStart(m_folders, database);
     }
-    void Start(uint32_t clearSeconds)
-    {
+    void Start(uint32_t clearSeconds) {
         SetSetting(m_folders, "ClipboardClearSeconds", clearSeconds);
         m_app = std::make_unique<CQuillockRun>(m_folders);
         ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); }, 60s)) << m_app->ErrorOutput().toStdString();
         CQuillockRun second(m_folders);  // shows the main window
         ASSERT_EQ(second.WaitExit(60s), 0);
         QStringList windows;
-        ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid(), QStringLiteral("Clip.pwd"))).isEmpty(); }, 60s));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !(windows = VisibleWindows(m_app->Pid(), QStringLiteral("Clip.pwd"))).isEmpty(); }, 60s));
         m_window = windows.first();
     }
     // Finds the login (Ctrl+F, its name, Enter), which selects its row, and
     // chooses Edit > Copy password: X input only.
-    void CopyPassword()
-    {
+    void CopyPassword() {
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+f")});
         QStringList find;
@@ -71,8 +70,7 @@ protected:
     QString m_window;
 };
 
-TEST_F(Clipboard, CopiedPasswordCarriesTheHintAndIsGoneAfterTheTimeout)
-{
+TEST_F(Clipboard, CopiedPasswordCarriesTheHintAndIsGoneAfterTheTimeout) {
     Start(3);
     CopyPassword();
     ASSERT_TRUE(WaitUntil([] { return ReadClipboard() == QStringLiteral("'clip-secret-1'\tsecret"); }, 30s))
@@ -84,8 +82,7 @@ TEST_F(Clipboard, CopiedPasswordCarriesTheHintAndIsGoneAfterTheTimeout)
     EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(Clipboard, WhatTheUserCopiedSinceIsLeftAlone)
-{
+TEST_F(Clipboard, WhatTheUserCopiedSinceIsLeftAlone) {
     Start(3);
     CopyPassword();
     ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }, 30s));
@@ -104,8 +101,7 @@ TEST_F(Clipboard, WhatTheUserCopiedSinceIsLeftAlone)
     owner.waitForFinished(5000);
 }
 
-TEST_F(Clipboard, PasswordToClipboardIsHintedAndClearedToo)
-{
+TEST_F(Clipboard, PasswordToClipboardIsHintedAndClearedToo) {
     Start(3);
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
@@ -121,8 +117,7 @@ TEST_F(Clipboard, PasswordToClipboardIsHintedAndClearedToo)
     EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(Clipboard, ACopiedPasswordLeavesWithTheProgram)
-{
+TEST_F(Clipboard, ACopiedPasswordLeavesWithTheProgram) {
     Start(0);  // never by time: only the end takes it off
     CopyPassword();
     ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }, 30s));

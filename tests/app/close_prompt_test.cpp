@@ -12,16 +12,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // Clicks the close button in the window manager's title bar above the window.
-void ClickCloseButton(const QString& window)
-{
+void ClickCloseButton(const QString& window) {
     const WindowGeometry g = Geometry(window);
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                         QString::number(g.x + g.width - 10), QString::number(g.y - 10)});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
-TEST(ClosePrompt, UnsavedChangesAskBeforeTheWindowCloses)
-{
+TEST(ClosePrompt, UnsavedChangesAskBeforeTheWindowCloses) {
     CTestFolders folders;
     const QString database = folders.Root() + QStringLiteral("/Changes.pwd");
     CTestDatabase db;
@@ -33,7 +31,8 @@ TEST(ClosePrompt, UnsavedChangesAskBeforeTheWindowCloses)
     CQuillockRun second(folders);
     ASSERT_EQ(second.WaitExit(), 0);
     QStringList windows;
-    ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(app.Pid(), QStringLiteral("Changes.pwd"))).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(windows = VisibleWindows(app.Pid(), QStringLiteral("Changes.pwd"))).isEmpty(); }));
     const QString frame = windows.first();
 
     // Edit > New folder changes the database; the caption marks it.
@@ -41,7 +40,8 @@ TEST(ClosePrompt, UnsavedChangesAskBeforeTheWindowCloses)
     PressKeysIn(frame, QStringLiteral("f"));
     WaitUntil([] { return false; }, 500ms);
     PressKeysIn(frame, QStringLiteral("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return WindowTitle(frame).contains(QLatin1Char('*')); })) << WindowTitle(frame).toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return WindowTitle(frame).contains(QLatin1Char('*')); }))
+        << WindowTitle(frame).toStdString();
 
     ClickCloseButton(frame);
     // The question box is titled with the program's name alone; the window stays meanwhile.

@@ -13,8 +13,7 @@
 namespace qk::test {
 namespace {
 
-TEST(DataFolder, FirstStartWithAnEmptyHomeCreatesOnlyTheDataFolder)
-{
+TEST(DataFolder, FirstStartWithAnEmptyHomeCreatesOnlyTheDataFolder) {
     CTestFolders folders;
     const QString home = folders.Root() + QStringLiteral("/home");
     ASSERT_TRUE(QDir().mkpath(home));
@@ -28,8 +27,7 @@ TEST(DataFolder, FirstStartWithAnEmptyHomeCreatesOnlyTheDataFolder)
 
     QStringList made;
     QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        made << QDir(home).relativeFilePath(it.next());
+    while (it.hasNext()) made << QDir(home).relativeFilePath(it.next());
     made.sort();
     EXPECT_EQ(made, (QStringList{QStringLiteral(".local"), QStringLiteral(".local/share"),
                                  QStringLiteral(".local/share/Quillock")}));
@@ -49,8 +47,7 @@ TEST(DataFolder, FirstStartWithAnEmptyHomeCreatesOnlyTheDataFolder)
 namespace qk::test {
 namespace {
 
-TEST(CardStorage, OldSettingsNamingTheCardAreToldOnceAndUseTheFile)
-{
+TEST(CardStorage, OldSettingsNamingTheCardAreToldOnceAndUseTheFile) {
     CTestFolders folders;
     SetSetting(folders, "StorageDev", 2u);
     const QString note = QStringLiteral(

@@ -10,8 +10,7 @@ using namespace std::chrono_literals;
 
 class DialogKeyboard : public CInputTest {};
 
-TEST_F(DialogKeyboard, KeysStillReachTheMainWindowAfterTheAboutBox)
-{
+TEST_F(DialogKeyboard, KeysStillReachTheMainWindowAfterTheAboutBox) {
     CTestDatabase db;
     db.AddAppLogin(ToolkitLogin(Toolkit::kQt, -1));
     Prepare(db);

@@ -21,18 +21,15 @@ struct ExitCase {
     Way way;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<ExitCase>& info)
-{
+std::string CaseName(const ::testing::TestParamInfo<ExitCase>& info) {
     static const char* ways[] = {"SlashU", "FileExit", "TrayExit"};
     return std::string(info.param.tab) + "_" + ways[int(info.param.way)];
 }
 
 // "Max core file size   0   0   bytes" in /proc/PID/limits.
-bool CoreLimitZero(qint64 pid)
-{
+bool CoreLimitZero(qint64 pid) {
     QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
-    if (!limits.open(QIODevice::ReadOnly))
-        return false;
+    if (!limits.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& line : limits.readAll().split('\n'))
         if (line.startsWith("Max core file size"))
             return line.simplified().split(' ').mid(4, 2) == QList<QByteArray>{"0", "0"};
@@ -41,8 +38,7 @@ bool CoreLimitZero(qint64 pid)
 
 class Exit : public ::testing::TestWithParam<ExitCase> {};
 
-TEST_P(Exit, EndsWithStatusZero)
-{
+TEST_P(Exit, EndsWithStatusZero) {
     CTestFolders folders;
     const QString database = folders.Root() + QStringLiteral("/Exit.pwd");
     CTestDatabase db;
@@ -61,40 +57,43 @@ TEST_P(Exit, EndsWithStatusZero)
     CQuillockRun show(folders);
     ASSERT_EQ(show.WaitExit(), 0);
     QStringList windows;
-    ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(app.Pid(), QStringLiteral("Exit.pwd"))).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(windows = VisibleWindows(app.Pid(), QStringLiteral("Exit.pwd"))).isEmpty(); }));
 
     // The tab, chosen with the pointer as a person would.
     const QString tab = QString::fromLatin1(GetParam().tab);
     CAccessibleTree tree;
-    ASSERT_TRUE(WaitUntil([&] { return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("page tab"), tab); }))
-        << tree.Dump();
+    ASSERT_TRUE(WaitUntil([&] {
+        return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("page tab"), tab);
+    })) << tree.Dump();
     ClickNode(*tree.Find(QStringLiteral("page tab"), tab));
     // The tab strip is named after its current tab.
-    ASSERT_TRUE(WaitUntil([&] { return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("page tab list"), tab); }))
-        << tree.Dump();
+    ASSERT_TRUE(WaitUntil([&] {
+        return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("page tab list"), tab);
+    })) << tree.Dump();
 
     switch (GetParam().way) {
-        case Way::Uninstall: {
-            CQuillockRun quit(folders, {QStringLiteral("/u")});
-            EXPECT_EQ(quit.WaitExit(), 4);
-            break;
-        }
-        case Way::FileExit:
-            ClickNode(*tree.Find(QStringLiteral("menu item"), QStringLiteral("File")));
-            ASSERT_TRUE(WaitUntil([&] {
-                return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("menu item"), QStringLiteral("Exit"));
-            })) << tree.Dump();
-            ClickNode(*tree.Find(QStringLiteral("menu item"), QStringLiteral("Exit")));
-            break;
-        case Way::TrayExit: {
-            QString icon;
-            ASSERT_TRUE(WaitUntil([&] { return !(icon = TrayIconWindow(app.Pid())).isEmpty(); }));
-            ClickWindowCentre(icon, 3);
-            ASSERT_TRUE(WaitUntil([&] { return !PopupMenuWindow(app.Pid()).isEmpty(); }));
-            // E&xit by its mnemonic: the item below it (the login tree) moves with the entries.
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
-            break;
-        }
+    case Way::Uninstall: {
+        CQuillockRun quit(folders, {QStringLiteral("/u")});
+        EXPECT_EQ(quit.WaitExit(), 4);
+        break;
+    }
+    case Way::FileExit:
+        ClickNode(*tree.Find(QStringLiteral("menu item"), QStringLiteral("File")));
+        ASSERT_TRUE(WaitUntil([&] {
+            return (tree = CAccessibleTree::Read(app.Pid())).Find(QStringLiteral("menu item"), QStringLiteral("Exit"));
+        })) << tree.Dump();
+        ClickNode(*tree.Find(QStringLiteral("menu item"), QStringLiteral("Exit")));
+        break;
+    case Way::TrayExit: {
+        QString icon;
+        ASSERT_TRUE(WaitUntil([&] { return !(icon = TrayIconWindow(app.Pid())).isEmpty(); }));
+        ClickWindowCentre(icon, 3);
+        ASSERT_TRUE(WaitUntil([&] { return !PopupMenuWindow(app.Pid()).isEmpty(); }));
+        // E&xit by its mnemonic: the item below it (the login tree) moves with the entries.
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
+        break;
+    }
     }
     EXPECT_EQ(app.WaitExit(), 0) << app.ErrorOutput().toStdString();
 }

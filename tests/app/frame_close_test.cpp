@@ -27,8 +27,7 @@ namespace {
 class CScriptedDocument final : public IFrameDocument {
 public:
     const CCommandTable& Commands() const override { return commands; }
-    bool SaveModifiedPrompt(int flags) override
-    {
+    bool SaveModifiedPrompt(int flags) override {
         prompts.push_back(flags);
         return answer;
     }
@@ -81,8 +80,7 @@ public:
 
 class FrameClose : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         auto loaded = ResourceLibrary::Load(qEnvironmentVariable("QK_BIN_DIR").toStdString() + "/libQkoRscEN.so");
         ASSERT_TRUE(loaded.library) << loaded.error;
         m_resources = std::move(loaded.library);
@@ -112,8 +110,7 @@ protected:
     std::unique_ptr<CMainFrame> m_frame;
 };
 
-TEST_F(FrameClose, CancelInTheSavePromptKeepsTheWindow)
-{
+TEST_F(FrameClose, CancelInTheSavePromptKeepsTheWindow) {
     m_document.answer = false;
     m_frame->close();
     QTest::qWait(100);
@@ -121,15 +118,13 @@ TEST_F(FrameClose, CancelInTheSavePromptKeepsTheWindow)
     EXPECT_EQ(m_document.prompts, std::vector<int>{kPromptPlain});
 }
 
-TEST_F(FrameClose, AnsweredPromptHidesToTheTray)
-{
+TEST_F(FrameClose, AnsweredPromptHidesToTheTray) {
     m_frame->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->isHidden(); }));
     EXPECT_EQ(m_document.prompts, std::vector<int>{kPromptPlain});
 }
 
-TEST_F(FrameClose, ExitCancelledInItsFirstPromptDoesNothing)
-{
+TEST_F(FrameClose, ExitCancelledInItsFirstPromptDoesNothing) {
     m_document.answer = false;
     m_frame->SendCommand(cmd::kExit);
     QTest::qWait(100);
@@ -137,8 +132,7 @@ TEST_F(FrameClose, ExitCancelledInItsFirstPromptDoesNothing)
     EXPECT_EQ(m_document.prompts, std::vector<int>{kPromptExit});
 }
 
-TEST_F(FrameClose, InactivityClosesWithPromptFlagFourOnce)
-{
+TEST_F(FrameClose, InactivityClosesWithPromptFlagFourOnce) {
     m_options.WaitInactiveToClose = 1;
     m_clock.now += 60;
     m_frame->OnTimerTick();
@@ -151,8 +145,7 @@ TEST_F(FrameClose, InactivityClosesWithPromptFlagFourOnce)
     EXPECT_EQ(m_document.closes.size(), 1u);
 }
 
-TEST_F(FrameClose, LoginRequestOfAnotherSizeIsDroppedWithoutAction)
-{
+TEST_F(FrameClose, LoginRequestOfAnotherSizeIsDroppedWithoutAction) {
     auto request = login::MakeLoginRequest(0, kKindNote, 99, login::kReqBusyRaised);
     request->size = 24;
     m_frame->PostLoginRequest(std::move(request));
@@ -168,8 +161,7 @@ TEST_F(FrameClose, LoginRequestOfAnotherSizeIsDroppedWithoutAction)
 }  // namespace
 }  // namespace qk::app
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -21,39 +21,34 @@ const QString kFastClock = QStringLiteral("QK_CLOCK_SPEED=25");
 
 class Frame : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_database = m_folders.Root() + QStringLiteral("/Inactive.pwd");
         CTestDatabase db;
         db.AddNote("Door code", "4711", 0x0010);
         ASSERT_TRUE(db.Save(m_database));
         OpenAtStart(m_folders, m_database);
     }
-    std::unique_ptr<CQuillockRun> Start(const QStringList& env = {})
-    {
+    std::unique_ptr<CQuillockRun> Start(const QStringList& env = {}) {
         auto run = std::make_unique<CQuillockRun>(m_folders, QStringList{}, CQuillockRun::BinFolder(), env);
         EXPECT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << run->ErrorOutput().toStdString();
         return run;
     }
     // The main window's caption names the open database file.
-    bool DatabaseOpen() const
-    {
+    bool DatabaseOpen() const {
         return WindowTitle(QString::number(m_folders.SharedAreaWindow())).contains(QStringLiteral("Inactive.pwd"));
     }
     CTestFolders m_folders;
     QString m_database;
 };
 
-TEST_F(Frame, InactivityClosesTheOpenDatabase)
-{
+TEST_F(Frame, InactivityClosesTheOpenDatabase) {
     SetSetting(m_folders, "WaitInactiveToClose", 1u);
     auto run = Start({kFastClock});
     ASSERT_TRUE(WaitUntil([&] { return DatabaseOpen(); }, 2s));
     EXPECT_TRUE(WaitUntil([&] { return !DatabaseOpen(); }, 8s));
 }
 
-TEST_F(Frame, ActivityKeepsTheDatabaseOpen)
-{
+TEST_F(Frame, ActivityKeepsTheDatabaseOpen) {
     SetSetting(m_folders, "WaitInactiveToClose", 1u);
     auto run = Start({kFastClock});
     ASSERT_TRUE(WaitUntil([&] { return DatabaseOpen(); }, 2s));
@@ -65,8 +60,7 @@ TEST_F(Frame, ActivityKeepsTheDatabaseOpen)
     }
 }
 
-TEST_F(Frame, NoInactivityCloseWhenSwitchedOff)
-{
+TEST_F(Frame, NoInactivityCloseWhenSwitchedOff) {
     SetSetting(m_folders, "WaitInactiveToClose", 0u);
     auto run = Start({kFastClock});
     ASSERT_TRUE(WaitUntil([&] { return DatabaseOpen(); }, 2s));
@@ -79,16 +73,13 @@ constexpr int kMinMenuRowHeight = 16;
 constexpr int kMaxMenuRowHeight = 32;
 
 // Pictures go to the build folder's test-screenshots/, from where the README's copies in docs/ are taken.
-QString PicturePath(const CTestFolders& folders, const QString& name)
-{
+QString PicturePath(const CTestFolders& folders, const QString& name) {
     const QString folder = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/../test-screenshots");
-    if (QDir().mkpath(folder))
-        return QDir(folder).absoluteFilePath(name);
+    if (QDir().mkpath(folder)) return QDir(folder).absoluteFilePath(name);
     return folders.Root() + QLatin1Char('/') + name;
 }
 
-TEST_F(Frame, PicturesOfTheMainWindowAndTheTrayMenu)
-{
+TEST_F(Frame, PicturesOfTheMainWindowAndTheTrayMenu) {
     CTestDatabase db;
     for (const auto& [name, slot] : {std::pair{"Mail", 0}, {"Online banking account", 1}, {"Shell server", -1}}) {
         AppLogin login;
@@ -106,24 +97,27 @@ TEST_F(Frame, PicturesOfTheMainWindowAndTheTrayMenu)
     CQuillockRun second(m_folders);
     ASSERT_EQ(second.WaitExit(), 0);
     QStringList windows;
-    ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(run->Pid(), QStringLiteral("Quillock"))).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(windows = VisibleWindows(run->Pid(), QStringLiteral("Quillock"))).isEmpty(); }));
     // The applications tab, chosen with the pointer: the window is on the screen at its size and shows
     // the tab's rows and the status bar's texts.
     CAccessibleTree tree;
-    ASSERT_TRUE(WaitUntil([&] { return (tree = CAccessibleTree::Read(run->Pid())).Find(QStringLiteral("page tab"), QStringLiteral("Applications")); }))
-        << tree.Dump();
+    ASSERT_TRUE(WaitUntil([&] {
+        return (tree = CAccessibleTree::Read(run->Pid()))
+            .Find(QStringLiteral("page tab"), QStringLiteral("Applications"));
+    })) << tree.Dump();
     ClickNode(*tree.Find(QStringLiteral("page tab"), QStringLiteral("Applications")));
     const QString counts = QStringLiteral("Entries: 3 of 5, file size: %1 bytes").arg(QFileInfo(m_database).size());
     const auto shown = [&](const CAccessibleTree& t) {
         for (const char* row : {"Mail", "Online banking account", "Shell server"})
-            if (!t.Find(QStringLiteral("table cell"), QString::fromLatin1(row)))
-                return false;
+            if (!t.Find(QStringLiteral("table cell"), QString::fromLatin1(row))) return false;
         return t.Find(QStringLiteral("page tab list"), QStringLiteral("Applications")) &&
                t.Find(QStringLiteral("label"), QStringLiteral("Storage: File - open")) &&
                t.Find(QStringLiteral("label"), counts);
     };
     EXPECT_TRUE(WaitUntil([&] { return shown(tree = CAccessibleTree::Read(run->Pid())); }))
-        << counts.toStdString() << "\n" << tree.Dump();
+        << counts.toStdString() << "\n"
+        << tree.Dump();
     const WindowGeometry frame = Geometry(windows.first());
     EXPECT_TRUE(frame.viewable);
     EXPECT_EQ(frame.width, 680);

@@ -18,8 +18,7 @@ using namespace std::chrono_literals;
 
 class GeneratorDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CTestDatabase db;
         AppLogin login;
         login.name = "Mail";
@@ -38,8 +37,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).contains(MainWindow()); }));
     }
     QString MainWindow() const { return QString::number(m_folders.SharedAreaWindow()); }
-    int Uninstall()
-    {
+    int Uninstall() {
         CQuillockRun quit(m_folders, {QStringLiteral("/u")});
         EXPECT_EQ(quit.WaitExit(), 4);
         return m_app->WaitExit();
@@ -51,8 +49,7 @@ protected:
     std::unique_ptr<CQuillockRun> m_app;
 };
 
-TEST_F(GeneratorDialog, GeneratedPasswordLandsInTheLoginAndTheFile)
-{
+TEST_F(GeneratorDialog, GeneratedPasswordLandsInTheLoginAndTheFile) {
     const qint64 pid = m_app->Pid();
     ASSERT_TRUE(Click(pid, QStringLiteral("page tab"), QStringLiteral("Applications"))) << Dump();
     ASSERT_TRUE(Click(pid, QStringLiteral("table cell"), QStringLiteral("Mail"), 2)) << Dump();  // Properties
@@ -78,11 +75,13 @@ TEST_F(GeneratorDialog, GeneratedPasswordLandsInTheLoginAndTheFile)
         QDir().mkpath(folder);
         SaveScreenshot(dialog.first(), QDir(folder).absoluteFilePath(QStringLiteral("password-generator.png")));
     }
-    ASSERT_TRUE(ClickIn(pid, QStringLiteral("Password Generator"), QStringLiteral("push button"), QStringLiteral("OK")));
+    ASSERT_TRUE(
+        ClickIn(pid, QStringLiteral("Password Generator"), QStringLiteral("push button"), QStringLiteral("OK")));
     ASSERT_TRUE(WaitUntil([&] { return !FindAccessible(pid, QStringLiteral("check box"), QStringLiteral("Digits")); }));
     // The property dialog's OK, then Ctrl+S in the main window.
     ASSERT_TRUE(Click(pid, QStringLiteral("push button"), QStringLiteral("OK")));
-    ASSERT_TRUE(WaitUntil([&] { return !FindAccessible(pid, QStringLiteral("push button"), QStringLiteral("Generate...")); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !FindAccessible(pid, QStringLiteral("push button"), QStringLiteral("Generate...")); }));
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), MainWindow()});
     Keys(QStringLiteral("ctrl+s"));
 

@@ -40,13 +40,13 @@ TEST(InterchangeProgram, ImportAKeePassDatabaseThenExportEverything) {
     const QString exported = folders.Root() + QStringLiteral("/out.xml");
     ASSERT_TRUE(RunTo(Cli(), {QStringLiteral("create"), vault, QStringLiteral("--password-stdin")}, "\n").has_value());
     ASSERT_TRUE(RunTo(QStringLiteral("keepassxc-cli"), {QStringLiteral("db-create"), QStringLiteral("-p"), kdbx},
-                     "peer-pass\npeer-pass\n")
-                     .has_value());
+                      "peer-pass\npeer-pass\n")
+                    .has_value());
     ASSERT_TRUE(RunTo(QStringLiteral("keepassxc-cli"),
-                     {QStringLiteral("add"), QStringLiteral("-u"), QStringLiteral("ann"), QStringLiteral("--url"),
-                      QStringLiteral("https://mail.example/"), QStringLiteral("-p"), kdbx, QStringLiteral("Webmail")},
-                     "peer-pass\nmail-secret\nmail-secret\n")
-                     .has_value());
+                      {QStringLiteral("add"), QStringLiteral("-u"), QStringLiteral("ann"), QStringLiteral("--url"),
+                       QStringLiteral("https://mail.example/"), QStringLiteral("-p"), kdbx, QStringLiteral("Webmail")},
+                      "peer-pass\nmail-secret\nmail-secret\n")
+                    .has_value());
     OpenAtStart(folders, vault);
 
     CQuillockRun app(folders);
@@ -54,7 +54,8 @@ TEST(InterchangeProgram, ImportAKeePassDatabaseThenExportEverything) {
     CQuillockRun show(folders);
     ASSERT_EQ(show.WaitExit(), 0);
     QStringList windows;
-    ASSERT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(app.Pid(), QStringLiteral("Vault.pwd"))).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(windows = VisibleWindows(app.Pid(), QStringLiteral("Vault.pwd"))).isEmpty(); }));
     const QString frame = windows.first();
 
     // File > Import from another password manager: the file, then its master password.
@@ -71,8 +72,8 @@ TEST(InterchangeProgram, ImportAKeePassDatabaseThenExportEverything) {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(WaitAccessible(app.Pid(), QStringLiteral("password text"), QStringLiteral("Master password")))
         << AccessibleDump(app.Pid()).toStdString();
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                        QStringLiteral("peer-pass")});
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("peer-pass")});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(WaitAccessible(app.Pid(), QStringLiteral("label"),
                                QStringLiteral("Imported into \"Import\": 0 application logins, 1 web logins."), 60s))
@@ -81,9 +82,10 @@ TEST(InterchangeProgram, ImportAKeePassDatabaseThenExportEverything) {
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(frame).contains(QLatin1Char('*')); }));
     PressKeysIn(frame, QStringLiteral("ctrl+s"));
     ASSERT_TRUE(WaitUntil([&] { return !WindowTitle(frame).contains(QLatin1Char('*')); }));
-    const QString listed = RunTo(Cli(), {QStringLiteral("ls"), vault, QStringLiteral("--password-stdin")}, "\n")
-                               .value_or(QString());
-    EXPECT_TRUE(listed.contains(QStringLiteral("web\tImport\tWebmail\tann\thttps://mail.example/"))) << listed.toStdString();
+    const QString listed =
+        RunTo(Cli(), {QStringLiteral("ls"), vault, QStringLiteral("--password-stdin")}, "\n").value_or(QString());
+    EXPECT_TRUE(listed.contains(QStringLiteral("web\tImport\tWebmail\tann\thttps://mail.example/")))
+        << listed.toStdString();
 
     // File > Export for another password manager, after its warning.
     PressKeysIn(frame, QStringLiteral("alt+f"));
@@ -93,12 +95,13 @@ TEST(InterchangeProgram, ImportAKeePassDatabaseThenExportEverything) {
     ASSERT_TRUE(Click(app.Pid(), QStringLiteral("push button"), QStringLiteral("Yes")))
         << AccessibleDump(app.Pid()).toStdString();
     ASSERT_TRUE(WaitAccessible(app.Pid(), QStringLiteral("push button"), QStringLiteral("Save")));
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), exported});
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), exported});
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(exported); }, 30s));
     ASSERT_TRUE(Click(app.Pid(), QStringLiteral("push button"), QStringLiteral("OK")));
-    EXPECT_EQ(QFileInfo(exported).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                                     QFile::WriteOther),
+    EXPECT_EQ(QFileInfo(exported).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     QFile xml(exported);
     ASSERT_TRUE(xml.open(QIODevice::ReadOnly));

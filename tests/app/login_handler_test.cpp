@@ -52,8 +52,7 @@ struct Sent {
 class CSender final : public ILoginSender {
 public:
     bool SendLogin(WindowHandle target, const sender::LoginRecord& record, uint32_t flags, uint32_t kind,
-                   uint32_t& entryId) override
-    {
+                   uint32_t& entryId) override {
         sent.push_back({target, record.userName, record.keySequence, flags, kind});
         if (chooseOther) {
             entryId = chooseOther;
@@ -95,15 +94,13 @@ public:
 
 class LoginHandler : public ::testing::Test {
 protected:
-    LoginHandler()
-    {
+    LoginHandler() {
         SetResourceStrings(&rsc::LinkedStrings());
         m_lock.SetDatabase(&m_db);
         m_handler = std::make_unique<CLoginRequestHandler>(m_lock, m_sender, m_windows, m_handled, nullptr, m_ui,
                                                            m_starter, m_busy, m_webPageTimeout);
     }
-    uint32_t AddApp(const std::string& user)
-    {
+    uint32_t AddApp(const std::string& user) {
         auto entry = std::make_unique<CPwdAppItem>();
         entry->SetName(user);
         entry->SetUserName(user);
@@ -114,8 +111,7 @@ protected:
         m_db.AddEntry(root, std::move(entry));
         return raw->Id();
     }
-    uint32_t AddNote(const std::string& text)
-    {
+    uint32_t AddNote(const std::string& text) {
         auto entry = CreatePwdEntry(kKindNote);
         entry->SetName("note");
         entry->SetComment(text);
@@ -125,8 +121,7 @@ protected:
         m_db.AddEntry(root, std::move(entry));
         return raw->Id();
     }
-    void Post(uint32_t kind, uint32_t id, uint32_t flags, uint32_t size = kLoginRequestSize)
-    {
+    void Post(uint32_t kind, uint32_t id, uint32_t flags, uint32_t size = kLoginRequestSize) {
         auto request = MakeLoginRequest(kTarget, kind, id, flags);
         request->size = size;
         m_handler->Handle(std::move(request));
@@ -144,16 +139,14 @@ protected:
     std::unique_ptr<CLoginRequestHandler> m_handler;
 };
 
-TEST_F(LoginHandler, RequestOfAnotherSizeIsIgnoredEntirely)
-{
+TEST_F(LoginHandler, RequestOfAnotherSizeIsIgnoredEntirely) {
     const uint32_t id = AddApp("ann");
     Post(kKindApp, id, kReqBusyRaised, 24);
     EXPECT_TRUE(m_sender.sent.empty());
     EXPECT_EQ(m_busy.lowered, 0);
 }
 
-TEST_F(LoginHandler, BusyCounterIsLoweredOnEveryPath)
-{
+TEST_F(LoginHandler, BusyCounterIsLoweredOnEveryPath) {
     const uint32_t id = AddApp("ann");
     Post(kKindApp, 9999, kReqBusyRaised);  // no such entry
     {
@@ -166,17 +159,14 @@ TEST_F(LoginHandler, BusyCounterIsLoweredOnEveryPath)
     EXPECT_EQ(m_sender.sent.size(), 2u);
 }
 
-TEST_F(LoginHandler, RequestFlagsBecomeSenderFlags)
-{
+TEST_F(LoginHandler, RequestFlagsBecomeSenderFlags) {
     const struct {
         uint32_t request, sender;
     } cases[] = {{0x01, 0x08}, {0x02, 0x10}, {0x08, 0x02}, {0x04, 0x04}, {0x0F, 0x1E}, {0x30, 0x00}};
-    for (const auto& c : cases)
-        EXPECT_EQ(SenderFlagsFromRequest(c.request), c.sender) << c.request;
+    for (const auto& c : cases) EXPECT_EQ(SenderFlagsFromRequest(c.request), c.sender) << c.request;
 }
 
-TEST_F(LoginHandler, ApplicationLoginIsTypedAndItsFrameHandled)
-{
+TEST_F(LoginHandler, ApplicationLoginIsTypedAndItsFrameHandled) {
     const uint32_t id = AddApp("ann");
     Post(kKindApp, id, kReqPasswordOnly | kReqNoConfirmation);
     ASSERT_EQ(m_sender.sent.size(), 1u);
@@ -186,8 +176,7 @@ TEST_F(LoginHandler, ApplicationLoginIsTypedAndItsFrameHandled)
     EXPECT_EQ(m_handled.windows, std::vector<WindowHandle>{kFrame});
 }
 
-TEST_F(LoginHandler, OtherLoginChosenAtTheConfirmationIsTypedWithoutAskingAgain)
-{
+TEST_F(LoginHandler, OtherLoginChosenAtTheConfirmationIsTypedWithoutAskingAgain) {
     const uint32_t ann = AddApp("ann");
     const uint32_t bob = AddApp("bob");
     m_sender.chooseOther = bob;
@@ -197,8 +186,7 @@ TEST_F(LoginHandler, OtherLoginChosenAtTheConfirmationIsTypedWithoutAskingAgain)
     EXPECT_EQ(m_sender.sent[1].flags & 0x02u, 0x02u);
 }
 
-TEST_F(LoginHandler, RecentReferenceToANoteTypesTheNoteAsItsUserName)
-{
+TEST_F(LoginHandler, RecentReferenceToANoteTypesTheNoteAsItsUserName) {
     const uint32_t note = AddNote("line one");
     m_db.TouchRecent(note);
     const uint32_t recent = m_db.RootFolder(kKindRecent)->EntryAt(0)->Id();
@@ -209,8 +197,7 @@ TEST_F(LoginHandler, RecentReferenceToANoteTypesTheNoteAsItsUserName)
     EXPECT_EQ(m_sender.sent[0].flags, 0x16u);
 }
 
-TEST_F(LoginHandler, WebLoginWithoutBrowserSupportDoesNothing)
-{
+TEST_F(LoginHandler, WebLoginWithoutBrowserSupportDoesNothing) {
     auto web = CreatePwdEntry(kKindWeb);
     CPwdItem* raw = web.get();
     uint32_t root = 0;
@@ -221,15 +208,13 @@ TEST_F(LoginHandler, WebLoginWithoutBrowserSupportDoesNothing)
     EXPECT_EQ(m_busy.lowered, 1);
 }
 
-TEST(LoginMenuItems, NamesLongerThanSixteenCharactersAreCut)
-{
+TEST(LoginMenuItems, NamesLongerThanSixteenCharactersAreCut) {
     EXPECT_EQ(MenuEntryName("exactly16chars!!"), "exactly16chars!!");
     EXPECT_EQ(MenuEntryName("seventeen chars!!"), "seventeen char...");
     EXPECT_EQ(MenuEntryName("ÄÖÜäöüßÄÖÜäöüßÄÖ"), "ÄÖÜäöüßÄÖÜäöüßÄÖ") << "characters, not bytes";
 }
 
-TEST(LoginMenuItems, AtMostTwentyFiveMarkedEntriesWithTheirSlotHotKeys)
-{
+TEST(LoginMenuItems, AtMostTwentyFiveMarkedEntriesWithTheirSlotHotKeys) {
     CPwdDatabase db;
     uint32_t root = 0;
     db.RootFolder(kKindNote, &root);

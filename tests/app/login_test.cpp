@@ -20,8 +20,7 @@ constexpr uint16_t kAutoLogin = 0x0001;
 constexpr uint16_t kMarked = 0x0010;
 constexpr uint16_t kNoPasswordFieldCheck = 0x0004;
 
-AppLogin TargetLogin(uint16_t flags, int quickSlot)
-{
+AppLogin TargetLogin(uint16_t flags, int quickSlot) {
     AppLogin login;
     login.name = "Test target";
     login.userName = "alice";
@@ -37,14 +36,12 @@ AppLogin TargetLogin(uint16_t flags, int quickSlot)
 
 class Login : public ::testing::Test {
 protected:
-    void Prepare(CTestDatabase& db)
-    {
+    void Prepare(CTestDatabase& db) {
         m_database = m_folders.Root() + QStringLiteral("/Logins.pwd");
         ASSERT_TRUE(db.Save(m_database));
         OpenAtStart(m_folders, m_database);
     }
-    void StartQuillock()
-    {
+    void StartQuillock() {
         m_app = std::make_unique<CQuillockRun>(m_folders);
         ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
         // The database is open when the caption names it.
@@ -52,14 +49,12 @@ protected:
             return WindowTitle(QString::number(m_folders.SharedAreaWindow())).contains(QStringLiteral("Logins.pwd"));
         }));
     }
-    std::unique_ptr<CTargetProgram> StartTarget(const QString& name)
-    {
+    std::unique_ptr<CTargetProgram> StartTarget(const QString& name) {
         auto target = std::make_unique<CTargetProgram>(m_folders.Root() + QLatin1Char('/') + name);
         EXPECT_FALSE(target->WaitReady().isEmpty());
         return target;
     }
-    void Activate(const QString& window)
-    {
+    void Activate(const QString& window) {
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
         WaitUntil([] { return false; }, 400ms);  // the focus report travels through the hook library
     }
@@ -70,8 +65,7 @@ protected:
     std::unique_ptr<CQuillockRun> m_app;
 };
 
-TEST_F(Login, QuickSlotHotKeyTypesTheSlotsLoginIntoTheTarget)
-{
+TEST_F(Login, QuickSlotHotKeyTypesTheSlotsLoginIntoTheTarget) {
     CTestDatabase db;
     db.AddAppLogin(TargetLogin(0, 0));
     Prepare(db);
@@ -84,8 +78,7 @@ TEST_F(Login, QuickSlotHotKeyTypesTheSlotsLoginIntoTheTarget)
     EXPECT_EQ(target->FieldText(QStringLiteral("user")), QStringLiteral("alice"));
 }
 
-TEST_F(Login, NoteInAQuickSlotIsTypedAsText)
-{
+TEST_F(Login, NoteInAQuickSlotIsTypedAsText) {
     CTestDatabase db;
     db.AddNote("Greeting", "Hello, world 42", 0, 1);
     Prepare(db);
@@ -93,12 +86,12 @@ TEST_F(Login, NoteInAQuickSlotIsTypedAsText)
     auto target = StartTarget(QStringLiteral("note.txt"));
     Activate(target->Window());
     Keys(QStringLiteral("ctrl+shift+F2"));
-    EXPECT_TRUE(WaitUntil([&] { return target->FieldText(QStringLiteral("user")) == QStringLiteral("Hello, world 42"); }))
-        << target->FieldText(QStringLiteral("user")).toStdString();
+    EXPECT_TRUE(WaitUntil([&] {
+        return target->FieldText(QStringLiteral("user")) == QStringLiteral("Hello, world 42");
+    })) << target->FieldText(QStringLiteral("user")).toStdString();
 }
 
-TEST_F(Login, LoginListHotKeyOpensTheList)
-{
+TEST_F(Login, LoginListHotKeyOpensTheList) {
     CTestDatabase db;
     db.AddAppLogin(TargetLogin(0, -1));
     Prepare(db);
@@ -108,12 +101,10 @@ TEST_F(Login, LoginListHotKeyOpensTheList)
     Keys(QStringLiteral("alt+z"));
     QStringList windows;
     EXPECT_TRUE(WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid())).isEmpty(); }));
-    if (!windows.isEmpty())
-        PressKeysIn(windows.first(), QStringLiteral("Escape"));
+    if (!windows.isEmpty()) PressKeysIn(windows.first(), QStringLiteral("Escape"));
 }
 
-TEST_F(Login, HotKeysDoNothingWhileTheProgramsOwnWindowIsInFront)
-{
+TEST_F(Login, HotKeysDoNothingWhileTheProgramsOwnWindowIsInFront) {
     CTestDatabase db;
     db.AddAppLogin(TargetLogin(0, 0));
     Prepare(db);
@@ -130,8 +121,7 @@ TEST_F(Login, HotKeysDoNothingWhileTheProgramsOwnWindowIsInFront)
     EXPECT_EQ(VisibleWindows(m_app->Pid()), windows) << "no login list";
 }
 
-TEST_F(Login, MarkedEntryInTheTrayMenuLogsIn)
-{
+TEST_F(Login, MarkedEntryInTheTrayMenuLogsIn) {
     CTestDatabase db;
     db.AddAppLogin(TargetLogin(kMarked, -1));
     Prepare(db);
@@ -153,8 +143,7 @@ TEST_F(Login, MarkedEntryInTheTrayMenuLogsIn)
         << target->FieldText(QStringLiteral("user")).toStdString();
 }
 
-TEST_F(Login, AutomaticLoginOncePerWindowAndAgainAfterReopening)
-{
+TEST_F(Login, AutomaticLoginOncePerWindowAndAgainAfterReopening) {
     CTestDatabase db;
     db.AddAppLogin(TargetLogin(kAutoLogin, -1));
     Prepare(db);
@@ -178,12 +167,12 @@ TEST_F(Login, AutomaticLoginOncePerWindowAndAgainAfterReopening)
     Activate(other->Window());
     auto reopened = StartTarget(QStringLiteral("auto2.txt"));
     Activate(reopened->Window());
-    EXPECT_TRUE(WaitUntil([&] { return reopened->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return reopened->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }));
     EXPECT_EQ(reopened->FieldText(QStringLiteral("user")), QStringLiteral("alice"));
 }
 
-TEST_F(Login, AWindowClaimingARunningXtermsPidGetsNoXtermLogin)
-{
+TEST_F(Login, AWindowClaimingARunningXtermsPidGetsNoXtermLogin) {
     // A full-path xterm login that logs in by itself, and the test target's own.
     constexpr uint16_t kFullProgramPath = 0x0020;
     AppLogin shell;
@@ -231,8 +220,7 @@ TEST_F(Login, AWindowClaimingARunningXtermsPidGetsNoXtermLogin)
     xterm.waitForFinished(5000);
 }
 
-TEST_F(Login, QuickSlotProgramThatCannotBeStartedSaysSo)
-{
+TEST_F(Login, QuickSlotProgramThatCannotBeStartedSaysSo) {
     CTestDatabase db;
     AppLogin login = TargetLogin(0, 0);
     login.programPath = "qk-no-such-program";  // a bare name: looked up on PATH, found nowhere

@@ -22,8 +22,7 @@ const QString kToolBar = QStringLiteral("tool bar");
 
 class MainWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_database = m_folders.Root() + QStringLiteral("/Window.pwd");
         CTestDatabase db;
         AppLogin login;
@@ -36,45 +35,40 @@ protected:
         ASSERT_TRUE(db.Save(m_database));
         OpenAtStart(m_folders, m_database);
     }
-    void Start()
-    {
+    void Start() {
         m_app = std::make_unique<CQuillockRun>(m_folders);
         ASSERT_TRUE(WaitUntil([&] {
             return m_folders.SharedAreaReady() && WindowPid(m_folders.SharedAreaWindow()) == m_app->Pid();
         })) << m_app->ErrorOutput().toStdString();
         CQuillockRun show(m_folders);
         ASSERT_EQ(show.WaitExit(), 0);
-        ASSERT_TRUE(WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Window.pwd"))).isEmpty(); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Window.pwd"))).isEmpty(); }));
     }
-    void Quit()
-    {
+    void Quit() {
         CQuillockRun quit(m_folders, {QStringLiteral("/u")});
         EXPECT_EQ(quit.WaitExit(), 4);
         EXPECT_EQ(m_app->WaitExit(), 0) << m_app->ErrorOutput().toStdString();
     }
     CAccessibleTree Tree() const { return CAccessibleTree::Read(m_app->Pid()); }
     // Waits until `check` holds for the tree read then; the last tree read stays in m_tree.
-    bool WaitForTree(const std::function<bool(const CAccessibleTree&)>& check)
-    {
+    bool WaitForTree(const std::function<bool(const CAccessibleTree&)>& check) {
         return WaitUntil([&] { return check(m_tree = Tree()); });
     }
-    void Click(const QString& role, const QString& name)
-    {
+    void Click(const QString& role, const QString& name) {
         ASSERT_TRUE(WaitForTree([&](const CAccessibleTree& t) { return t.Find(role, name); }))
-            << name.toStdString() << "\n" << m_tree.Dump();
+            << name.toStdString() << "\n"
+            << m_tree.Dump();
         ClickNode(*m_tree.Find(role, name));
     }
     // The names of the kind bars showing now.
-    QStringList KindBarsShowing(const CAccessibleTree& tree) const
-    {
+    QStringList KindBarsShowing(const CAccessibleTree& tree) const {
         QStringList names;
         for (const AccessibleNode& bar : tree.All(kToolBar))
-            if (bar.name != QStringLiteral("Tool bar") && bar.name != QStringLiteral("Search bar"))
-                names << bar.name;
+            if (bar.name != QStringLiteral("Tool bar") && bar.name != QStringLiteral("Search bar")) names << bar.name;
         return names;
     }
-    static QString Clipboard()
-    {
+    static QString Clipboard() {
         return RunTool(QStringLiteral("python3"),
                        {QStringLiteral("-c"), QStringLiteral("import tkinter; r = tkinter.Tk(); r.withdraw(); "
                                                              "print(r.clipboard_get())")});
@@ -87,8 +81,7 @@ protected:
     CAccessibleTree m_tree;
 };
 
-TEST_F(MainWindow, FirstWindowFitsAndItsStatusBarTellsTheTruth)
-{
+TEST_F(MainWindow, FirstWindowFitsAndItsStatusBarTellsTheTruth) {
     Start();
     const WindowGeometry g = Geometry(m_frame.first());
     EXPECT_EQ(g.width, 680);
@@ -98,7 +91,9 @@ TEST_F(MainWindow, FirstWindowFitsAndItsStatusBarTellsTheTruth)
     const QString counts = QStringLiteral("Entries: 0 of 3, file size: %1 bytes").arg(QFileInfo(m_database).size());
     EXPECT_TRUE(WaitForTree([&](const CAccessibleTree& t) {
         return t.Find(kLabel, QStringLiteral("Storage: File - open")) && t.Find(kLabel, counts);
-    })) << counts.toStdString() << "\n" << m_tree.Dump();
+    })) << counts.toStdString()
+        << "\n"
+        << m_tree.Dump();
 
     // Every button of the tool bar fits (no overflow) and says what it does.
     bool inToolBar = false;
@@ -113,10 +108,8 @@ TEST_F(MainWindow, FirstWindowFitsAndItsStatusBarTellsTheTruth)
             inToolBar = false;
             continue;
         }
-        if (node.role != kButton && node.role != QStringLiteral("check box"))
-            continue;
-        if (node.role == QStringLiteral("check box") && node.name.isEmpty())
-            continue;  // the bar's own grip
+        if (node.role != kButton && node.role != QStringLiteral("check box")) continue;
+        if (node.role == QStringLiteral("check box") && node.name.isEmpty()) continue;  // the bar's own grip
         ++buttons;
         EXPECT_TRUE(node.showing) << node.name.toStdString();
         EXPECT_FALSE(node.name.isEmpty()) << "a button without a name at " << node.x << "," << node.y;
@@ -126,8 +119,7 @@ TEST_F(MainWindow, FirstWindowFitsAndItsStatusBarTellsTheTruth)
     Quit();
 }
 
-TEST_F(MainWindow, KindBarFollowsTheTabAlsoAfterARestart)
-{
+TEST_F(MainWindow, KindBarFollowsTheTabAlsoAfterARestart) {
     Start();
     Click(kTab, QStringLiteral("Notes"));
     EXPECT_TRUE(WaitForTree([&](const CAccessibleTree& t) { return KindBarsShowing(t) == QStringList{"Notes"}; }))
@@ -141,8 +133,9 @@ TEST_F(MainWindow, KindBarFollowsTheTabAlsoAfterARestart)
         return KindBarsShowing(t) == QStringList{"Application logins"};
     })) << KindBarsShowing(m_tree).join(',').toStdString();
     Click(kTab, QStringLiteral("Recent"));
-    EXPECT_TRUE(WaitForTree([&](const CAccessibleTree& t) { return KindBarsShowing(t) == QStringList{"Recently used"}; }))
-        << KindBarsShowing(m_tree).join(',').toStdString();
+    EXPECT_TRUE(WaitForTree([&](const CAccessibleTree& t) {
+        return KindBarsShowing(t) == QStringList{"Recently used"};
+    })) << KindBarsShowing(m_tree).join(',').toStdString();
     // Each of its buttons says what it does.
     for (const AccessibleNode& node : m_tree.All(kButton))
         if (node.y >= m_tree.Find(kToolBar, QStringLiteral("Recently used"))->y &&
@@ -153,16 +146,14 @@ TEST_F(MainWindow, KindBarFollowsTheTabAlsoAfterARestart)
     Quit();
 }
 
-TEST_F(MainWindow, ASelectedNoteHasItsCommands)
-{
+TEST_F(MainWindow, ASelectedNoteHasItsCommands) {
     Start();
     Click(kTab, QStringLiteral("Notes"));
     Click(QStringLiteral("table cell"), QStringLiteral("Door code"));
     // Properties in the notes bar becomes usable at once.
     EXPECT_TRUE(WaitForTree([&](const CAccessibleTree& t) {
         for (const AccessibleNode& node : t.All(kButton))
-            if (node.name == QStringLiteral("Properties") && node.enabled)
-                return true;
+            if (node.name == QStringLiteral("Properties") && node.enabled) return true;
         return false;
     })) << m_tree.Dump();
 

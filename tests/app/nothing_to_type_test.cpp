@@ -13,12 +13,10 @@ using namespace std::chrono_literals;
 
 class NothingToType : public CInputTest {
 protected:
-    void WaitForTrayIcon()
-    {
+    void WaitForTrayIcon() {
         ASSERT_TRUE(WaitUntil([&] { return !TrayIconWindow(m_app->Pid()).isEmpty(); }));
     }
-    QString NoteText()
-    {
+    QString NoteText() {
         for (const QString& name : AccessibleNames(m_app->Pid(), QStringLiteral("label")))
             if (name.contains(QStringLiteral("no login")) || name.contains(QStringLiteral("holds no login")))
                 return name;
@@ -26,8 +24,7 @@ protected:
     }
 };
 
-TEST_F(NothingToType, SlotKeyWithoutADatabaseSaysSo)
-{
+TEST_F(NothingToType, SlotKeyWithoutADatabaseSaysSo) {
     m_app = std::make_unique<CQuillockRun>(m_folders);
     ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
     WaitForTrayIcon();
@@ -41,8 +38,7 @@ TEST_F(NothingToType, SlotKeyWithoutADatabaseSaysSo)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(NothingToType, EmptyQuickSlotSaysSo)
-{
+TEST_F(NothingToType, EmptyQuickSlotSaysSo) {
     CTestDatabase db;
     db.AddAppLogin(ToolkitLogin(Toolkit::kGtk, 0));
     Prepare(db);

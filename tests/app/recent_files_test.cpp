@@ -14,8 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(RecentFiles, OpenFromTheListAndAFileThatIsGone)
-{
+TEST(RecentFiles, OpenFromTheListAndAFileThatIsGone) {
     CTestFolders folders;
     const QString first = folders.Root() + QStringLiteral("/First.pwd");
     const QString second = folders.Root() + QStringLiteral("/Second.pwd");
@@ -51,8 +50,10 @@ TEST(RecentFiles, OpenFromTheListAndAFileThatIsGone)
         << recent().toStdString();
 
     ASSERT_TRUE(Click(pid, QStringLiteral("menu item"), QStringLiteral("File")));
-    ASSERT_TRUE(Click(pid, QStringLiteral("menu item"), QStringLiteral("3 ") + gone)) << AccessibleDump(pid).toStdString();
-    const QString message = QStringLiteral("The database \"%1\" no longer exists.\nIt is removed from the list of recent files.").arg(gone);
+    ASSERT_TRUE(Click(pid, QStringLiteral("menu item"), QStringLiteral("3 ") + gone))
+        << AccessibleDump(pid).toStdString();
+    const QString message =
+        QStringLiteral("The database \"%1\" no longer exists.\nIt is removed from the list of recent files.").arg(gone);
     ASSERT_TRUE(WaitAccessible(pid, QStringLiteral("label"), message)) << AccessibleDump(pid).toStdString();
     ASSERT_TRUE(Click(pid, QStringLiteral("push button"), QStringLiteral("OK")));
     EXPECT_TRUE(WaitUntil([&] { return recent() == second + QLatin1Char('\n') + first; })) << recent().toStdString();

@@ -33,12 +33,14 @@ protected:
         const QPoint from = pick->center();
         const WindowGeometry to = Geometry(target.Window());
         const auto move = [](int x, int y) {
-            RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
+            RunTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
         };
         move(from.x(), from.y());
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
         for (int step = 1; step <= 5; ++step) {
-            move(from.x() + (to.x + to.width / 2 - from.x()) * step / 5, from.y() + (to.y + to.height / 2 - from.y()) * step / 5);
+            move(from.x() + (to.x + to.width / 2 - from.x()) * step / 5,
+                 from.y() + (to.y + to.height / 2 - from.y()) * step / 5);
             WaitUntil([] { return false; }, 100ms);
         }
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
@@ -84,20 +86,23 @@ TEST_F(RecordWizard, TypedPasswordAndAPickedTargetWindowLogIntoIt) {
 
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("Pick the window...")));
     ASSERT_NO_FATAL_FAILURE(DragPickerOnto(target));
-    ASSERT_TRUE(WaitUntil([&] { return FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Finish")).has_value(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return FindAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Finish")).has_value(); }));
     Activate(wizard);
     Picture(wizard, QStringLiteral("record-wizard-8-target-window.png"));
     ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("Finish")));
     ASSERT_TRUE(Gone(QStringLiteral("New Application Login")));
 
     ASSERT_NO_FATAL_FAILURE(FillInto(target, QStringLiteral("Target login")));
-    EXPECT_TRUE(WaitUntil([&] { return target.FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }, 20s))
+    EXPECT_TRUE(
+        WaitUntil([&] { return target.FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }, 20s))
         << target.Lines().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(target.FieldText(QStringLiteral("user")), QStringLiteral("alice"));
     ASSERT_TRUE(SaveDatabase());
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
     const QJsonObject entry = ExportedEntry(QStringLiteral("Target login"));
-    EXPECT_EQ(entry.value(QStringLiteral("keySequence")).toString(), QStringLiteral("<USERNAME><_TAB><PASSWORD><_ENTER>"));
+    EXPECT_EQ(entry.value(QStringLiteral("keySequence")).toString(),
+              QStringLiteral("<USERNAME><_TAB><PASSWORD><_ENTER>"));
     EXPECT_EQ(entry.value(QStringLiteral("matchFlags")).toInt(), 3);
     EXPECT_EQ(entry.value(QStringLiteral("windowTitle")).toString(), QStringLiteral("Quillock Test Target"));
     EXPECT_EQ(entry.value(QStringLiteral("programPath")).toString(), CTargetProgram::ProgramFileName(Toolkit::kQt));
@@ -115,12 +120,14 @@ TEST_F(RecordWizard, GeneratedPasswordWithTheTargetLaterAfterGoingBackToTheOther
     ASSERT_NO_FATAL_FAILURE(Next());  // no user name
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Type the password")));
     ASSERT_NO_FATAL_FAILURE(Next());
-    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("label"), QStringLiteral("Name the login and type its password.")));
+    ASSERT_TRUE(
+        WaitAccessible(Pid(), QStringLiteral("label"), QStringLiteral("Name the login and type its password.")));
     // Back, and the other branch: the typed page goes, the generator comes.
     ASSERT_NO_FATAL_FAILURE(Back());
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("Generate the password")));
     ASSERT_NO_FATAL_FAILURE(Next());
-    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("label"), QStringLiteral("Choose how the password is generated.")));
+    ASSERT_TRUE(
+        WaitAccessible(Pid(), QStringLiteral("label"), QStringLiteral("Choose how the password is generated.")));
     Picture(wizard, QStringLiteral("record-wizard-3-generator.png"));
     ASSERT_NO_FATAL_FAILURE(Next());
     ASSERT_NO_FATAL_FAILURE(SetText(QStringLiteral("Name"), QStringLiteral("Generated")));
@@ -148,8 +155,9 @@ TEST_F(RecordWizard, GeneratedPasswordWithTheTargetLaterAfterGoingBackToTheOther
 TEST_F(RecordWizard, EditingALoginWithTheWizardKeepsItsValuesAndRebuildsItsSequence) {
     m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
     ASSERT_EQ(Cli({QStringLiteral("create"), m_database, QStringLiteral("--password-stdin")}, "\n"), 0);
-    ASSERT_EQ(Cli({QStringLiteral("add-app"), m_database, QStringLiteral("Mail"), QStringLiteral("--user"), QStringLiteral("ann"),
-                   QStringLiteral("--keys"), QStringLiteral("<USERNAME><_TAB><PASSWORD><_TAB><_TAB>"), QStringLiteral("--password-stdin")},
+    ASSERT_EQ(Cli({QStringLiteral("add-app"), m_database, QStringLiteral("Mail"), QStringLiteral("--user"),
+                   QStringLiteral("ann"), QStringLiteral("--keys"),
+                   QStringLiteral("<USERNAME><_TAB><PASSWORD><_TAB><_TAB>"), QStringLiteral("--password-stdin")},
                   "\nmail-pass\n"),
               0);
     ASSERT_NO_FATAL_FAILURE(StartOnDatabase());
@@ -170,7 +178,8 @@ TEST_F(RecordWizard, EditingALoginWithTheWizardKeepsItsValuesAndRebuildsItsSeque
     EXPECT_EQ(entry.value(QStringLiteral("userName")).toString(), QStringLiteral("ann"));
     EXPECT_EQ(entry.value(QStringLiteral("password")).toString(), QStringLiteral("mail-pass"));
     // The hand-written sequence is replaced by the one the options build.
-    EXPECT_EQ(entry.value(QStringLiteral("keySequence")).toString(), QStringLiteral("<USERNAME><_TAB><PASSWORD><_TAB>"));
+    EXPECT_EQ(entry.value(QStringLiteral("keySequence")).toString(),
+              QStringLiteral("<USERNAME><_TAB><PASSWORD><_TAB>"));
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ constexpr uint16_t kAutoLogin = 0x0001;
 
 class ReplacedProgram : public CInputTest {};
 
-TEST_F(ReplacedProgram, AutomaticLoginKnowsARunningProgramWhoseFileWasReplaced)
-{
+TEST_F(ReplacedProgram, AutomaticLoginKnowsARunningProgramWhoseFileWasReplaced) {
     CTestDatabase db;
     AppLogin login = ToolkitLogin(Toolkit::kQt, -1);
     login.flags |= kAutoLogin;
@@ -33,8 +32,11 @@ TEST_F(ReplacedProgram, AutomaticLoginKnowsARunningProgramWhoseFileWasReplaced)
                           Toolkit::kQt, program);
     ASSERT_FALSE(target.WaitReady().isEmpty());
     ASSERT_TRUE(QFile::copy(built, program + QStringLiteral(".new")));
-    ASSERT_EQ(std::rename((program + QStringLiteral(".new")).toLocal8Bit().constData(), program.toLocal8Bit().constData()), 0);
-    ASSERT_TRUE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(target.Pid())).endsWith(QStringLiteral(" (deleted)")));
+    ASSERT_EQ(
+        std::rename((program + QStringLiteral(".new")).toLocal8Bit().constData(), program.toLocal8Bit().constData()),
+        0);
+    ASSERT_TRUE(
+        QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(target.Pid())).endsWith(QStringLiteral(" (deleted)")));
 
     Activate(other->Window());
     Activate(target.Window());

@@ -75,7 +75,8 @@ TEST(SaveFormat, FirstSaveOfAClassicFileAsksAndANoIsRemembered) {
     {
         SaveFormatRun run(folders, QStringLiteral("Classic.pwd"));
         run.ChangeAndSave();
-        ASSERT_TRUE(WaitAccessible(run.Pid(), QStringLiteral("label"), kQuestion)) << AccessibleDump(run.Pid()).toStdString();
+        ASSERT_TRUE(WaitAccessible(run.Pid(), QStringLiteral("label"), kQuestion))
+            << AccessibleDump(run.Pid()).toStdString();
         ASSERT_TRUE(Click(run.Pid(), QStringLiteral("push button"), QStringLiteral("No")));
         ASSERT_TRUE(run.Saved());
         EXPECT_EQ(FormatOf(database), QStringLiteral("2.0"));

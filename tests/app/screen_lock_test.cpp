@@ -14,8 +14,7 @@ using namespace std::chrono_literals;
 
 class ScreenLock : public ::testing::Test {
 protected:
-    void Start()
-    {
+    void Start() {
         CTestDatabase db;
         db.AddNote("Door", "4711");
         m_database = m_folders.Root() + QStringLiteral("/Locked.pwd");
@@ -24,22 +23,20 @@ protected:
         m_app = std::make_unique<CQuillockRun>(m_folders);
         ASSERT_TRUE(WaitUntil([&] { return DatabaseOpen(); })) << m_app->ErrorOutput().toStdString();
     }
-    bool DatabaseOpen() const
-    {
+    bool DatabaseOpen() const {
         return WindowTitle(QString::number(m_folders.SharedAreaWindow())).contains(QStringLiteral("Locked.pwd"));
     }
-    void SendActiveChanged(bool active)
-    {
+    void SendActiveChanged(bool active) {
         int code = -1;
         RunTool(QStringLiteral("dbus-send"),
-                {QStringLiteral("--session"), QStringLiteral("--type=signal"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                {QStringLiteral("--session"), QStringLiteral("--type=signal"),
+                 QStringLiteral("/org/freedesktop/ScreenSaver"),
                  QStringLiteral("org.freedesktop.ScreenSaver.ActiveChanged"),
                  active ? QStringLiteral("boolean:true") : QStringLiteral("boolean:false")},
                 &code);
         ASSERT_EQ(code, 0);
     }
-    int Quit()
-    {
+    int Quit() {
         CQuillockRun quit(m_folders, {QStringLiteral("/u")});
         EXPECT_EQ(quit.WaitExit(), 4);
         return m_app->WaitExit();
@@ -50,8 +47,7 @@ protected:
     std::unique_ptr<CQuillockRun> m_app;
 };
 
-TEST_F(ScreenLock, ScreenSaverActiveClosesTheDatabase)
-{
+TEST_F(ScreenLock, ScreenSaverActiveClosesTheDatabase) {
     Start();
     SendActiveChanged(false);  // the screen saver going off locks nothing
     SendActiveChanged(true);
@@ -60,8 +56,7 @@ TEST_F(ScreenLock, ScreenSaverActiveClosesTheDatabase)
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(ScreenLock, NothingClosesWhenTheSettingIsOff)
-{
+TEST_F(ScreenLock, NothingClosesWhenTheSettingIsOff) {
     SetSetting(m_folders, "CloseOnScreenLock", 0u);
     Start();
     SendActiveChanged(true);

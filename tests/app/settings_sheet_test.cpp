@@ -20,8 +20,7 @@ const QString kSheet = QStringLiteral("Settings");
 const QString kSheetTitle = QStringLiteral("^Settings");
 
 // Pictures go to the build folder's test-screenshots/, from where docs/screenshots/ takes its copies.
-QString ScreenshotPath(const QString& name)
-{
+QString ScreenshotPath(const QString& name) {
     const QString folder = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/../test-screenshots");
     QDir().mkpath(folder);
     return QDir(folder).absoluteFilePath(name);
@@ -29,8 +28,7 @@ QString ScreenshotPath(const QString& name)
 
 class SettingsSheet : public CInputTest {
 protected:
-    void OpenSheet()
-    {
+    void OpenSheet() {
         CQuillockRun second(m_folders);  // shows the main window
         ASSERT_EQ(second.WaitExit(), 0);
         ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).contains(MainWindow()); }));
@@ -42,20 +40,17 @@ protected:
         ASSERT_FALSE(sheet.isEmpty());
         Activate(sheet);
     }
-    void ClickButton(const QString& name)
-    {
+    void ClickButton(const QString& name) {
         ASSERT_TRUE(ClickIn(m_app->Pid(), kSheet, QStringLiteral("push button"), name)) << Dump();
     }
-    void ClickBox(const QString& name)
-    {
+    void ClickBox(const QString& name) {
         ASSERT_TRUE(ClickIn(m_app->Pid(), kSheet, QStringLiteral("check box"), name)) << Dump();
     }
-    bool SheetClosed()
-    {
-        return WaitUntil([&] { return !FindAccessible(m_app->Pid(), QStringLiteral("page tab"), QStringLiteral("Keyboard")); });
+    bool SheetClosed() {
+        return WaitUntil(
+            [&] { return !FindAccessible(m_app->Pid(), QStringLiteral("page tab"), QStringLiteral("Keyboard")); });
     }
-    std::string Setting(const std::string& name)
-    {
+    std::string Setting(const std::string& name) {
         const auto value = GetSetting(m_folders, name);
         return value ? std::string(value->begin(), std::find(value->begin(), value->end(), 0)) : std::string("<none>");
     }
@@ -63,8 +58,7 @@ protected:
     QString AutostartEntry() const { return m_folders.Config() + QStringLiteral("/autostart/Quillock.desktop"); }
 };
 
-TEST_F(SettingsSheet, NewHotKeysWorkAtOnceAndTheOldOneNoLonger)
-{
+TEST_F(SettingsSheet, NewHotKeysWorkAtOnceAndTheOldOneNoLonger) {
     CTestDatabase db;
     db.AddAppLogin(ToolkitLogin(Toolkit::kGtk, 0));
     Prepare(db);
@@ -81,8 +75,9 @@ TEST_F(SettingsSheet, NewHotKeysWorkAtOnceAndTheOldOneNoLonger)
     ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("text"), QStringLiteral("Key:"))) << Dump();
     Keys(QStringLiteral("ctrl+a"));
     Keys(QStringLiteral("l"));
-    ASSERT_TRUE(WaitUntil([&] { return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("Key:")) == QStringLiteral("l"); }))
-        << Dump();
+    ASSERT_TRUE(WaitUntil([&] {
+        return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("Key:")) == QStringLiteral("l");
+    })) << Dump();
     ClickBox(QStringLiteral("Hot key of the login list: Ctrl"));
 
     // The quick slots: Alt with the digit keys.
@@ -118,8 +113,7 @@ TEST_F(SettingsSheet, NewHotKeysWorkAtOnceAndTheOldOneNoLonger)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(SettingsSheet, AutostartEntryOnlyWhenConfirmed)
-{
+TEST_F(SettingsSheet, AutostartEntryOnlyWhenConfirmed) {
     CTestDatabase db;
     Prepare(db);
     StartQuillock();
@@ -147,8 +141,7 @@ TEST_F(SettingsSheet, AutostartEntryOnlyWhenConfirmed)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(SettingsSheet, SaveFormatForNewDatabases)
-{
+TEST_F(SettingsSheet, SaveFormatForNewDatabases) {
     CTestDatabase db;
     Prepare(db);
     StartQuillock();
@@ -157,7 +150,8 @@ TEST_F(SettingsSheet, SaveFormatForNewDatabases)
     ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("combo box"),
                         QStringLiteral("the stronger format (Argon2id key, AES-256-GCM)")))
         << Dump();
-    ASSERT_TRUE(Click(pid, QStringLiteral("list item"), QStringLiteral("the classic format (for older Quillock versions)")))
+    ASSERT_TRUE(
+        Click(pid, QStringLiteral("list item"), QStringLiteral("the classic format (for older Quillock versions)")))
         << Dump();
     ClickButton(QStringLiteral("OK"));
     ASSERT_TRUE(SheetClosed());
@@ -165,8 +159,7 @@ TEST_F(SettingsSheet, SaveFormatForNewDatabases)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_F(SettingsSheet, InactivityMinutesAreCheckedAndStored)
-{
+TEST_F(SettingsSheet, InactivityMinutesAreCheckedAndStored) {
     CTestDatabase db;
     Prepare(db);
     StartQuillock();
@@ -174,19 +167,21 @@ TEST_F(SettingsSheet, InactivityMinutesAreCheckedAndStored)
     const qint64 pid = m_app->Pid();
     ClickBox(QStringLiteral("Close the database after inactivity:"));
     // Ticked the first time, the field shows 10.
-    ASSERT_TRUE(WaitUntil([&] { return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("minutes")) == QStringLiteral("10"); }))
-        << Dump();
+    ASSERT_TRUE(WaitUntil([&] {
+        return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("minutes")) == QStringLiteral("10");
+    })) << Dump();
     const QString message = QStringLiteral("The number of minutes must be between 1 and 120.");
-    for (const QString& typed : {QStringLiteral("121"), QStringLiteral("0"), QStringLiteral("12a"), QStringLiteral(" 7 ")}) {
+    for (const QString& typed :
+         {QStringLiteral("121"), QStringLiteral("0"), QStringLiteral("12a"), QStringLiteral(" 7 ")}) {
         SCOPED_TRACE(typed.toStdString());
         ASSERT_TRUE(ClickIn(pid, kSheet, QStringLiteral("text"), QStringLiteral("minutes")));
         Keys(QStringLiteral("ctrl+a"));
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), typed});
-        ASSERT_TRUE(WaitUntil([&] { return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("minutes")) == typed; }))
-            << Dump();
+        ASSERT_TRUE(WaitUntil([&] {
+            return AccessibleText(pid, QStringLiteral("text"), QStringLiteral("minutes")) == typed;
+        })) << Dump();
         ClickButton(QStringLiteral("OK"));
-        if (typed == QStringLiteral(" 7 "))
-            break;
+        if (typed == QStringLiteral(" 7 ")) break;
         ASSERT_TRUE(WaitAccessible(pid, QStringLiteral("label"), message)) << Dump();
         // The message box's own OK (its window is named after the program; the sheet's is "Settings").
         ASSERT_TRUE(ClickIn(pid, QStringLiteral("Quillock"), QStringLiteral("push button"), QStringLiteral("OK")));

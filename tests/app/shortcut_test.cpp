@@ -24,14 +24,12 @@ enum class Focus { kList, kSearchBox };
 
 // The middle of the first showing widget of `role` in the program, found
 // through accessibility; empty when there is none.
-QString Accessible(qint64 pid, const QStringList& args)
-{
+QString Accessible(qint64 pid, const QStringList& args) {
     const QString script = QStringLiteral(QK_SOURCE_DIR "/tests/app/accessible_point.py");
     return RunTool(QStringLiteral("/usr/bin/python3"), QStringList{script, QString::number(pid)} + args);
 }
 
-QStringList AccessiblePoint(qint64 pid, const QString& role)
-{
+QStringList AccessiblePoint(qint64 pid, const QString& role) {
     const QStringList point = Accessible(pid, {role}).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return point.size() == 2 ? point : QStringList();
 }
@@ -43,10 +41,8 @@ class Shortcuts : public ::testing::TestWithParam<Focus> {
 protected:
     // Starts the program, with `database` open when it is not empty, and
     // shows its main window (a second start does that).
-    void Start(const QString& database)
-    {
-        if (!database.isEmpty())
-            OpenAtStart(m_folders, database);
+    void Start(const QString& database) {
+        if (!database.isEmpty()) OpenAtStart(m_folders, database);
         m_app = std::make_unique<CQuillockRun>(m_folders);
         ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
         CQuillockRun second(m_folders);
@@ -56,8 +52,7 @@ protected:
     }
 
     // Clicks into the list or the search box, as the test's parameter says.
-    void PutFocus()
-    {
+    void PutFocus() {
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_frame});
         const QString role = GetParam() == Focus::kList ? QStringLiteral("tree") : QStringLiteral("combo box");
         QStringList point;
@@ -70,14 +65,12 @@ protected:
     }
 
     // Keys typed where the focus is now (no window activation in between).
-    static void Type(const QString& keys)
-    {
+    static void Type(const QString& keys) {
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
     }
 
     // The one other visible window of the program with `title`, once it shows.
-    QString WaitForWindow(const QString& title, std::chrono::milliseconds timeout = 15s)
-    {
+    QString WaitForWindow(const QString& title, std::chrono::milliseconds timeout = 15s) {
         QStringList windows;
         WaitUntil(
             [&] {
@@ -92,8 +85,7 @@ protected:
     bool WindowGone(const QString& window) const { return !VisibleWindows(m_app->Pid()).contains(window); }
 
     // Ends the program as the user would and expects a clean exit.
-    void Exit()
-    {
+    void Exit() {
         CQuillockRun quit(m_folders, {QStringLiteral("/u")});
         quit.WaitExit();
         EXPECT_EQ(m_app->WaitExit(), 0) << m_app->ErrorOutput().toStdString();
@@ -104,8 +96,7 @@ protected:
     QString m_frame;
 };
 
-TEST_P(Shortcuts, SaveFindAndFindNext)
-{
+TEST_P(Shortcuts, SaveFindAndFindNext) {
     const QString database = m_folders.Root() + QStringLiteral("/Keys.pwd");
     CTestDatabase db;
     auto page = std::make_unique<CIePageInfo>();
@@ -127,8 +118,7 @@ TEST_P(Shortcuts, SaveFindAndFindNext)
     // A file of the older key protection is saved after a question (Yes: the stronger one).
     QString question;
     WaitUntil([&] { return saved() || !(question = WaitForWindow(QStringLiteral("^Quillock$"), 100ms)).isEmpty(); });
-    if (!question.isEmpty())
-        PressKeysIn(question, QStringLiteral("Return"));
+    if (!question.isEmpty()) PressKeysIn(question, QStringLiteral("Return"));
     EXPECT_TRUE(WaitUntil(saved)) << "Ctrl+S did not save";
 
     ASSERT_NO_FATAL_FAILURE(PutFocus());
@@ -145,14 +135,14 @@ TEST_P(Shortcuts, SaveFindAndFindNext)
     // Both logins match; the next search goes on to the other one.
     ASSERT_NO_FATAL_FAILURE(PutFocus());
     Type(QStringLiteral("F3"));
-    const QString second = first == QStringLiteral("Mailbox") ? QStringLiteral("Mail archive") : QStringLiteral("Mailbox");
+    const QString second =
+        first == QStringLiteral("Mailbox") ? QStringLiteral("Mail archive") : QStringLiteral("Mailbox");
     EXPECT_TRUE(WaitUntil([&] { return SelectedRows(m_app->Pid()) == second; }))
         << "F3 did not find the next login: " << SelectedRows(m_app->Pid()).toStdString();
     Exit();
 }
 
-TEST_P(Shortcuts, OpenWhileNoDatabaseIsOpen)
-{
+TEST_P(Shortcuts, OpenWhileNoDatabaseIsOpen) {
     ASSERT_NO_FATAL_FAILURE(Start({}));
     ASSERT_NO_FATAL_FAILURE(PutFocus());
     Type(QStringLiteral("ctrl+o"));

@@ -18,8 +18,7 @@ using namespace std::chrono_literals;
 
 class Signals : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_database = m_folders.Root() + QStringLiteral("/Kept.pwd");
         CTestDatabase db;
         db.AddNote("Door code", "4711");
@@ -27,55 +26,46 @@ protected:
         OpenAtStart(m_folders, m_database);
         m_original = FileBytes(m_database);
     }
-    static QByteArray FileBytes(const QString& path)
-    {
+    static QByteArray FileBytes(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString Recovery() const { return m_database + QStringLiteral(".recovery"); }
 
     // Starts the program and shows its window (a second start does that).
-    void Start()
-    {
+    void Start() {
         m_app = std::make_unique<CQuillockRun>(m_folders);
         ASSERT_TRUE(WaitUntilPublished()) << m_app->ErrorOutput().toStdString();
         CQuillockRun show(m_folders);
         ASSERT_EQ(show.WaitExit(), 0);
-        ASSERT_TRUE(WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Kept.pwd"))).isEmpty(); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Kept.pwd"))).isEmpty(); }));
     }
     // The area names this run's main window (the last run's area stays behind, marked ready).
-    bool WaitUntilPublished()
-    {
-        return WaitUntil([&] {
-            return m_folders.SharedAreaReady() && WindowPid(m_folders.SharedAreaWindow()) == m_app->Pid();
-        });
+    bool WaitUntilPublished() {
+        return WaitUntil(
+            [&] { return m_folders.SharedAreaReady() && WindowPid(m_folders.SharedAreaWindow()) == m_app->Pid(); });
     }
     // Waits for a showing object and clicks it.
-    void Click(const QString& role, const QString& name)
-    {
+    void Click(const QString& role, const QString& name) {
         CAccessibleTree tree;
         ASSERT_TRUE(WaitUntil([&] { return (tree = CAccessibleTree::Read(m_app->Pid())).Find(role, name); }))
-            << name.toStdString() << "\n" << tree.Dump();
+            << name.toStdString() << "\n"
+            << tree.Dump();
         ClickNode(*tree.Find(role, name));
     }
-    bool Shows(const QString& role, const QString& name)
-    {
+    bool Shows(const QString& role, const QString& name) {
         return CAccessibleTree::Read(m_app->Pid()).Find(role, name) != nullptr;
     }
-    bool CaptionMarked() const
-    {
-        return !m_frame.isEmpty() && WindowTitle(m_frame.first()).contains(QLatin1Char('*'));
-    }
+    bool CaptionMarked() const { return !m_frame.isEmpty() && WindowTitle(m_frame.first()).contains(QLatin1Char('*')); }
     // Edit > New folder: the database has a change the file does not.
-    void MakeChange()
-    {
+    void MakeChange() {
         Click(QStringLiteral("menu item"), QStringLiteral("Edit"));
         Click(QStringLiteral("menu item"), QStringLiteral("New folder"));
         ASSERT_TRUE(WaitUntil([&] { return CaptionMarked(); }));
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});  // keeps the name
     }
-    void EndWith(int signal)
-    {
+    void EndWith(int signal) {
         ASSERT_EQ(::kill(static_cast<pid_t>(m_app->Pid()), signal), 0);
         EXPECT_EQ(m_app->WaitExit(), 0) << m_app->ErrorOutput().toStdString();
     }
@@ -87,8 +77,7 @@ protected:
     QStringList m_frame;
 };
 
-TEST_F(Signals, EachSignalEndsWithStatusZeroAlsoWithAModalDialogOpen)
-{
+TEST_F(Signals, EachSignalEndsWithStatusZeroAlsoWithAModalDialogOpen) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         Start();
@@ -102,8 +91,7 @@ TEST_F(Signals, EachSignalEndsWithStatusZeroAlsoWithAModalDialogOpen)
     }
 }
 
-TEST_F(Signals, AutoSaveSavesTheChanges)
-{
+TEST_F(Signals, AutoSaveSavesTheChanges) {
     SetSetting(m_folders, "AutoSave", 1u);
     Start();
     MakeChange();
@@ -117,8 +105,7 @@ TEST_F(Signals, AutoSaveSavesTheChanges)
     EndWith(SIGTERM);
 }
 
-TEST_F(Signals, RecoveryCopyIsRestoredAndGoesWithTheNextSave)
-{
+TEST_F(Signals, RecoveryCopyIsRestoredAndGoesWithTheNextSave) {
     Start();
     MakeChange();
     EndWith(SIGTERM);
@@ -131,7 +118,8 @@ TEST_F(Signals, RecoveryCopyIsRestoredAndGoesWithTheNextSave)
     ASSERT_TRUE(WaitUntilPublished());
     CQuillockRun show(m_folders);
     ASSERT_EQ(show.WaitExit(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Kept.pwd"))).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Kept.pwd"))).isEmpty(); }));
     EXPECT_TRUE(WaitUntil([&] { return Shows(QStringLiteral("table cell"), QStringLiteral("New Folder")); }));
     EXPECT_TRUE(CaptionMarked());
     EXPECT_TRUE(QFile::exists(Recovery()));
@@ -145,8 +133,7 @@ TEST_F(Signals, RecoveryCopyIsRestoredAndGoesWithTheNextSave)
     EndWith(SIGTERM);
 }
 
-TEST_F(Signals, DeclinedRecoveryCopyIsDeleted)
-{
+TEST_F(Signals, DeclinedRecoveryCopyIsDeleted) {
     Start();
     MakeChange();
     EndWith(SIGHUP);
@@ -158,7 +145,8 @@ TEST_F(Signals, DeclinedRecoveryCopyIsDeleted)
     ASSERT_TRUE(WaitUntilPublished());
     CQuillockRun show(m_folders);
     ASSERT_EQ(show.WaitExit(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Kept.pwd"))).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(m_frame = VisibleWindows(m_app->Pid(), QStringLiteral("Kept.pwd"))).isEmpty(); }));
     EXPECT_FALSE(CaptionMarked());
     EXPECT_FALSE(Shows(QStringLiteral("table cell"), QStringLiteral("New Folder")));
     EndWith(SIGTERM);

@@ -14,27 +14,21 @@ using namespace std::chrono_literals;
 class SingleInstance : public ::testing::Test {
 protected:
     // Starts the first instance and waits until its shared area is ready.
-    std::unique_ptr<CQuillockRun> StartFirst()
-    {
+    std::unique_ptr<CQuillockRun> StartFirst() {
         auto run = std::make_unique<CQuillockRun>(m_folders);
         EXPECT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << run->ErrorOutput().toStdString();
         return run;
     }
-    int RunSecond(const QStringList& args)
-    {
+    int RunSecond(const QStringList& args) {
         CQuillockRun second(m_folders, args);
         return second.WaitExit();
     }
     CTestFolders m_folders;
 };
 
-TEST_F(SingleInstance, UninstallWithNoneRunningExitsOne)
-{
-    EXPECT_EQ(RunSecond({QStringLiteral("/u")}), 1);
-}
+TEST_F(SingleInstance, UninstallWithNoneRunningExitsOne) { EXPECT_EQ(RunSecond({QStringLiteral("/u")}), 1); }
 
-TEST_F(SingleInstance, SecondStartRaisesTheHiddenFirstWindowAndExitsZero)
-{
+TEST_F(SingleInstance, SecondStartRaisesTheHiddenFirstWindowAndExitsZero) {
     auto first = StartFirst();
     EXPECT_TRUE(VisibleWindows(first->Pid(), QStringLiteral("Quillock")).isEmpty()) << "hidden at start";
     EXPECT_EQ(RunSecond({}), 0);
@@ -42,8 +36,7 @@ TEST_F(SingleInstance, SecondStartRaisesTheHiddenFirstWindowAndExitsZero)
     EXPECT_TRUE(first->Running());
 }
 
-TEST_F(SingleInstance, UninstallEndsTheRunningInstanceAndExitsFour)
-{
+TEST_F(SingleInstance, UninstallEndsTheRunningInstanceAndExitsFour) {
     // The whole command line counts, trimmed and without regard to case.
     for (const QString& line : {QStringLiteral("/u"), QStringLiteral(" /U ")}) {
         auto first = StartFirst();
@@ -52,16 +45,14 @@ TEST_F(SingleInstance, UninstallEndsTheRunningInstanceAndExitsFour)
     }
 }
 
-TEST_F(SingleInstance, UninstallWithAnArgumentIsAnOrdinarySecondStart)
-{
+TEST_F(SingleInstance, UninstallWithAnArgumentIsAnOrdinarySecondStart) {
     auto first = StartFirst();
     EXPECT_EQ(RunSecond({QStringLiteral("/u"), QStringLiteral("x")}), 0);
     EXPECT_TRUE(WaitUntil([&] { return !VisibleWindows(first->Pid(), QStringLiteral("Quillock")).isEmpty(); }));
     EXPECT_TRUE(first->Running());
 }
 
-TEST_F(SingleInstance, KilledInstanceDoesNotBlockTheNextStart)
-{
+TEST_F(SingleInstance, KilledInstanceDoesNotBlockTheNextStart) {
     auto first = StartFirst();
     first->Kill();
     // What the killed instance left reads ready; the next start must not care.

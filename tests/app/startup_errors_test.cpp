@@ -29,21 +29,18 @@ struct MissingLibrary {
 class StartupErrors : public ::testing::TestWithParam<MissingLibrary> {};
 
 // A copy of the program folder without `missing`.
-QString CopyProgramWithout(const CTestFolders& folders, const QString& missing)
-{
+QString CopyProgramWithout(const CTestFolders& folders, const QString& missing) {
     const QString target = folders.Root() + QStringLiteral("/bin");
     QDir().mkpath(target);
     const QDir source(CQuillockRun::BinFolder());
     for (const QString& name : {QStringLiteral("Quillock"), QStringLiteral("libQkoRscEN.so"),
                                 QStringLiteral("libhookmod.so"), QStringLiteral("libwinexe.so")}) {
-        if (name != missing)
-            QFile::copy(source.filePath(name), target + QLatin1Char('/') + name);
+        if (name != missing) QFile::copy(source.filePath(name), target + QLatin1Char('/') + name);
     }
     return target;
 }
 
-TEST_P(StartupErrors, ReportsTheStepAndEnds)
-{
+TEST_P(StartupErrors, ReportsTheStepAndEnds) {
     const MissingLibrary& c = GetParam();
     CTestFolders folders;
     CQuillockRun run(folders, {}, CopyProgramWithout(folders, QString::fromLatin1(c.file)));
@@ -69,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Libraries, StartupErrors,
 // The database to open at start is a FIFO (nothing ever writes to it) or a
 // folder: the program does not hang in the open, says it is no database,
 // and goes on running until told to end.
-TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRuns)
-{
+TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRuns) {
     for (const char* kind : {"fifo", "folder"}) {
         CTestFolders folders;
         const QString path = folders.Root() + QStringLiteral("/Default.pwd");
@@ -83,12 +79,14 @@ TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRun
         // The box says the file is no database (message 1274).
         qk::SetResourceStrings(&qk::rsc::LinkedStrings());
         const QString notDatabase = QString::fromStdString(qk::LoadString(qk::ids::kMsgNotDatabaseFile));
-        EXPECT_TRUE(WaitUntil([&] {
-            for (const AccessibleNode& label : CAccessibleTree::Read(run.Pid()).All(QStringLiteral("label")))
-                if (label.name.contains(notDatabase))
-                    return true;
-            return false;
-        }, 30s)) << kind << CAccessibleTree::Read(run.Pid()).Dump();
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                for (const AccessibleNode& label : CAccessibleTree::Read(run.Pid()).All(QStringLiteral("label")))
+                    if (label.name.contains(notDatabase)) return true;
+                return false;
+            },
+            30s))
+            << kind << CAccessibleTree::Read(run.Pid()).Dump();
         PressKeysIn(boxes.first(), QStringLiteral("Return"));
         ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }, 60s)) << kind;
         CQuillockRun quit(folders, {QStringLiteral("/u")});
@@ -98,8 +96,7 @@ TEST(StartupDatabase, AFifoOrFolderInPlaceOfTheDatabaseIsRefusedAndTheProgramRun
 }
 
 // --help prints the usage and ends at once, without a window or a running instance.
-TEST(CommandLine, HelpPrintsTheUsageAndEnds)
-{
+TEST(CommandLine, HelpPrintsTheUsageAndEnds) {
     CTestFolders folders;
     QProcess program;
     program.setProcessEnvironment(folders.Environment());
@@ -115,8 +112,7 @@ TEST(CommandLine, HelpPrintsTheUsageAndEnds)
 
 // On a desktop without a tray host there is no icon to find the program by:
 // its window shows at start. (Runs only in a session started without one.)
-TEST(NoTray, MainWindowShowsAtStart)
-{
+TEST(NoTray, MainWindowShowsAtStart) {
     if (qEnvironmentVariableIsEmpty("QK_SESSION_NO_TRAY"))
         GTEST_SKIP() << "needs a session without a tray host (test_app_no_tray)";
     CTestFolders folders;

@@ -11,8 +11,7 @@ using namespace std::chrono_literals;
 
 class ToolkitInput : public CInputTest, public ::testing::WithParamInterface<Toolkit> {};
 
-TEST_P(ToolkitInput, QuickSlotTypesTheLoginAndTheProgramEndsCleanly)
-{
+TEST_P(ToolkitInput, QuickSlotTypesTheLoginAndTheProgramEndsCleanly) {
     CTestDatabase db;
     db.AddAppLogin(ToolkitLogin(GetParam(), 0));
     Prepare(db);
@@ -25,16 +24,16 @@ TEST_P(ToolkitInput, QuickSlotTypesTheLoginAndTheProgramEndsCleanly)
         auto target = StartTarget(QStringLiteral("slot%1.txt").arg(round), GetParam());
         Activate(target->Window());
         Keys(QStringLiteral("ctrl+shift+F1"));
-        EXPECT_TRUE(WaitUntil([&] { return target->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!"); }))
-            << target->Lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(WaitUntil([&] {
+            return target->FieldText(QStringLiteral("password")) == QStringLiteral("s3cret!");
+        })) << target->Lines().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(target->FieldText(QStringLiteral("user")), QStringLiteral("alice"));
         EXPECT_EQ(target->Fills(QStringLiteral("password")), 1);
     }
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
-TEST_P(ToolkitInput, LoginListChosenFromTheKeyboardTypesTheLogin)
-{
+TEST_P(ToolkitInput, LoginListChosenFromTheKeyboardTypesTheLogin) {
     CTestDatabase db;
     db.AddAppLogin(ToolkitLogin(GetParam(), -1));
     Prepare(db);
@@ -55,8 +54,7 @@ TEST_P(ToolkitInput, LoginListChosenFromTheKeyboardTypesTheLogin)
 }
 
 // The same with the pointer: the login double-clicked in the list.
-TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin)
-{
+TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin) {
     CTestDatabase db;
     const AppLogin login = ToolkitLogin(GetParam(), -1);
     db.AddAppLogin(login);
@@ -76,11 +74,12 @@ TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin)
         SCOPED_TRACE(name);
         QStringList box;
         ASSERT_TRUE(WaitUntil([&] {
-            box = RunTool(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral("-B"),
-                           qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/accessible_extents.py"),
-                           QString::number(m_app->Pid()), QString::fromStdString(name), QString::fromStdString(role)})
-                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            box =
+                RunTool(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-B"),
+                         qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/accessible_extents.py"),
+                         QString::number(m_app->Pid()), QString::fromStdString(name), QString::fromStdString(role)})
+                    .split(QLatin1Char(' '), Qt::SkipEmptyParts);
             return box.size() == 4;
         })) << "not in the list's window";
         const WindowGeometry window = Geometry(list);

@@ -19,29 +19,26 @@ struct StopCase {
 
 class TypingStop : public CInputTest, public ::testing::WithParamInterface<StopCase> {};
 
-std::string LongPassword()
-{
+std::string LongPassword() {
     std::string password;
     const std::string pattern = "Kq7mZt2Wx9Rb";
-    while (password.size() < 400)
-        password += pattern;
+    while (password.size() < 400) password += pattern;
     password.resize(400);
     return password;
 }
 
 // What a window received: every key press and every non-empty field text.
-QStringList Received(const CTargetProgram& target)
-{
+QStringList Received(const CTargetProgram& target) {
     QStringList received;
     for (const QString& line : target.Lines())
         if (line.startsWith(QStringLiteral("key ")) ||
-            (line.startsWith(QStringLiteral("text ")) && line.count(QLatin1Char(' ')) >= 2 && !line.endsWith(QLatin1Char(' '))))
+            (line.startsWith(QStringLiteral("text ")) && line.count(QLatin1Char(' ')) >= 2 &&
+             !line.endsWith(QLatin1Char(' '))))
             received << line;
     return received;
 }
 
-TEST_P(TypingStop, NothingMoreIsTypedAnywhereAndTheUserIsTold)
-{
+TEST_P(TypingStop, NothingMoreIsTypedAnywhereAndTheUserIsTold) {
     const std::string password = LongPassword();
     CTestDatabase db;
     db.AddAppLogin(ToolkitLogin(GetParam().target, 0, password));

@@ -24,9 +24,9 @@ class WebLogin : public webtest::WebTest {};
 
 // A login form that posts its fields in the background and stays on its
 // address, so that the same page can come to the front again after the fill.
-std::string StayingLoginPage(const std::string& title)
-{
-    return "<html><head><title>" + title + "</title></head><body>"
+std::string StayingLoginPage(const std::string& title) {
+    return "<html><head><title>" + title +
+           "</title></head><body>"
            "<form action=\"/submit\" method=\"post\" onsubmit=\"event.preventDefault();"
            " fetch('/submit', {method: 'POST', body: new URLSearchParams(new FormData(this))});\">"
            "<input name=\"user\"><input type=\"password\" name=\"pass\">"
@@ -34,11 +34,9 @@ std::string StayingLoginPage(const std::string& title)
 }
 
 // The description of a live page of the test server with the values to fill and the button to press.
-std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const char* pass)
-{
+std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const char* pass) {
     auto page = std::make_unique<CIePageInfo>();
-    if (!w || !IEGetPageInfo(w, page.get(), false))
-        return nullptr;
+    if (!w || !IEGetPageInfo(w, page.get(), false)) return nullptr;
     IEGetItemById(page.get(), "Itxt_user")->SetText(user);
     IEGetItemById(page.get(), "Ipwd_pass")->SetText(pass);
     page->SetSubmit("Isub_Sign in");
@@ -47,59 +45,49 @@ std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const
 
 // Hands addresses to the browser that runs on `profile`, as any program does
 // that opens a link: a second start forwards them to the running instance.
-bool HandOverAddress(const QString& profile, QStringList args)
-{
+bool HandOverAddress(const QString& profile, QStringList args) {
     args.prepend(QStringLiteral("--user-data-dir=") + profile);
-    if (geteuid() == 0)
-        args << QStringLiteral("--no-sandbox");
+    if (geteuid() == 0) args << QStringLiteral("--no-sandbox");
     QProcess handOver;
     handOver.start(QString::fromStdString(ie::FindChromiumBinary({})), args);
     return handOver.waitForFinished(20000) && handOver.exitCode() == 0;
 }
 
-void Activate(const QString& window)
-{
+void Activate(const QString& window) {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 }
 
 // With the target program's window in front, the first quick slot's hot key.
-void PressQuickSlotOneFrom(const CTargetProgram& target)
-{
+void PressQuickSlotOneFrom(const CTargetProgram& target) {
     Activate(target.Window());
     WaitUntil([] { return false; }, 400ms);
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
 }
 
 // Another window in front for a moment, then `window` again: a fresh focus report.
-void BringBack(const QString& window, const QString& other)
-{
+void BringBack(const QString& window, const QString& other) {
     Activate(other);
     WaitUntil([] { return false; }, 500ms);
     Activate(window);
 }
 
 // Saves the database into the test's folder and makes the program open it at start.
-bool SaveAndOpenAtStart(CTestDatabase& db, const CTestFolders& folders, const QString& name)
-{
+bool SaveAndOpenAtStart(CTestDatabase& db, const CTestFolders& folders, const QString& name) {
     const QString database = folders.Root() + QLatin1Char('/') + name;
-    if (!db.Save(database))
-        return false;
+    if (!db.Save(database)) return false;
     OpenAtStart(folders, database);
     return true;
 }
 
 // The managed windows whose title starts with `title`.
-QStringList WindowsTitled(const QString& title)
-{
+QStringList WindowsTitled(const QString& title) {
     QStringList found;
     for (const QString& w : ManagedWindows())
-        if (WindowTitle(w).startsWith(title))
-            found << w;
+        if (WindowTitle(w).startsWith(title)) found << w;
     return found;
 }
 
-TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
-{
+TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage) {
     // The description as the capture would store it: read from the page, values set.
     const ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
@@ -118,9 +106,8 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
     // The program's browser gets a profile of its own: the test's browser holds the default one.
     CQuillockRun app(folders, {}, CQuillockRun::BinFolder(), {QStringLiteral("XDG_DATA_HOME=") + folders.Root()});
     ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
-    ASSERT_TRUE(WaitUntil([&] {
-        return WindowTitle(QString::number(folders.SharedAreaWindow())).contains(QStringLiteral("Web.pwd"));
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return WindowTitle(QString::number(folders.SharedAreaWindow())).contains(QStringLiteral("Web.pwd")); }));
     // Any other program's window in front gives the login its last target; the
     // login then opens a browser window of its own on the stored address.
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
@@ -128,14 +115,14 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage)
     PressQuickSlotOneFrom(target);
 
     std::vector<PostedForm> posts;
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s))
+        << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].path, "/submit");
     EXPECT_EQ(posts[0].fields["user"], "alice");
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");
 }
 
-TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
-{
+TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress) {
     s_server->AddPage("/opener", StayingLoginPage("Opener"));
     s_server->AddPage("/auto", StayingLoginPage("Automatic"));
     s_server->AddPage("/auto2", StayingLoginPage("Second automatic"));
@@ -159,7 +146,8 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     ASSERT_FALSE(target.WaitReady().isEmpty());
     PressQuickSlotOneFrom(target);
     std::vector<PostedForm> posts;
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s))
+        << app.ErrorOutput().toStdString();
     ASSERT_EQ(posts[0].fields["user"], "opener");
     s_server->ClearPosts();
 
@@ -172,7 +160,8 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     ASSERT_TRUE(WaitUntil([&] { return !(shown = WindowsTitled(QStringLiteral("Automatic"))).isEmpty(); }, 20s));
     Activate(shown[0]);
 
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s)) << app.ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s))
+        << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].path, "/submit");
     EXPECT_EQ(posts[0].fields["user"], "alice");
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");
@@ -187,7 +176,8 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress)
     ASSERT_TRUE(HandOverAddress(profile, {QString::fromStdString(Url("/auto2"))}));
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(shown[0]).startsWith(QStringLiteral("Second")); }, 20s));
     BringBack(shown[0], target.Window());
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s)) << app.ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s))
+        << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "bob");
     WaitUntil([] { return false; }, 1s);
     EXPECT_EQ(s_server->Posts().size(), 1u);

@@ -32,8 +32,7 @@ constexpr char kScriptLoginPage[] =
     "  fetch('/submit', {method: 'POST', body: new URLSearchParams(state)}));"
     "</script></body></html>";
 
-TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself)
-{
+TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself) {
     s_server->AddPage("/script-login", kScriptLoginPage);
     const ie::WndHandle w = Open("/script-login");
     ASSERT_NE(w, 0u);
@@ -57,9 +56,8 @@ TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself)
     // The program's browser gets a profile of its own: the test's browser holds the default one.
     CQuillockRun app(folders, {}, CQuillockRun::BinFolder(), {QStringLiteral("XDG_DATA_HOME=") + folders.Root()});
     ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
-    ASSERT_TRUE(WaitUntil([&] {
-        return WindowTitle(QString::number(folders.SharedAreaWindow())).contains(QStringLiteral("Web.pwd"));
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return WindowTitle(QString::number(folders.SharedAreaWindow())).contains(QStringLiteral("Web.pwd")); }));
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
     ASSERT_FALSE(target.WaitReady().isEmpty());
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
@@ -67,7 +65,8 @@ TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself)
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
 
     std::vector<PostedForm> posts;
-    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s)) << app.ErrorOutput().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s))
+        << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].path, "/submit");
     EXPECT_EQ(posts[0].fields["user"], "alice");
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");

@@ -68,32 +68,36 @@ TEST_F(AddWebTest, SimpleNamedAndCapturedLogins) {
                     "\nnamed-pw\n")
                   .status,
               0);
-    const CCliRun captured = Stdin({"add-web", m_file, "Captured", "--capture", login, "--user-field", "user",
-                                    "--user", "carol", "--submit", "Sign in", "--mode", "1"},
+    const CCliRun captured = Stdin({"add-web", m_file, "Captured", "--capture", login, "--user-field", "user", "--user",
+                                    "carol", "--submit", "Sign in", "--mode", "1"},
                                    "\ncaptured-pw\n");
     ASSERT_EQ(captured.status, 0) << captured.err;
-    const CCliRun firstFields = Stdin({"add-web", m_file, "First fields", "--capture", login, "--user", "dan"},
-                                      "\nfirst-pw\n");
+    const CCliRun firstFields =
+        Stdin({"add-web", m_file, "First fields", "--capture", login, "--user", "dan"}, "\nfirst-pw\n");
     ASSERT_EQ(firstFields.status, 0) << firstFields.err;
 
     std::string shown = Show("Any page");
-    ExpectLines(shown, {"webMode: 4", "address: ", "elements[0].name: _T", "elements[0].value: ann",
-                        "elements[1].name: _P", "elements[1].value: simple-pw", "submit: "},
+    ExpectLines(shown,
+                {"webMode: 4", "address: ", "elements[0].name: _T", "elements[0].value: ann", "elements[1].name: _P",
+                 "elements[1].value: simple-pw", "submit: "},
                 "simple");
     EXPECT_EQ(shown.find("elements[2]"), std::string::npos);
     shown = Show("Shops/Named");
-    ExpectLines(shown, {"webMode: 3", "address: " + login, "elements[0].name: user", "elements[0].value: bob",
-                        "elements[1].name: pass", "elements[1].value: named-pw", "submit: \\r\\n"},
+    ExpectLines(shown,
+                {"webMode: 3", "address: " + login, "elements[0].name: user", "elements[0].value: bob",
+                 "elements[1].name: pass", "elements[1].value: named-pw", "submit: \\r\\n"},
                 "named");
     shown = Show("Captured");
-    ExpectLines(shown, {"webMode: 1", "address: " + login, "pageTitle: Sign in", "elements[0].name: email",
-                        "elements[0].value: ", "elements[1].name: user", "elements[1].value: carol",
-                        "elements[2].value: captured-pw", "elements[3].name: keep", "elements[4].name: Sign in",
-                        "submit: Isub_Sign in"},
-                "captured");
+    ExpectLines(
+        shown,
+        {"webMode: 1", "address: " + login, "pageTitle: Sign in", "elements[0].name: email",
+         "elements[0].value: ", "elements[1].name: user", "elements[1].value: carol", "elements[2].value: captured-pw",
+         "elements[3].name: keep", "elements[4].name: Sign in", "submit: Isub_Sign in"},
+        "captured");
     shown = Show("First fields");
-    ExpectLines(shown, {"webMode: 3", "elements[0].name: email", "elements[0].value: dan",
-                        "elements[1].value: ", "elements[2].value: first-pw", "submit: "},
+    ExpectLines(shown,
+                {"webMode: 3", "elements[0].name: email", "elements[0].value: dan",
+                 "elements[1].value: ", "elements[2].value: first-pw", "submit: "},
                 "first fields");
     EXPECT_TRUE(std::filesystem::is_empty(PathIn("tmp"))) << "the capture left its browser profile behind";
 }

@@ -22,13 +22,9 @@ void CliFixture::SetUp() {
     m_cli = std::make_unique<CCliRunner>(m_folder.string());
 }
 
-void CliFixture::TearDown() {
-    std::filesystem::remove_all(m_folder);
-}
+void CliFixture::TearDown() { std::filesystem::remove_all(m_folder); }
 
-std::string CliFixture::Text(uint32_t id) {
-    return qk::LoadString(id);
-}
+std::string CliFixture::Text(uint32_t id) { return qk::LoadString(id); }
 
 std::string CliFixture::WriteRichDatabase(const std::string& name, const std::string& password) {
     CPwdDatabase db;

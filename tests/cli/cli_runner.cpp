@@ -71,7 +71,8 @@ CCliRun CCliRunner::Run(const std::vector<std::string>& args, const std::string&
     if (spawned != 0) throw std::runtime_error("cannot start " + binary);
 
     int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0) {}
+    while (::waitpid(pid, &wstatus, 0) < 0) {
+    }
     CCliRun run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     run.out = ReadFile(outPath);

@@ -208,7 +208,8 @@ TEST_F(CliTest, ImportOldIntoANewFileThenIntoTheSameFileAgain) {
     // Still saved under the file's own master password.
     const CCliRun ls = Stdin({"ls", file}, "new-master\n");
     ASSERT_EQ(ls.status, 0) << ls.err;
-    EXPECT_EQ(ls.out, "app-folder\tImport\napp\tImport\tLegacy\tlee\napp-folder\tImport[1]\napp\tImport[1]\tLegacy\tlee\n");
+    EXPECT_EQ(ls.out,
+              "app-folder\tImport\napp\tImport\tLegacy\tlee\napp-folder\tImport[1]\napp\tImport[1]\tLegacy\tlee\n");
     EXPECT_NE(Stdin({"show", file, "Import[1]/Legacy", "--show-password"}, "new-master\n").out.find("legacy-pw"),
               std::string::npos);
 
@@ -220,8 +221,8 @@ TEST_F(CliTest, ImportOldIntoANewFileThenIntoTheSameFileAgain) {
 
 TEST_F(CliTest, GenerateWithEachMethod) {
     for (const char* method : {"1", "2", "3"}) {
-        const CCliRun run = m_cli->Run({"generate", "--method", method, "--length", "12", "--classes", "digits",
-                                        "--count", "5"});
+        const CCliRun run =
+            m_cli->Run({"generate", "--method", method, "--length", "12", "--classes", "digits", "--count", "5"});
         ASSERT_EQ(run.status, 0) << method << run.err;
         std::istringstream lines(run.out);
         int count = 0;
@@ -304,8 +305,7 @@ TEST_F(CliTest, FormatsCreateConvertAndInfo) {
     ASSERT_EQ(Stdin({"convert", classic}, "master pw\n").status, 0);
     EXPECT_NE(m_cli->Run({"info", classic}).out.find("format: hardened"), std::string::npos);
     EXPECT_EQ(Stdin({"show", classic, "Mail", "--show-password"}, "master pw\n").out, before);
-    EXPECT_NE(Stdin({"convert", classic}, "master pw\n").out.find("already in the hardened format"),
-              std::string::npos);
+    EXPECT_NE(Stdin({"convert", classic}, "master pw\n").out.find("already in the hardened format"), std::string::npos);
 
     EXPECT_EQ(Stdin({"create", PathIn("x.pwd"), "--format", "weird"}, "master pw\n").status, 2);
     std::ofstream(PathIn("text.pwd")) << "just some text, long enough to hold a header and more\n";

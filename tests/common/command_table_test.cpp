@@ -8,12 +8,13 @@
 namespace qk {
 namespace {
 
-TEST(CommandTable, RunsOnlyEnabledCommandsAndSaysWhetherTheyDidTheirWork)
-{
+TEST(CommandTable, RunsOnlyEnabledCommandsAndSaysWhetherTheyDidTheirWork) {
     bool enabled = false;
     std::vector<uint32_t> ran;
     CCommandTable table;
-    table.On(10, [&] { ran.push_back(10); }, [&] { return EnabledIf(enabled); })
+    table
+        .On(
+            10, [&] { ran.push_back(10); }, [&] { return EnabledIf(enabled); })
         .On(11, [] { return false; })
         .OnRange(20, 29, [&](uint32_t id) { ran.push_back(id); });
 
@@ -28,14 +29,18 @@ TEST(CommandTable, RunsOnlyEnabledCommandsAndSaysWhetherTheyDidTheirWork)
     EXPECT_FALSE(table.State(19));
 }
 
-TEST(CommandRouter, TheFirstTableHoldingANumberOwnsItEvenWhenDisabled)
-{
+TEST(CommandRouter, TheFirstTableHoldingANumberOwnsItEvenWhenDisabled) {
     std::vector<std::string> ran;
     CCommandTable view, frame;
-    view.On(1, [&] { ran.push_back("view"); }, [] { return EnabledIf(false); }, "F3");
-    frame.On(1, [&] { ran.push_back("frame"); }, nullptr, "Ctrl+F")
-        .On(2, [&] { ran.push_back("frame"); }, [] { return CheckedIf(true); }, "Ctrl+S")
-        .OnRange(3, 9, [] {}, nullptr, "Ctrl+R");
+    view.On(
+        1, [&] { ran.push_back("view"); }, [] { return EnabledIf(false); }, "F3");
+    frame
+        .On(
+            1, [&] { ran.push_back("frame"); }, nullptr, "Ctrl+F")
+        .On(
+            2, [&] { ran.push_back("frame"); }, [] { return CheckedIf(true); }, "Ctrl+S")
+        .OnRange(
+            3, 9, [] {}, nullptr, "Ctrl+R");
     CCommandRouter router({nullptr, &frame});
 
     EXPECT_TRUE(router.Execute(1));

@@ -20,5 +20,6 @@ inline std::vector<std::pair<std::string, std::string>> HostilePaths(const std::
     made = made && fd >= 0 && ::ftruncate(fd, off_t(2) << 30) == 0;
     if (fd >= 0) ::close(fd);
     if (!made) return {};  // the caller's table then shows nothing was tried
-    return {{"FIFO", fifo}, {"folder", dir}, {"/dev/zero", "/dev/zero"}, {"symlink loop", loopA}, {"2 GiB sparse", sparse}};
+    return {
+        {"FIFO", fifo}, {"folder", dir}, {"/dev/zero", "/dev/zero"}, {"symlink loop", loopA}, {"2 GiB sparse", sparse}};
 }

@@ -8,8 +8,7 @@
 namespace {
 
 // Each case names the environment's locale and the global locale expected after.
-TEST(UserLocale, FollowsTheEnvironmentAndFallsBackToClassic)
-{
+TEST(UserLocale, FollowsTheEnvironmentAndFallsBackToClassic) {
     struct Case {
         const char* lcAll;
         const char* expectedName;

@@ -9,7 +9,8 @@ std::vector<uint8_t> FromHex(std::string_view hex) {
     for (char c : hex)
         if (c != ' ') digits += c;
     if (digits.size() % 2) throw std::invalid_argument("odd hex");
-    for (size_t i = 0; i < digits.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
     return out;
 }
 

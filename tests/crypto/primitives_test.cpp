@@ -115,7 +115,7 @@ TEST(KeyedBlockCipherTest, KeptContextGivesTheKnownAnswerEveryTime) {
         for (int round = 0; round < 3; ++round) {
             ASSERT_TRUE(cipher.EncryptBlock(kept.data()));
             ASSERT_TRUE(c.algorithm == BlockAlgorithm::kCast128 ? Cast128EncryptBlock(key.data(), block.data())
-                                                                 : Aes128EncryptBlock(key.data(), block.data()));
+                                                                : Aes128EncryptBlock(key.data(), block.data()));
             EXPECT_EQ(kept, block) << round;
         }
     }
@@ -170,12 +170,14 @@ TEST(CbcTest, RefusesKeyAndIvTextsThatAreNotHex) {
     const std::string badChar = "00010203040506070809Oa0b0c0d0e0f";  // letter O, not zero
     const std::string tooShort = "0001020304050607";
     for (CbcFunction cbc : {AesCbc, TwofishCbc}) {
-        EXPECT_EQ(cbc(CipherDirection::kEncrypt, badChar, kZeroIv, data.data(), 16, data.data()), kCipherBadKeyMaterial);
-        EXPECT_EQ(cbc(CipherDirection::kEncrypt, tooShort, kZeroIv, data.data(), 16, data.data()), kCipherBadKeyMaterial);
+        EXPECT_EQ(cbc(CipherDirection::kEncrypt, badChar, kZeroIv, data.data(), 16, data.data()),
+                  kCipherBadKeyMaterial);
+        EXPECT_EQ(cbc(CipherDirection::kEncrypt, tooShort, kZeroIv, data.data(), 16, data.data()),
+                  kCipherBadKeyMaterial);
         EXPECT_EQ(cbc(CipherDirection::kEncrypt, good, badChar, data.data(), 16, data.data()), kCipherBadIvMaterial);
-        EXPECT_EQ(cbc(CipherDirection::kEncrypt, "000102030405060708090A0B0C0D0E0F", kZeroIv, data.data(), 16,
-                      data.data()),
-                  128)
+        EXPECT_EQ(
+            cbc(CipherDirection::kEncrypt, "000102030405060708090A0B0C0D0E0F", kZeroIv, data.data(), 16, data.data()),
+            128)
             << "upper-case digits are accepted";
     }
 }

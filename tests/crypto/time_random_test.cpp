@@ -75,7 +75,8 @@ TEST(TimeRandomTest, BothVariantsShareOneStateWithTheirByteOrders) {
 TEST(TimeRandomTest, BelowIsTheValueModuloNAndZeroForZero) {
     CTimeRandom a(kKey.data(), kStart.data(), [] { return kTicks; });
     CTimeRandom b(kKey.data(), kStart.data(), [] { return kTicks; });
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(a.NextBelow(TimeRandomVariant::kAes128, 62), b.Next(TimeRandomVariant::kAes128) % 62);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(a.NextBelow(TimeRandomVariant::kAes128, 62), b.Next(TimeRandomVariant::kAes128) % 62);
     EXPECT_EQ(a.NextBelow(TimeRandomVariant::kCast128, 0), 0u);
     for (int k = 0; k < 50; ++k) EXPECT_LT(TimeRandomBelow(TimeRandomVariant::kCast128, 10), 10u);
 }

@@ -87,8 +87,14 @@ TEST(DatabaseModel, FolderInsertRemoveAndFind) {
 
 TEST(DatabaseModel, NextUniqueName) {
     const std::map<std::string, std::string> cases = {
-        {"Mail", "Mail[1]"},     {"Mail[1]", "Mail[2]"},   {"Mail[x]", "Mail[x][1]"}, {"[3]", "[3][1]"},
-        {"Mail[]", "Mail[][1]"}, {"a[b[9]", "a[b[10]"},    {"Mail[1]x", "Mail[1]x[1]"}, {"", "[1]"},
+        {"Mail", "Mail[1]"},
+        {"Mail[1]", "Mail[2]"},
+        {"Mail[x]", "Mail[x][1]"},
+        {"[3]", "[3][1]"},
+        {"Mail[]", "Mail[][1]"},
+        {"a[b[9]", "a[b[10]"},
+        {"Mail[1]x", "Mail[1]x[1]"},
+        {"", "[1]"},
         {"N[2147483647]", "N[2147483648]"},
     };
     for (const auto& [in, out] : cases) {
@@ -392,9 +398,9 @@ TEST(DatabaseModel, SetModifiedUpdatesCaptionAndChangeFlags) {
     db.ClearViewChanged();
     db.SetModified(0);
     db.SetModified(0, true);
-    EXPECT_EQ(caption.captions, (std::vector<std::string>{"/home/u/Default.pwd* - Quillock",
-                                                           "/home/u/Default.pwd - Quillock",
-                                                           "/home/u/Default.pwd - Quillock"}));
+    EXPECT_EQ(caption.captions,
+              (std::vector<std::string>{"/home/u/Default.pwd* - Quillock", "/home/u/Default.pwd - Quillock",
+                                        "/home/u/Default.pwd - Quillock"}));
     EXPECT_FALSE(db.IsModified());
     EXPECT_TRUE(db.AppChanged());
     EXPECT_TRUE(db.ViewChanged());

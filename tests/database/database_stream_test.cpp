@@ -11,7 +11,7 @@ namespace {
 
 TEST(DatabaseStream, EmptyDatabaseIsFortyBytes) {
     CPwdDatabase db;
-    const Bytes expected = {0x41, 0x84, 0x00, 0x00,                                      //
+    const Bytes expected = {0x41, 0x84, 0x00, 0x00,                                                  //
                             0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,  //
                             0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,  //
                             0x01, 0x00, 0x00, 0x00, 0x00, 0x04, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
@@ -39,8 +39,14 @@ TEST(DatabaseStream, AppLoginPairFormHasNoWindowTexts) {
     app.SetPair({0x11223344, 0x55667788});
     app.SetProgramPath("/not/written");
     ASSERT_TRUE(app.SetPassword("pw", true));
-    const Bytes expected = Cat({{0x09, 0x00}, Text("Mail"), Text("c"), {0x03}, Text("bob"), Text("<PASSWORD>"),
-                                {0x01, 0x10, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}, Text("pw")});
+    const Bytes expected = Cat({{0x09, 0x00},
+                                Text("Mail"),
+                                Text("c"),
+                                {0x03},
+                                Text("bob"),
+                                Text("<PASSWORD>"),
+                                {0x01, 0x10, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55},
+                                Text("pw")});
     EXPECT_EQ(EntryBytes(app), expected);
 }
 
@@ -50,8 +56,17 @@ TEST(DatabaseStream, AppLoginTextFormWritesThreeWindowTexts) {
     app.SetMatchFlags(CPwdAppItem::kMatchProgramPath | CPwdAppItem::kMatchInputPath);
     app.SetProgramPath("/usr/bin/xterm");
     app.SetInputPath("1/2");
-    const Bytes expected = Cat({{0x00, 0x00}, Text("Shell"), Text(""), {0xFF}, Text(""), Text(""), {0x05, 0x00},
-                                Text("/usr/bin/xterm"), Text(""), Text("1/2"), Text("")});
+    const Bytes expected = Cat({{0x00, 0x00},
+                                Text("Shell"),
+                                Text(""),
+                                {0xFF},
+                                Text(""),
+                                Text(""),
+                                {0x05, 0x00},
+                                Text("/usr/bin/xterm"),
+                                Text(""),
+                                Text("1/2"),
+                                Text("")});
     EXPECT_EQ(EntryBytes(app), expected);
 }
 
@@ -68,7 +83,8 @@ TEST(DatabaseStream, WebLoginBlocks) {
     full.SetName("Bank");
     full.SetWebMode(4);
     full.SetPage(std::move(page));
-    EXPECT_EQ(EntryBytes(full), Cat({{0x00, 0x00}, Text("Bank"), Text(""), {0xFF}, {0x01, 0x00}, pageBlock, {0x04, 0x00}}));
+    EXPECT_EQ(EntryBytes(full),
+              Cat({{0x00, 0x00}, Text("Bank"), Text(""), {0xFF}, {0x01, 0x00}, pageBlock, {0x04, 0x00}}));
 }
 
 TEST(DatabaseStream, FolderRecordLayout) {
@@ -78,10 +94,19 @@ TEST(DatabaseStream, FolderRecordLayout) {
     work->SetSecondText("x");
     work->InsertEntry(Note("N", "body"));
     const Bytes bytes = SaveBytes(db);
-    const Bytes noteSection = Cat({{0x02, 0x00},                                                  // two folders
-                                   Text(""), {0x00, 0x04, 0x03, 0x00}, Text(""), {0x00, 0x00},   // root
-                                   Text("Work"), {0x00, 0x04, 0x01, 0x00}, Text("x"), {0x01, 0x00},  //
-                                   {0x00, 0x00}, Text("N"), Text("body"), {0xFF}});
+    const Bytes noteSection = Cat({{0x02, 0x00},  // two folders
+                                   Text(""),
+                                   {0x00, 0x04, 0x03, 0x00},
+                                   Text(""),
+                                   {0x00, 0x00},  // root
+                                   Text("Work"),
+                                   {0x00, 0x04, 0x01, 0x00},
+                                   Text("x"),
+                                   {0x01, 0x00},  //
+                                   {0x00, 0x00},
+                                   Text("N"),
+                                   Text("body"),
+                                   {0xFF}});
     ASSERT_EQ(bytes.size(), 4 + 12 + 12 + noteSection.size());
     EXPECT_EQ(Bytes(bytes.begin() + 28, bytes.end()), noteSection);
 }
@@ -224,9 +249,20 @@ TEST(DatabaseStream, CutInsideAnEntryLoadsWithEmptyRest) {
 TEST(DatabaseStream, ShortReadsFollowTheStreamRules) {
     // A text count running past the end consumes only the count; the pair is
     // read only when 8 bytes are left.
-    Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00}, {0x01, 0x00}, Text(""), {0x00, 0x01, 0x03, 0x00}, Text(""),
-                       {0x01, 0x00}, {0x00, 0x00}, Text("A"), Text(""), {0x02}, Text(""), Text(""),
-                       {0x00, 0x10}, {0x01, 0x02, 0x03, 0x04, 0x05}});
+    Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00},
+                       {0x01, 0x00},
+                       Text(""),
+                       {0x00, 0x01, 0x03, 0x00},
+                       Text(""),
+                       {0x01, 0x00},
+                       {0x00, 0x00},
+                       Text("A"),
+                       Text(""),
+                       {0x02},
+                       Text(""),
+                       Text(""),
+                       {0x00, 0x10},
+                       {0x01, 0x02, 0x03, 0x04, 0x05}});
     CPwdDatabase loaded;
     ASSERT_TRUE(LoadBytes(loaded, bytes));
     const auto* app = static_cast<const CPwdAppItem*>(loaded.RootFolder(qk::kKindApp)->EntryAt(0));
@@ -236,9 +272,23 @@ TEST(DatabaseStream, ShortReadsFollowTheStreamRules) {
     EXPECT_EQ(app->PasswordLength(), 0);
 
     // A password stored with a zero byte is taken up to it.
-    Bytes withZero = Cat({{0x41, 0x84, 0x00, 0x00}, {0x01, 0x00}, Text(""), {0x00, 0x01, 0x03, 0x00}, Text(""),
-                          {0x01, 0x00}, {0x00, 0x00}, Text("A"), Text(""), {0x02}, Text(""), Text(""),
-                          {0x00, 0x00}, Text(""), Text(""), Text(""), {0x03, 0x00, 'a', 0x00, 'b'}});
+    Bytes withZero = Cat({{0x41, 0x84, 0x00, 0x00},
+                          {0x01, 0x00},
+                          Text(""),
+                          {0x00, 0x01, 0x03, 0x00},
+                          Text(""),
+                          {0x01, 0x00},
+                          {0x00, 0x00},
+                          Text("A"),
+                          Text(""),
+                          {0x02},
+                          Text(""),
+                          Text(""),
+                          {0x00, 0x00},
+                          Text(""),
+                          Text(""),
+                          Text(""),
+                          {0x03, 0x00, 'a', 0x00, 'b'}});
     ASSERT_TRUE(LoadBytes(loaded, withZero));
     app = static_cast<const CPwdAppItem*>(loaded.RootFolder(qk::kKindApp)->EntryAt(0));
     EXPECT_EQ(app->PasswordValue().view(), "a");
@@ -255,8 +305,14 @@ TEST(DatabaseStream, ShortReadsFollowTheStreamRules) {
 
 TEST(DatabaseStream, FolderCutBeforeItsKindIsShortDataNotDamage) {
     // Two folders announced; the second ends after its name.
-    const Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00}, {0x02, 0x00}, Text(""), {0x00, 0x01, 0x03, 0x00}, Text(""),
-                             {0x00, 0x00}, Text("Cut"), {0x00}});
+    const Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00},
+                             {0x02, 0x00},
+                             Text(""),
+                             {0x00, 0x01, 0x03, 0x00},
+                             Text(""),
+                             {0x00, 0x00},
+                             Text("Cut"),
+                             {0x00}});
     CPwdDatabase db;
     ASSERT_TRUE(LoadBytes(db, bytes));
     ASSERT_EQ(db.FolderCount(qk::kKindApp), 2);
@@ -284,10 +340,18 @@ TEST(DatabaseStream, CountsBeyondSixteenBitsAreRefusedNotWrapped) {
 
 TEST(DatabaseStream, MissingRootFoldersAreAdded) {
     const Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00},
-                             {0x01, 0x00}, Text("Work"), {0x00, 0x01, 0x01, 0x00}, Text(""), {0x00, 0x00},
-                             {0x00, 0x00},                                                  // no web folders
-                             {0x01, 0x00}, Text(""), {0x00, 0x04, 0x02, 0x00}, Text(""), {0x00, 0x00},
-                             {0xEE, 0xEE}});                                                // ignored tail
+                             {0x01, 0x00},
+                             Text("Work"),
+                             {0x00, 0x01, 0x01, 0x00},
+                             Text(""),
+                             {0x00, 0x00},
+                             {0x00, 0x00},  // no web folders
+                             {0x01, 0x00},
+                             Text(""),
+                             {0x00, 0x04, 0x02, 0x00},
+                             Text(""),
+                             {0x00, 0x00},
+                             {0xEE, 0xEE}});  // ignored tail
     CPwdDatabase db;
     ASSERT_TRUE(LoadBytes(db, bytes));
     ASSERT_EQ(db.FolderCount(qk::kKindApp), 2);
@@ -311,7 +375,11 @@ TEST(DatabaseStream, FolderOfWrongKindIsDamage) {
         Bytes bytes = {0x41, 0x84, 0x00, 0x00};
         for (int section = 0; section < 3; ++section) {
             uint16_t kind = section == c.section ? c.kind : uint16_t(256 << section);
-            bytes = Cat({bytes, {0x01, 0x00}, Text(""), {uint8_t(kind), uint8_t(kind >> 8), 0x03, 0x00}, Text(""),
+            bytes = Cat({bytes,
+                         {0x01, 0x00},
+                         Text(""),
+                         {uint8_t(kind), uint8_t(kind >> 8), 0x03, 0x00},
+                         Text(""),
                          {0x00, 0x00}});
         }
         CPwdDatabase db;

@@ -24,7 +24,8 @@ TEST(EntryArena, TextsKeepTheirBytesAcrossBlocks) {
     qk::EntryArena arena(1024);
     std::vector<std::string> texts;
     std::vector<std::string_view> copies;
-    for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(1000), size_t(4096), size_t(65535), size_t(3), size_t(65535)}) {
+    for (size_t n :
+         {size_t(0), size_t(1), size_t(15), size_t(1000), size_t(4096), size_t(65535), size_t(3), size_t(65535)}) {
         texts.push_back(Pattern(n, int(texts.size())));
         copies.push_back(arena.CopyText(texts.back()));
     }

@@ -23,17 +23,26 @@ TEST_F(CommandsTest, EnablingFollowsTheFileState) {
         uint32_t command;
         bool noFile, fileOpen, card;
     } table[] = {
-        {cmd::kOpenDatabase, true, false, false},        {cmd::kOpenDatabaseToolbar, true, false, false},
-        {cmd::kSave, true, true, true},                  {cmd::kSaveToolbar, false, true, true},
-        {cmd::kSaveAs, true, true, true},                {cmd::kCloseDatabase, false, true, true},
-        {cmd::kCloseDatabaseAlways, true, true, true},   {cmd::kCloseDatabaseAlways2, true, true, true},
-        {cmd::kChangeMasterPassword, false, true, false}, {cmd::kDestroyDatabaseFile, false, true, false},
-        {cmd::kPauseAutoLogin, true, true, true},        {cmd::kImportOldFormat, true, true, true},
-        {cmd::kDebugWriteTestStorage, true, true, true}, {cmd::kDebugReadTestStorage, true, true, true},
+        {cmd::kOpenDatabase, true, false, false},
+        {cmd::kOpenDatabaseToolbar, true, false, false},
+        {cmd::kSave, true, true, true},
+        {cmd::kSaveToolbar, false, true, true},
+        {cmd::kSaveAs, true, true, true},
+        {cmd::kCloseDatabase, false, true, true},
+        {cmd::kCloseDatabaseAlways, true, true, true},
+        {cmd::kCloseDatabaseAlways2, true, true, true},
+        {cmd::kChangeMasterPassword, false, true, false},
+        {cmd::kDestroyDatabaseFile, false, true, false},
+        {cmd::kPauseAutoLogin, true, true, true},
+        {cmd::kImportOldFormat, true, true, true},
+        {cmd::kDebugWriteTestStorage, true, true, true},
+        {cmd::kDebugReadTestStorage, true, true, true},
         {cmd::kFillLogin, false, false, false},
     };
     auto check = [&](const char* state, bool Expect::*column) {
-        for (const Expect& e : table) EXPECT_EQ(m_doc.Commands().State(e.command).value_or(qk::CommandState{false}).enabled, e.*column) << state << " " << e.command;
+        for (const Expect& e : table)
+            EXPECT_EQ(m_doc.Commands().State(e.command).value_or(qk::CommandState{false}).enabled, e.*column)
+                << state << " " << e.command;
     };
     check("no file", &Expect::noFile);
     ASSERT_TRUE(m_doc.OpenDocument(SavedFile("e.pwd", "")));
@@ -170,8 +179,8 @@ TEST_F(CommandsTest, DebugReadWithoutAFileOrOfADamagedStreamReportsAndKeepsTheDa
     EXPECT_EQ(Logins().size(), 1u);
 
     // One application folder that claims the web kind.
-    WriteAll(PathIn("TestStorage.pwd"), {0x41, 0x84, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00,
-                                         0x00, 0x00, 0x00, 0x00});
+    WriteAll(PathIn("TestStorage.pwd"),
+             {0x41, 0x84, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00});
     EXPECT_FALSE(m_doc.OnDebugReadTestStorage());
     EXPECT_EQ(m_docUi.events, (Events{"message 1277 stop", "message 1277 stop"}));
     EXPECT_EQ(Logins(), (std::vector<std::string>{"/Kept/k/p"}));

@@ -37,8 +37,8 @@ TEST_F(DestroyTest, OverwritesThreeTimesThenDeletes) {
     ASSERT_TRUE(m_doc.OnCommand(qk::cmd::kDestroyDatabaseFile));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(ReadAll(witness), std::vector<uint8_t>(original.size(), 0x00));
-    EXPECT_EQ(Steps(), (std::vector<Step>{{1825, 10}, {1819, 25}, {1820, 40}, {1821, 55}, {1822, 65}, {1823, 80},
-                                          {1824, 100}}));
+    EXPECT_EQ(Steps(),
+              (std::vector<Step>{{1825, 10}, {1819, 25}, {1820, 40}, {1821, 55}, {1822, 65}, {1823, 80}, {1824, 100}}));
     EXPECT_EQ(m_docUi.pauses, (std::vector<int>{200, 200, 200, 200}));
     EXPECT_EQ(m_docUi.closeAfterMs, 4000);
     // The database was closed first.
@@ -80,9 +80,9 @@ TEST_F(DestroyTest, EachPassIsFlushedBeforeTheNextBegins) {
     CFlushWitness witness(path);
     m_doc.SetFileOps(&witness);
     ASSERT_TRUE(m_doc.OnDestroyDatabaseFile());
-    EXPECT_EQ(witness.flushed, (std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(size, 0xAA),
-                                                                   std::vector<uint8_t>(size, 0x55),
-                                                                   std::vector<uint8_t>(size, 0x00)}));
+    EXPECT_EQ(witness.flushed,
+              (std::vector<std::vector<uint8_t>>{std::vector<uint8_t>(size, 0xAA), std::vector<uint8_t>(size, 0x55),
+                                                 std::vector<uint8_t>(size, 0x00)}));
     EXPECT_EQ(witness.writes, int(3 * ((size + 15) / 16)));
 }
 

@@ -28,8 +28,8 @@ TEST_F(OpenTest, ThreeWrongAnswersShow1276BetweenPromptsAndLeaveNothing) {
     const std::string path = SavedFile("locked.pwd", "correct horse");
     m_docUi.base.passwords = {"one", "two", "three"};
     EXPECT_FALSE(m_doc.OpenDocument(path));
-    EXPECT_EQ(m_docUi.events, (Events{"prompt", "message 1276 !", "prompt", "message 1276 !", "prompt",
-                                      "message 1276 stop"}));
+    EXPECT_EQ(m_docUi.events,
+              (Events{"prompt", "message 1276 !", "prompt", "message 1276 !", "prompt", "message 1276 stop"}));
     EXPECT_EQ(m_doc.LastResult(), qk::kWrongPasswordOrDamaged);
     EXPECT_TRUE(Logins().empty());
     EXPECT_FALSE(m_cipher.HasKey());

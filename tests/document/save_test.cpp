@@ -30,7 +30,7 @@ TEST(NewPasswordRules, LengthsAndConfirmation) {
         std::string password, confirmation;
         uint32_t message;
     } cases[] = {
-        {"", "", 0},                                   // default passphrase only
+        {"", "", 0},  // default passphrase only
         {"a", "a", qk::ids::kMsgPasswordTooShort},
         {"abc", "abc", qk::ids::kMsgPasswordTooShort},
         {"abcd", "abcd", 0},

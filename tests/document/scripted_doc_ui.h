@@ -24,7 +24,7 @@ public:
         int percent;
     };
 
-    CScriptedUi base;  // password prompts, yes/no questions, messages
+    CScriptedUi base;                                            // password prompts, yes/no questions, messages
     std::deque<YesNoCancel> saveAnswers;                         // empty: Cancel
     std::deque<std::optional<CFileDialogAnswer>> fileAnswers;    // nullopt or empty: Cancel
     std::deque<std::optional<NewPasswordTry>> newPasswordTries;  // nullopt or empty: Cancel

@@ -73,7 +73,9 @@ TEST_F(CodecTest, FileImageLayout) {
     const std::vector<uint8_t> image = FileImage(sealed);
     const std::string header = "Quillock Password Database 2.0\x1A";
     ASSERT_EQ(DatabaseFileHeader(), header);
-    auto u32At = [&](size_t at) { return image[at] | image[at + 1] << 8 | image[at + 2] << 16 | uint32_t(image[at + 3]) << 24; };
+    auto u32At = [&](size_t at) {
+        return image[at] | image[at + 1] << 8 | image[at + 2] << 16 | uint32_t(image[at + 3]) << 24;
+    };
     EXPECT_EQ(u32At(0), header.size());
     EXPECT_EQ(std::string(image.begin() + 4, image.begin() + 4 + long(header.size())), header);
     const size_t h = header.size();

@@ -159,7 +159,7 @@ TEST_F(FileEnvelopeTest, DamagedStreamGives1276AndLeavesTheDatabaseAsItWas) {
     // The block decrypts and inflates correctly; the application section
     // loads, then the web section's folder claims kind 256.
     m_cipher.SetKey(std::string_view("k"));
-    const std::vector<uint8_t> stream = {0x41, 0x84, 0x00, 0x00,                                      // header word
+    const std::vector<uint8_t> stream = {0x41, 0x84, 0x00, 0x00,  // header word
                                          0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(LoadFile(m_context, WriteRawStream("damaged.pwd", stream)), qk::kWrongPasswordOrDamaged);

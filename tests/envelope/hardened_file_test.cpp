@@ -86,15 +86,13 @@ TEST(KdfCostTest, GrowsMemoryThenPassesTowardsTheTarget) {
         double floorSeconds;
         qk::crypto::Argon2Cost expected;
     } cases[] = {
-        {0.6, {65536, 2, 4}},    // slower than the target: the floor
-        {0.25, {131072, 2, 4}},  // twice the memory
-        {0.1, {262144, 2, 4}},   // memory up to its ceiling of 256 MiB
-        {0.05, {262144, 5, 4}},  // then passes
-        {0.001, {262144, 16, 4}},
-        {0.0, {65536, 2, 4}},    // no measurement: the floor
+        {0.6, {65536, 2, 4}},                            // slower than the target: the floor
+        {0.25, {131072, 2, 4}},                          // twice the memory
+        {0.1, {262144, 2, 4}},                           // memory up to its ceiling of 256 MiB
+        {0.05, {262144, 5, 4}},                          // then passes
+        {0.001, {262144, 16, 4}}, {0.0, {65536, 2, 4}},  // no measurement: the floor
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScaleKdfCost(floor, c.floorSeconds, 0.5), c.expected) << c.floorSeconds;
+    for (const Case& c : cases) EXPECT_EQ(ScaleKdfCost(floor, c.floorSeconds, 0.5), c.expected) << c.floorSeconds;
     EXPECT_EQ(FloorKdfCost().memoryKiB, 65536u);
     EXPECT_EQ(FloorKdfCost().passes, 2u);
 }
@@ -118,8 +116,10 @@ TEST_F(HardenedFileTest, RoundTripKeepsEveryLoginAndADerivedKeyInForce) {
     // A second save derives nothing: same salt, new nonce, and it opens again.
     ASSERT_EQ(SaveFile(m_context, path), qk::kOk);
     const std::vector<uint8_t> again = ReadAll(path);
-    EXPECT_TRUE(std::equal(image.begin() + long(SaltAt()), image.begin() + long(TailAt()), again.begin() + long(SaltAt())));
-    EXPECT_FALSE(std::equal(image.begin() + long(TailAt()), image.begin() + long(TailAt() + 12), again.begin() + long(TailAt())));
+    EXPECT_TRUE(
+        std::equal(image.begin() + long(SaltAt()), image.begin() + long(TailAt()), again.begin() + long(SaltAt())));
+    EXPECT_FALSE(std::equal(image.begin() + long(TailAt()), image.begin() + long(TailAt() + 12),
+                            again.begin() + long(TailAt())));
     m_db.Reset();
     EXPECT_EQ(LoadWith(path, "correct horse"), qk::kOk);
     EXPECT_EQ(Logins(), before);
@@ -127,7 +127,8 @@ TEST_F(HardenedFileTest, RoundTripKeepsEveryLoginAndADerivedKeyInForce) {
     // A new password gets a new salt.
     const std::string changed = SaveUnder("vault.pwd", "battery staple");
     const std::vector<uint8_t> third = ReadAll(changed);
-    EXPECT_FALSE(std::equal(image.begin() + long(SaltAt()), image.begin() + long(TailAt()), third.begin() + long(SaltAt())));
+    EXPECT_FALSE(
+        std::equal(image.begin() + long(SaltAt()), image.begin() + long(TailAt()), third.begin() + long(SaltAt())));
     EXPECT_EQ(LoadWith(changed, "correct horse"), qk::kWrongPasswordOrDamaged);
     EXPECT_EQ(LoadWith(changed, "battery staple"), qk::kOk);
 }

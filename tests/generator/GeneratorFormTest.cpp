@@ -13,8 +13,7 @@ namespace {
 
 using qk::CGeneratorForm;
 
-TEST(GeneratorForm, OpensOnTheSimpleMethodWithTheStoredChoices)
-{
+TEST(GeneratorForm, OpensOnTheSimpleMethodWithTheStoredChoices) {
     PwgPars stored;
     stored.methodIndex = 0;  // the CAST row was chosen last time: the list still opens on the simple one
     stored.pwLength = 17;
@@ -32,8 +31,7 @@ TEST(GeneratorForm, OpensOnTheSimpleMethodWithTheStoredChoices)
     EXPECT_EQ(qk::MethodOfRow(-1), 0);
 }
 
-TEST(GeneratorForm, AtLeastOneClassStaysChosen)
-{
+TEST(GeneratorForm, AtLeastOneClassStaysChosen) {
     CGeneratorForm form{PwgPars{}};
     form.digits = false;
     form.letters = false;
@@ -43,8 +41,7 @@ TEST(GeneratorForm, AtLeastOneClassStaysChosen)
     EXPECT_FALSE(form.CaseEnabled());
 }
 
-TEST(GeneratorForm, LettersOffAndOnAgainRestoresTheCase)
-{
+TEST(GeneratorForm, LettersOffAndOnAgainRestoresTheCase) {
     CGeneratorForm form{PwgPars{}};
     form.letterCase = PwgPars::kUpperOnly;
     form.letters = false;
@@ -55,8 +52,7 @@ TEST(GeneratorForm, LettersOffAndOnAgainRestoresTheCase)
     EXPECT_EQ(form.letterCase, PwgPars::kUpperOnly);
 }
 
-TEST(GeneratorForm, SymbolsOffAndOnAgainRestoresTheText)
-{
+TEST(GeneratorForm, SymbolsOffAndOnAgainRestoresTheText) {
     CGeneratorForm form{PwgPars{}};
     form.symbols = true;
     form.ApplyRules();
@@ -76,8 +72,7 @@ TEST(GeneratorForm, SymbolsOffAndOnAgainRestoresTheText)
     EXPECT_EQ(form.symbolText, "#%");
 }
 
-TEST(GeneratorForm, ChecksOfTheConfirmation)
-{
+TEST(GeneratorForm, ChecksOfTheConfirmation) {
     struct Case {
         const char* name;
         const char* length;
@@ -86,14 +81,10 @@ TEST(GeneratorForm, ChecksOfTheConfirmation)
         uint32_t message;
     };
     const Case cases[] = {
-        {"length 3", "3", 2, true, true, 1200},
-        {"length 129", "129", 2, true, true, 1200},
-        {"length 12a", "12a", 2, true, true, 1200},
-        {"empty length", "", 2, true, true, 1200},
-        {"length 4", "4", 2, true, true, 0},
-        {"length 128", "128", 2, true, true, 0},
-        {"spaces around", " 12 ", 2, true, true, 0},
-        {"no method", "8", -1, true, true, 3429},
+        {"length 3", "3", 2, true, true, 1200},      {"length 129", "129", 2, true, true, 1200},
+        {"length 12a", "12a", 2, true, true, 1200},  {"empty length", "", 2, true, true, 1200},
+        {"length 4", "4", 2, true, true, 0},         {"length 128", "128", 2, true, true, 0},
+        {"spaces around", " 12 ", 2, true, true, 0}, {"no method", "8", -1, true, true, 3429},
         {"no class", "8", 2, false, false, 3429},
     };
     for (const Case& c : cases) {
@@ -102,14 +93,12 @@ TEST(GeneratorForm, ChecksOfTheConfirmation)
         form.methodRow = c.methodRow;
         form.digits = c.digits;
         form.letters = c.letters;  // the rules are not run: the check alone decides
-        if (!c.letters)
-            form.letterCase = qk::kNoCase;
+        if (!c.letters) form.letterCase = qk::kNoCase;
         EXPECT_EQ(form.Check().message, c.message) << c.name;
     }
 }
 
-TEST(GeneratorForm, RequestAndStoredParameters)
-{
+TEST(GeneratorForm, RequestAndStoredParameters) {
     CGeneratorForm form{PwgPars{}};
     form.lengthText = "12";
     form.letterCase = PwgPars::kLowerOnly;
@@ -139,8 +128,7 @@ TEST(GeneratorForm, RequestAndStoredParameters)
     }
 }
 
-TEST(GeneratorForm, StrengthIsLengthTimesLog2OfTheAlphabet)
-{
+TEST(GeneratorForm, StrengthIsLengthTimesLog2OfTheAlphabet) {
     struct Case {
         const char* name;
         int length;

@@ -48,8 +48,12 @@ TEST(PasswordTable, HoldsEveryPrintableCharacterOnceWithItsClass) {
 }
 
 TEST(PasswordGenerator, EveryMethodKeepsTheLengthAndTheClassRequest) {
-    const uint32_t requests[] = {qk::kClassDigits, qk::kClassUpper, qk::kClassLower, qk::kClassSymbols,
-                                 qk::kClassDigits | qk::kClassLower, qk::kClassUpper | qk::kClassSymbols,
+    const uint32_t requests[] = {qk::kClassDigits,
+                                 qk::kClassUpper,
+                                 qk::kClassLower,
+                                 qk::kClassSymbols,
+                                 qk::kClassDigits | qk::kClassLower,
+                                 qk::kClassUpper | qk::kClassSymbols,
                                  kAll};
     const std::string symbols = "#%&";
     for (int method : {qk::kMethodSimple, qk::kMethodCast, qk::kMethodAes}) {

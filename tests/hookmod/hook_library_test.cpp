@@ -28,8 +28,7 @@ struct Notification {
 // filled as the first instance fills it, and the library's hooks installed.
 class HookLibrary : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         mainWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
@@ -63,19 +62,17 @@ protected:
         XSync(display, False);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (std::size_t i = 0; i < procs.size(); ++i)
             EXPECT_EQ(procs[i](qk::hook::kHookRemove, static_cast<unsigned long>(handles[i]), 0), 1);
         library.reset();
         area.reset();
-        if (display)
-            XCloseDisplay(display);
+        if (display) XCloseDisplay(display);
     }
 
     // Client messages that reach the main window within the time given.
-    std::vector<Notification> Collect(std::chrono::milliseconds within, const std::function<bool(const std::vector<Notification>&)>& enough)
-    {
+    std::vector<Notification> Collect(std::chrono::milliseconds within,
+                                      const std::function<bool(const std::vector<Notification>&)>& enough) {
         std::vector<Notification> got;
         const auto deadline = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < deadline && !enough(got)) {
@@ -91,36 +88,28 @@ protected:
         return got;
     }
 
-    bool FocusReportedFor(const std::vector<Notification>& got, Window client)
-    {
+    bool FocusReportedFor(const std::vector<Notification>& got, Window client) {
         for (const Notification& n : got)
-            if (n.message == focusAtom && TopLevelOf(n.window) == client)
-                return true;
+            if (n.message == focusAtom && TopLevelOf(n.window) == client) return true;
         return false;
     }
 
-    Window TopLevelOf(Window w)
-    {
+    Window TopLevelOf(Window w) {
         // The reported window is the client or a child of it inside the manager's frame.
         for (Window c = w; c != None;) {
-            if (c == clientA || c == clientB)
-                return c;
+            if (c == clientA || c == clientB) return c;
             Window root = None, parent = None, *children = nullptr;
             unsigned n = 0;
-            if (!XQueryTree(display, c, &root, &parent, &children, &n))
-                return None;
-            if (children)
-                XFree(children);
+            if (!XQueryTree(display, c, &root, &parent, &children, &n)) return None;
+            if (children) XFree(children);
             c = parent == root ? None : parent;
         }
         return None;
     }
 
-    static std::size_t Count(const std::vector<Notification>& got, Atom message)
-    {
+    static std::size_t Count(const std::vector<Notification>& got, Atom message) {
         std::size_t n = 0;
-        for (const Notification& x : got)
-            n += x.message == message;
+        for (const Notification& x : got) n += x.message == message;
         return n;
     }
 
@@ -136,8 +125,7 @@ protected:
     std::vector<long> handles;
 };
 
-TEST_F(HookLibrary, SwitchingWindowsReportsTheFocusedWindow)
-{
+TEST_F(HookLibrary, SwitchingWindowsReportsTheFocusedWindow) {
     qk::test::CChildProcess a(qk::test::XtermCommand("Quillock hook A", "QkHookA"));
     qk::test::CChildProcess b(qk::test::XtermCommand("Quillock hook B", "QkHookB"));
     clientA = qk::test::WaitForClient(display, "Quillock hook A");
@@ -166,10 +154,8 @@ TEST_F(HookLibrary, SwitchingWindowsReportsTheFocusedWindow)
 // client slot, and with it the same window id, to the next connection.
 class CShortLivedWindow {
 public:
-    explicit CShortLivedWindow(const char* title) : m_display(XOpenDisplay(nullptr))
-    {
-        if (!m_display)
-            return;
+    explicit CShortLivedWindow(const char* title) : m_display(XOpenDisplay(nullptr)) {
+        if (!m_display) return;
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 200, 100, 0, 0, 0);
         XStoreName(m_display, m_window, title);
         XMapWindow(m_display, m_window);
@@ -177,10 +163,8 @@ public:
     }
     ~CShortLivedWindow() { Close(); }
     Window Id() const { return m_window; }
-    void Close()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
+    void Close() {
+        if (m_display) XCloseDisplay(m_display);
         m_display = nullptr;
     }
 
@@ -189,8 +173,7 @@ private:
     Window m_window = None;
 };
 
-TEST_F(HookLibrary, AWindowReopenedUnderTheIdOfAClosedOneIsReportedAgain)
-{
+TEST_F(HookLibrary, AWindowReopenedUnderTheIdOfAClosedOneIsReportedAgain) {
     Window firstId = None;
     {
         CShortLivedWindow first("Quillock hook reused");
@@ -213,8 +196,7 @@ TEST_F(HookLibrary, AWindowReopenedUnderTheIdOfAClosedOneIsReportedAgain)
     EXPECT_TRUE(FocusReportedFor(got, clientA));
 }
 
-TEST_F(HookLibrary, TypingAndPointerMotionReportActivity)
-{
+TEST_F(HookLibrary, TypingAndPointerMotionReportActivity) {
     Collect(100ms, [](auto&) { return false; });
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     XTestFakeKeyEvent(display, shift, True, 0);
@@ -234,8 +216,7 @@ TEST_F(HookLibrary, TypingAndPointerMotionReportActivity)
     EXPECT_LT(Count(got, activityAtom), 10u);
 }
 
-TEST_F(HookLibrary, NothingIsSentBeforeTheAreaIsReadyOrAfterRemoval)
-{
+TEST_F(HookLibrary, NothingIsSentBeforeTheAreaIsReadyOrAfterRemoval) {
     qk::hook::SharedAreaLayout* view = area->MapForWriting();
     qk::hook::SetReady(*view, false);
     Collect(200ms, [](auto&) { return false; });

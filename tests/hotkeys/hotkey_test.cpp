@@ -20,14 +20,12 @@ namespace {
 class CRecordingRegistrar : public IHotkeyRegistrar {
 public:
     explicit CRecordingRegistrar(IHotkeyRegistrar& real) : m_real(real) {}
-    bool Register(int id, uint32_t modifiers, uint32_t vk) override
-    {
+    bool Register(int id, uint32_t modifiers, uint32_t vk) override {
         const bool ok = m_real.Register(id, modifiers, vk);
         log += "R" + std::to_string(id) + (ok ? " " : "! ");
         return ok;
     }
-    bool Unregister(int id) override
-    {
+    bool Unregister(int id) override {
         const bool ok = m_real.Unregister(id);
         log += "U" + std::to_string(id) + (ok ? " " : "! ");
         return ok;
@@ -40,16 +38,13 @@ private:
 
 class Hotkeys : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "test_hotkeys";
         static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         QObject::connect(&registrar, &qk::CX11HotkeyRegistrar::HotkeyPressed,
@@ -58,17 +53,14 @@ protected:
     void TearDown() override { XCloseDisplay(display); }
 
     // Presses the keys in order and releases them in reverse, as a user would.
-    void Press(std::vector<KeySym> keys)
-    {
-        for (KeySym k : keys)
-            XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), True, 0);
+    void Press(std::vector<KeySym> keys) {
+        for (KeySym k : keys) XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), True, 0);
         for (auto it = keys.rbegin(); it != keys.rend(); ++it)
             XTestFakeKeyEvent(display, XKeysymToKeycode(display, *it), False, 0);
         XSync(display, False);
     }
     // Runs the event loop until `count` presses arrived or a second passed.
-    std::vector<int> Delivered(std::size_t count)
-    {
+    std::vector<int> Delivered(std::size_t count) {
         QElapsedTimer timer;
         timer.start();
         while (pressed.size() < count && timer.elapsed() < 1000)
@@ -84,8 +76,7 @@ protected:
     std::vector<int> pressed;
 };
 
-TEST_F(Hotkeys, APressIsDeliveredWithItsIdentifierWhateverTheLocks)
-{
+TEST_F(Hotkeys, APressIsDeliveredWithItsIdentifierWhateverTheLocks) {
     ASSERT_TRUE(registrar.Register(3, qk::kHotkeyModControl | qk::kHotkeyModShift, 0x72));  // F3
     ASSERT_TRUE(registrar.Register(12, qk::kHotkeyModAlt, 'Z'));
     Press({XK_Control_L, XK_Shift_L, XK_F3});
@@ -108,8 +99,7 @@ TEST_F(Hotkeys, APressIsDeliveredWithItsIdentifierWhateverTheLocks)
     EXPECT_TRUE(Delivered(1).empty());
 }
 
-TEST_F(Hotkeys, AKeyTakenByAnotherClientFailsAndStopsTheSlotKeys)
-{
+TEST_F(Hotkeys, AKeyTakenByAnotherClientFailsAndStopsTheSlotKeys) {
     // Another program holds Ctrl+Shift+F4.
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
@@ -142,8 +132,7 @@ TEST_F(Hotkeys, AKeyTakenByAnotherClientFailsAndStopsTheSlotKeys)
     XCloseDisplay(other);
 }
 
-TEST_F(Hotkeys, KeysFollowTheKeyboardLayout)
-{
+TEST_F(Hotkeys, KeysFollowTheKeyboardLayout) {
     // On a German layout Z and Y swap places: Alt+Z must follow the Z.
     ASSERT_TRUE(registrar.Register(12, qk::kHotkeyModAlt, 'Z'));
     const KeyCode usZ = XKeysymToKeycode(display, XK_z);
@@ -153,8 +142,7 @@ TEST_F(Hotkeys, KeysFollowTheKeyboardLayout)
     ASSERT_NE(XKeysymToKeycode(german, XK_z), usZ);
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (timer.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     std::swap(display, german);
     Press({XK_Alt_L, XK_z});
     EXPECT_EQ(Delivered(1), (std::vector<int>{12}));
@@ -165,8 +153,7 @@ TEST_F(Hotkeys, KeysFollowTheKeyboardLayout)
     EXPECT_EQ(std::system("setxkbmap us"), 0);
 }
 
-TEST_F(Hotkeys, OneCombinationServesOneIdentifier)
-{
+TEST_F(Hotkeys, OneCombinationServesOneIdentifier) {
     ASSERT_TRUE(registrar.Register(1, qk::kHotkeyModControl | qk::kHotkeyModAlt, '1'));
     EXPECT_FALSE(registrar.Register(2, qk::kHotkeyModControl | qk::kHotkeyModAlt, '1'));
     EXPECT_FALSE(registrar.Register(5, 0, 0xFF));  // no such key

@@ -47,7 +47,9 @@ public:
         if (i < 0 || i >= Length()) return nullptr;
         return std::make_unique<Element>(m_items[i].first, m_items[i].second);
     }
-    std::unique_ptr<IHtmlElementCollection> Tags(const std::string&) override { return std::make_unique<Inputs>(m_doc); }
+    std::unique_ptr<IHtmlElementCollection> Tags(const std::string&) override {
+        return std::make_unique<Inputs>(m_doc);
+    }
 
 private:
     std::shared_ptr<Doc> m_doc;

@@ -71,7 +71,7 @@ TEST(WebFillPlan, NewWindowAnswer) {
 
 TEST(IeImageButtonName, ShortNameRules) {
     EXPECT_EQ(IeImageButtonName("http://host/img/go.gif", 12), "12:go.gif");
-    EXPECT_EQ(IeImageButtonName("go.gif", 3), "3:go.gif");           // ten characters or fewer
+    EXPECT_EQ(IeImageButtonName("go.gif", 3), "3:go.gif");                 // ten characters or fewer
     EXPECT_EQ(IeImageButtonName("http://host/a/b.g", 1), "1:host/a/b.g");  // "/b.g" is too short: last ten
     EXPECT_EQ(IeImageButtonName("http://host/a/bc.gif", 0), "0:bc.gif");
     EXPECT_EQ(IeImageButtonName("c:\\images\\ok.png", 5), "5:ok.png");
@@ -143,8 +143,9 @@ TEST(CElPosInfo, FramesFiveLevelsDeepAreSkipped) {
     std::shared_ptr<Doc> deepest;
     for (int n = 7; n >= 1; --n)
         deepest = std::make_shared<Doc>(
-            Doc{{{"d" + std::to_string(n)}}, {}, deepest ? std::vector<std::shared_ptr<Doc>>{deepest}
-                                                         : std::vector<std::shared_ptr<Doc>>{},
+            Doc{{{"d" + std::to_string(n)}},
+                {},
+                deepest ? std::vector<std::shared_ptr<Doc>>{deepest} : std::vector<std::shared_ptr<Doc>>{},
                 false});
     auto top = std::make_shared<Doc>(Doc{{}, {}, {deepest}, false});
     auto doc = fakedom::MakeDocument(top);
@@ -189,7 +190,10 @@ public:
     std::string WindowText(WndHandle) override { return "Fake"; }
     bool IsBrowserView(WndHandle top) override { return top == kWindow; }
     WndHandle WindowFromPoint(IePoint) override { return kWindow; }
-    bool ClientRect(WndHandle, IeRect& rect) override { rect = {0, 0, 800, 600}; return true; }
+    bool ClientRect(WndHandle, IeRect& rect) override {
+        rect = {0, 0, 800, 600};
+        return true;
+    }
     bool ScreenToClient(WndHandle, IePoint&) override { return true; }
     void Sleep(int) override {}
 

@@ -81,7 +81,8 @@ TEST(CsvImportTest, EachPeersLayoutWithQuotingInsideFields) {
     EXPECT_EQ(bw.entries[0].password.view(), "c,p");
     EXPECT_EQ(bw.entries[0].groupPath, (std::vector<std::string>{"Social"}));
 
-    CForeignSource chrome = ReadCsv("name,url,username,password,note\nshop.example,https://shop.example/,dora,\"d\nx\",\n");
+    CForeignSource chrome =
+        ReadCsv("name,url,username,password,note\nshop.example,https://shop.example/,dora,\"d\nx\",\n");
     EXPECT_EQ(chrome.peer, "Chromium CSV");
     ASSERT_EQ(chrome.entries.size(), 1u);
     EXPECT_EQ(chrome.entries[0].password.view(), "d\nx");
@@ -133,8 +134,8 @@ TEST(ImportMappingTest, FoldersEntriesAndTheSummary) {
     std::vector<std::string> folders;
     for (uint32_t kind : {qk::kKindApp, qk::kKindWeb})
         for (const auto& folder : *db.FolderListOf(kind)) folders.push_back(folder->Name());
-    EXPECT_EQ(folders, (std::vector<std::string>{"", "Import", "Import[1]", "", "Import/Work/Mail",
-                                                 "Import[1]/Work/Mail"}));
+    EXPECT_EQ(folders,
+              (std::vector<std::string>{"", "Import", "Import[1]", "", "Import/Work/Mail", "Import[1]/Work/Mail"}));
 
     const auto& appFolder = *db.FolderListOf(qk::kKindApp)->at(1);
     ASSERT_EQ(appFolder.Entries().size(), 2u);

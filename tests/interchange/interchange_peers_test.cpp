@@ -48,7 +48,8 @@ protected:
     int Peer(const std::string& command, const std::string& input, std::string* output = nullptr) {
         const std::string in = In("peer-input"), out = In("peer-output");
         std::ofstream(in) << input;
-        const int status = std::system(("cd '" + m_folder + "' && " + command + " <'" + in + "' >'" + out + "' 2>&1").c_str());
+        const int status =
+            std::system(("cd '" + m_folder + "' && " + command + " <'" + in + "' >'" + out + "' 2>&1").c_str());
         if (output) {
             const auto bytes = ReadAll(out);
             output->assign(bytes.begin(), bytes.end());
@@ -99,8 +100,8 @@ TEST_F(InterchangePeers, KeePassXcDatabaseWithNestedGroupsImportsEveryValue) {
     EXPECT_NE(wrong.err.find("wrong password or key file"), std::string::npos) << wrong.err;
     std::vector<uint8_t> damaged = ReadAll(In("k.kdbx"));
     damaged[damaged.size() - 40] ^= 0x01;
-    std::ofstream(In("damaged.kdbx"), std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()),
-                                                              std::streamsize(damaged.size()));
+    std::ofstream(In("damaged.kdbx"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
     CCliRun broken = Quillock({"import", m_vault, In("damaged.kdbx")}, "\nkpass\n");
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.err.find("nothing was imported"), std::string::npos) << broken.err;
@@ -138,13 +139,13 @@ TEST_F(InterchangePeers, Kdbx4WithArgon2AndAnAutoTypeSequence) {
 }
 
 TEST_F(InterchangePeers, OurKeePassXmlIsReadByKeePassXc) {
-    ASSERT_EQ(Quillock({"add-app", m_vault, "Mail", "--user", "ann", "--folder", "Work"}, "\n" + kOddPassword + "\n")
-                  .status,
-              0);
-    ASSERT_EQ(Quillock({"add-web", m_vault, "Shop", "--address", "https://shop.example/", "--user", "bo"},
-                       "\nshop-pw\n")
-                  .status,
-              0);
+    ASSERT_EQ(
+        Quillock({"add-app", m_vault, "Mail", "--user", "ann", "--folder", "Work"}, "\n" + kOddPassword + "\n").status,
+        0);
+    ASSERT_EQ(
+        Quillock({"add-web", m_vault, "Shop", "--address", "https://shop.example/", "--user", "bo"}, "\nshop-pw\n")
+            .status,
+        0);
     CCliRun out = Quillock({"export", m_vault, "--format", "keepass-xml", "--output", In("out.xml")}, "\n");
     ASSERT_EQ(out.status, 0) << out.err;
     struct stat st {};

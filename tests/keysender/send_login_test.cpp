@@ -36,14 +36,14 @@ TEST_F(KeySenderTest, StandardSequence) {
 TEST_F(KeySenderTest, EveryNamedKeyAsAKey) {
     TargetApp& t = StartTarget();
     std::string seq;
-    for (const char* name : {"BACK", "ESC", "SPACE", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-                             "F10", "F11", "F12", "HOME", "END", "DEL", "PGUP", "PGDOWN", "UP", "DOWN",
-                             "LEFT", "RIGHT", "ENTER", "TAB"})
+    for (const char* name :
+         {"BACK", "ESC", "SPACE", "F1",  "F2",  "F3",   "F4",     "F5", "F6",   "F7",   "F8",    "F9",    "F10",
+          "F11",  "F12", "HOME",  "END", "DEL", "PGUP", "PGDOWN", "UP", "DOWN", "LEFT", "RIGHT", "ENTER", "TAB"})
         seq += std::string("<KST><") + name + ">";
     EXPECT_TRUE(Send(Record("", "", seq)));
     const std::vector<std::string> expected{
-        "Backspace", "Esc", "Space", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-        "Home", "End", "Del", "PgUp", "PgDown", "Up", "Down", "Left", "Right", "Return", "Tab"};
+        "Backspace", "Esc", "Space", "F1",  "F2",  "F3",   "F4",     "F5", "F6",   "F7",   "F8",    "F9",     "F10",
+        "F11",       "F12", "Home",  "End", "Del", "PgUp", "PgDown", "Up", "Down", "Left", "Right", "Return", "Tab"};
     EXPECT_EQ(t.Keys(), expected);
     EXPECT_EQ(t.Lines().back(), "focus password");  // the Tab moved on
 }
@@ -67,8 +67,8 @@ TEST_F(KeySenderTest, Modifiers) {
     TargetApp& t = StartTarget();
     EXPECT_TRUE(Send(Record("", "", "<CTRL><ALT>x<_TAB>p<SHIFT><TAB>u<SHIFT>a<CTRL>a<BACK>")));
     const std::vector<std::string> keys = t.Keys();
-    const std::vector<std::string> expected{"X/ctrl+alt", "Tab", "P", "Backtab/shift", "U", "A/shift",
-                                            "A/ctrl", "Backspace"};
+    const std::vector<std::string> expected{"X/ctrl+alt", "Tab",     "P",      "Backtab/shift",
+                                            "U",          "A/shift", "A/ctrl", "Backspace"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(t.LastText("password"), "p");
     EXPECT_EQ(t.LastText("user"), "");  // "uA" selected with Ctrl+A and deleted

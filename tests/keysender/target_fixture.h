@@ -34,8 +34,7 @@ class ScriptedUi final : public sender::ISenderUi {
 public:
     std::deque<sender::BoxAnswer> answers;
     std::vector<std::string> asked;  // texts of the boxes shown
-    sender::BoxAnswer MessageBox(WindowHandle, const std::string& text, const std::string&,
-                                 sender::BoxStyle) override;
+    sender::BoxAnswer MessageBox(WindowHandle, const std::string& text, const std::string&, sender::BoxStyle) override;
     sender::LoginChoice ChooseLogin(WindowHandle, uint32_t, uint32_t preselected) override {
         return {true, preselected};
     }

@@ -56,7 +56,7 @@ TEST_F(KeySenderTest, LayoutAnswersFollowTheActiveLayout) {
     ASSERT_TRUE(at);
     EXPECT_EQ(at->virtualKey, 0x51u);
     EXPECT_TRUE(at->ctrl && at->alt);
-    EXPECT_TRUE(de.CharToKey(0xF6));   // ö has a key of its own
+    EXPECT_TRUE(de.CharToKey(0xF6));    // ö has a key of its own
     EXPECT_FALSE(de.CharToKey(0x436));  // ж has none
     SetLayout("us");
     m_keys->Reload();

@@ -21,12 +21,12 @@ TEST(KeyName, CharacterTableOrLayout) {
         {0xE9, true, "\xC3\xA9"},
         {0x20, true, " "},
         {0x24, false, "HOME"},
-        {0x09, true, "TAB"},           // below 0x20: never a character
+        {0x09, true, "TAB"},  // below 0x20: never a character
         {0x20, false, "SPACE"},
-        {qk::vk::kA, false, "A"},       // the layout's key cap
+        {qk::vk::kA, false, "A"},  // the layout's key cap
         {qk::vk::kOem1, false, ";"},
         {qk::vk::kNumpad0 + 7, false, "7"},
-        {0x13, false, ""},              // Pause: no name, no character
+        {0x13, false, ""},  // Pause: no name, no character
         {qk::vk::kShift, false, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyName(c.code, c.asCharacter), c.name) << c.code;
@@ -53,10 +53,16 @@ TEST(DisplayName, PairsAndPassThrough) {
         std::string display;
     };
     const Case cases[] = {
-        {"<_ENTER>", true, "Enter"}, {"<_TAB>", true, "Tab"},   {"TAB", false, "Tab"},
-        {"pgdown", false, "PgDown"}, {"<USERNAME>", true, "Username"},
-        {"F5", false, "F5"},         {"<F11>", true, "F11"},    {"x", false, "x"},
-        {"<", true, ""},             {"<>", true, ""},
+        {"<_ENTER>", true, "Enter"},
+        {"<_TAB>", true, "Tab"},
+        {"TAB", false, "Tab"},
+        {"pgdown", false, "PgDown"},
+        {"<USERNAME>", true, "Username"},
+        {"F5", false, "F5"},
+        {"<F11>", true, "F11"},
+        {"x", false, "x"},
+        {"<", true, ""},
+        {"<>", true, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(DisplayName(c.internal, c.strip), c.display) << c.internal;
 }
@@ -67,8 +73,8 @@ TEST(InternalName, FirstMatchingPairWins) {
         std::string internal;
     };
     const Case cases[] = {
-        {"tab", "TAB"},   {"Tab", "TAB"},     {"ENTER", "ENTER"}, {"PgUp", "PGUP"},
-        {"Ctrl", "CTRL"}, {"password", "PASSWORD"}, {"F7", "F7"}, {"Q", "Q"},
+        {"tab", "TAB"},   {"Tab", "TAB"},           {"ENTER", "ENTER"}, {"PgUp", "PGUP"},
+        {"Ctrl", "CTRL"}, {"password", "PASSWORD"}, {"F7", "F7"},       {"Q", "Q"},
     };
     for (const auto& c : cases) EXPECT_EQ(InternalName(c.display), c.internal) << c.display;
 }

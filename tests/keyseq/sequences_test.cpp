@@ -13,16 +13,15 @@ using namespace qk::keyseq;
 namespace {
 
 TEST(StandardSequence, WritesTheTokensThatApply) {
-    EXPECT_EQ(WriteStandardSequence({true, true, true, true, true}),
-              "<USERNAME><_TAB><PASSWORD><_TAB><_ENTER>");
+    EXPECT_EQ(WriteStandardSequence({true, true, true, true, true}), "<USERNAME><_TAB><PASSWORD><_TAB><_ENTER>");
     EXPECT_EQ(WriteStandardSequence({false, false, true, false, true}), "<PASSWORD><_ENTER>");
     EXPECT_EQ(WriteStandardSequence({}), "");
 }
 
 TEST(StandardSequence, EveryWrittenSequenceParsesBack) {
     for (unsigned bits = 0; bits < 32; ++bits) {
-        const StandardSequenceOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0,
-                                        (bits & 8) != 0, (bits & 16) != 0};
+        const StandardSequenceOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0,
+                                        (bits & 16) != 0};
         const std::string s = WriteStandardSequence(o);
         const ParsedStandardSequence p = ParseStandardSequence(s);
         EXPECT_TRUE(p.isStandard) << s;
@@ -33,8 +32,9 @@ TEST(StandardSequence, EveryWrittenSequenceParsesBack) {
 
 TEST(StandardSequence, NonStandardSequences) {
     const char* cases[] = {
-        "<PASSWORD><USERNAME>", "<USERNAME><_TAB><PASSWORD><_ENTER>x", "<USERNAME><TAB><PASSWORD>",
-        "<USERNAME><PAUSE><500><PASSWORD>", "<_ENTER><_ENTER>", "<username>",
+        "<PASSWORD><USERNAME>",      "<USERNAME><_TAB><PASSWORD><_ENTER>x",
+        "<USERNAME><TAB><PASSWORD>", "<USERNAME><PAUSE><500><PASSWORD>",
+        "<_ENTER><_ENTER>",          "<username>",
     };
     for (const char* s : cases) EXPECT_FALSE(ParseStandardSequence(s).isStandard) << s;
     const ParsedStandardSequence p = ParseStandardSequence("<USERNAME><_TAB><PASSWORD>x");
@@ -49,9 +49,8 @@ TEST(SequenceToken, TestedInTheSendersOrder) {
         size_t consumed;
     };
     const Case cases[] = {
-        {"<USERNAME>x", K::kUserName, 10}, {"<PAUSE><200>x", K::kPause, 12},
-        {"<_TAB>", K::kTab, 6},            {"<_ENTER>", K::kEnter, 8},
-        {"<PASSWORD>", K::kPassword, 10},  {"<TAB>", K::kKey, 0},
+        {"<USERNAME>x", K::kUserName, 10}, {"<PAUSE><200>x", K::kPause, 12}, {"<_TAB>", K::kTab, 6},
+        {"<_ENTER>", K::kEnter, 8},        {"<PASSWORD>", K::kPassword, 10}, {"<TAB>", K::kKey, 0},
         {"<PAUSE>x", K::kPause, 7},        {"<USERNAMEx", K::kKey, 0},
     };
     for (const auto& c : cases) {
@@ -69,18 +68,30 @@ std::string Describe(std::string_view seq) {
         const SequenceToken t = MatchSequenceToken(seq);
         size_t step = t.consumed;
         switch (t.kind) {
-            case SequenceTokenKind::kUserName: out += "[user]"; break;
-            case SequenceTokenKind::kPassword: out += "[pwd]"; break;
-            case SequenceTokenKind::kTab: out += "[tab]"; break;
-            case SequenceTokenKind::kEnter: out += "[enter]"; break;
-            case SequenceTokenKind::kPause: out += "[pause " + std::to_string(t.pause.ms.value_or(0)) + "]"; break;
-            case SequenceTokenKind::kKey: {
-                const SequenceKey k = ReadSequenceKey(seq);
-                step = k.consumed;
-                if (k.code >= 0x20 && !k.modifiers.Any()) out += static_cast<char>(k.code);
-                else out += "[key " + std::to_string(k.code) + "]";
-                break;
-            }
+        case SequenceTokenKind::kUserName:
+            out += "[user]";
+            break;
+        case SequenceTokenKind::kPassword:
+            out += "[pwd]";
+            break;
+        case SequenceTokenKind::kTab:
+            out += "[tab]";
+            break;
+        case SequenceTokenKind::kEnter:
+            out += "[enter]";
+            break;
+        case SequenceTokenKind::kPause:
+            out += "[pause " + std::to_string(t.pause.ms.value_or(0)) + "]";
+            break;
+        case SequenceTokenKind::kKey: {
+            const SequenceKey k = ReadSequenceKey(seq);
+            step = k.consumed;
+            if (k.code >= 0x20 && !k.modifiers.Any())
+                out += static_cast<char>(k.code);
+            else
+                out += "[key " + std::to_string(k.code) + "]";
+            break;
+        }
         }
         seq.remove_prefix(step);
     }
@@ -128,8 +139,8 @@ TEST(PauseItem, RoundingAndFormat) {
         uint32_t in;
         uint32_t rounded;
     };
-    const Case cases[] = {{100, 100}, {124, 100}, {125, 150}, {149, 150}, {174, 150}, {175, 200},
-                          {4990, 5000}, {5000, 5000}};
+    const Case cases[] = {{100, 100}, {124, 100}, {125, 150},   {149, 150},
+                          {174, 150}, {175, 200}, {4990, 5000}, {5000, 5000}};
     for (const auto& c : cases) EXPECT_EQ(RoundPause(c.in), c.rounded) << c.in;
     EXPECT_EQ(FormatPauseText("Pause", 1500), "Pause:\t 1.50 sec");
     EXPECT_EQ(FormatPauseText("Pause", 100), "Pause:\t 0.10 sec");

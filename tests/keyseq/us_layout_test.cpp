@@ -17,12 +17,10 @@ TEST(UsLayout, CharactersToKeysWithTheirShiftState) {
         bool ctrl;
     };
     const Case cases[] = {
-        {'a', qk::vk::kA, false, false}, {'Q', qk::vk::kA + 16, true, false},
-        {'5', qk::vk::k0 + 5, false, false}, {'%', qk::vk::k0 + 5, true, false},
-        {')', qk::vk::k0, true, false},  {'<', qk::vk::kOemComma, true, false},
-        {'"', qk::vk::kOem7, true, false}, {' ', qk::vk::kSpace, false, false},
-        {9, qk::vk::kTab, false, false}, {10, qk::vk::kReturn, false, true},
-        {13, qk::vk::kReturn, false, false}, {3, qk::vk::kA + 2, false, true},
+        {'a', qk::vk::kA, false, false},    {'Q', qk::vk::kA + 16, true, false}, {'5', qk::vk::k0 + 5, false, false},
+        {'%', qk::vk::k0 + 5, true, false}, {')', qk::vk::k0, true, false},      {'<', qk::vk::kOemComma, true, false},
+        {'"', qk::vk::kOem7, true, false},  {' ', qk::vk::kSpace, false, false}, {9, qk::vk::kTab, false, false},
+        {10, qk::vk::kReturn, false, true}, {13, qk::vk::kReturn, false, false}, {3, qk::vk::kA + 2, false, true},
     };
     for (const auto& c : cases) {
         const auto key = us.CharToKey(c.c);
@@ -40,9 +38,12 @@ TEST(UsLayout, EveryPrintableAsciiCharacterRoundTrips) {
         const auto key = us.CharToKey(c);
         ASSERT_TRUE(key) << c;
         const uint32_t cap = us.KeyToChar(key->virtualKey);
-        if (c >= 'a' && c <= 'z') EXPECT_EQ(cap, c - 'a' + 'A');
-        else if (!key->shift) EXPECT_EQ(cap, c);
-        else EXPECT_NE(cap, 0u) << c;
+        if (c >= 'a' && c <= 'z')
+            EXPECT_EQ(cap, c - 'a' + 'A');
+        else if (!key->shift)
+            EXPECT_EQ(cap, c);
+        else
+            EXPECT_NE(cap, 0u) << c;
     }
 }
 

@@ -28,11 +28,11 @@ TEST(ArchiveReaderTest, StringLengthPrefixesOfOneThreeAndSevenBytes) {
 
 TEST(ArchiveReaderTest, RefusesWideMarkerLongFormAndDataThatEndsEarly) {
     const std::vector<std::vector<uint8_t>> bad = {
-        {0xFF, 0xFE, 0xFF, 0x01, 'a', 0},                    // wide-string marker
-        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},          // 64-bit form follows
-        {0x05, 'a', 'b'},                                    // text shorter than its count
-        {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80},          // 2 GiB count, nothing behind it
-        {0xFF, 0x01},                                        // prefix cut
+        {0xFF, 0xFE, 0xFF, 0x01, 'a', 0},            // wide-string marker
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // 64-bit form follows
+        {0x05, 'a', 'b'},                            // text shorter than its count
+        {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80},  // 2 GiB count, nothing behind it
+        {0xFF, 0x01},                                // prefix cut
         {},
     };
     for (const auto& bytes : bad) {

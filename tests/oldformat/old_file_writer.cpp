@@ -37,7 +37,8 @@ void CArchiveWriter::String(const std::string& text) {
 
 std::vector<uint8_t> BuildOldPlainBlock(const COldFile& oldFile) {
     CArchiveWriter block;
-    block.String(oldFile.innerHeader.empty() ? qk::LoadString(qk::ids::kOldFormatInnerHeader) + '\x1A' : oldFile.innerHeader);
+    block.String(oldFile.innerHeader.empty() ? qk::LoadString(qk::ids::kOldFormatInnerHeader) + '\x1A'
+                                             : oldFile.innerHeader);
     block.U32(oldFile.version);
     block.U32(oldFile.countOverride.value_or(static_cast<uint32_t>(oldFile.records.size())));
     for (const COldRecord& r : oldFile.records) {

@@ -34,8 +34,8 @@ struct COldFile {
     std::vector<COldRecord> records;
     std::optional<uint32_t> countOverride;  // N as stored, when it should lie
     uint32_t version = 0x10001;
-    std::string innerHeader;                // default: string 1005 + 0x1A
-    std::string header;                     // default: string 1006 + 0x1A
+    std::string innerHeader;  // default: string 1005 + 0x1A
+    std::string header;       // default: string 1006 + 0x1A
     bool checkWord = true;
     std::optional<uint32_t> lengthOverride;  // L as stored
 };

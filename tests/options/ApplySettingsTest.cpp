@@ -25,8 +25,7 @@ TEST(ApplyHotkeys, DefaultsRegisterTheTenFunctionKeysAndAltZ) {
     expected.insert(expected.end(), regs.begin(), regs.end());
     expected.push_back({'R', 12, true});
     EXPECT_EQ(f.hotkeys.calls, expected);
-    for (int id = 1; id <= 10; ++id)
-        EXPECT_EQ(f.hotkeys.keys[id], std::make_pair(kCtrlShift, kVkF1 + id - 1)) << id;
+    for (int id = 1; id <= 10; ++id) EXPECT_EQ(f.hotkeys.keys[id], std::make_pair(kCtrlShift, kVkF1 + id - 1)) << id;
     EXPECT_EQ(f.hotkeys.keys[12], std::make_pair(qk::kHotkeyModAlt, uint32_t{'Z'}));
 }
 
@@ -107,7 +106,8 @@ TEST(ApplyOpenDefault, OpensTheDefaultFileAndGivesTheForegroundBack) {
         f.windows.foreground = 0x400001;
         f.windows.alive = {0x400001};
         f.options.ApplySettings(c.mask);
-        EXPECT_EQ(f.document.opened, c.opens ? std::vector<std::string>{"/data/Default.pwd"} : std::vector<std::string>{})
+        EXPECT_EQ(f.document.opened,
+                  c.opens ? std::vector<std::string>{"/data/Default.pwd"} : std::vector<std::string>{})
             << c.what;
         bool touchedWindows = c.mask & qk::kApplyOpenDefault;
         EXPECT_EQ(f.windows.raised, touchedWindows ? std::vector<uint32_t>{0x400001} : std::vector<uint32_t>{})

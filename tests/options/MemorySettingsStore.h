@@ -31,9 +31,9 @@ public:
     void PutText(std::string_view keyPath, std::string_view name, std::string_view text);
     size_t ValueCount() const;
 
-    bool broken = false;                      // the root can be neither opened nor created
+    bool broken = false;                         // the root can be neither opened nor created
     std::set<std::string, CaseLess> unwritable;  // value names whose writes fail
-    std::vector<std::string> writeLog;        // value names in the order they were written
+    std::vector<std::string> writeLog;           // value names in the order they were written
 
 private:
     friend class CMemoryKey;

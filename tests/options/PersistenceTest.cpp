@@ -146,10 +146,11 @@ TEST(OptionsPersistence, StorageDevTwoIsWrittenBackButNeverRead) {
 
 TEST(OptionsPersistence, SaveMasksWriteTheirGroupsInOrder) {
     const std::vector<std::string> general = {
-        "DefFilePath", "AutoReadAtStart", "AutoSave", "DestroyAftOp", "TestPwdDst", "SendSeqHotkey",
-        "SendListHotkey", "OpenToDef", "StorageDev", "WaitInactiveToClose", "SendSpeed",
-        "SendAlwChkPwdField", "WebPageTout", "IconSet", "ClipboardClearSeconds", "CloseOnScreenLock", "AutoCloseAtRemove", "AutoReadAtInsert",
-        "CardPinSame", "ReaderName", "CardName"};
+        "DefFilePath",       "AutoReadAtStart",    "AutoSave",         "DestroyAftOp", "TestPwdDst",
+        "SendSeqHotkey",     "SendListHotkey",     "OpenToDef",        "StorageDev",   "WaitInactiveToClose",
+        "SendSpeed",         "SendAlwChkPwdField", "WebPageTout",      "IconSet",      "ClipboardClearSeconds",
+        "CloseOnScreenLock", "AutoCloseAtRemove",  "AutoReadAtInsert", "CardPinSame",  "ReaderName",
+        "CardName"};
     auto all = general;
     all.push_back("ColumnSizes");
     all.push_back("PwgPars");
@@ -181,8 +182,7 @@ TEST(OptionsPersistence, BlocksHaveTheirStoredSizes) {
     const auto& pwg = f.store.Find(kSettings, "PwgPars")->data;
     ASSERT_EQ(pwg.size(), 96u);
     EXPECT_EQ(std::vector<uint8_t>(pwg.begin(), pwg.begin() + 28),
-              Bytes({96, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0xFF,
-                     0xFF, 0xFF}));
+              Bytes({96, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(OptionsPersistence, DefaultPassphraseIsWrittenOnlyWhenChanged) {
@@ -278,7 +278,13 @@ TEST(OptionsPersistence, PwgParsOfTheWrongShapeIsIgnoredAsAWhole) {
     } cases[] = {
         {"96 bytes, first word 96", {good.begin(), good.end()}, 20},
         {"95 bytes", {good.begin(), good.end() - 1}, 8},
-        {"97 bytes", [&] { std::vector<uint8_t> v(good.begin(), good.end()); v.push_back(0); return v; }(), 8},
+        {"97 bytes",
+         [&] {
+             std::vector<uint8_t> v(good.begin(), good.end());
+             v.push_back(0);
+             return v;
+         }(),
+         8},
         {"first word 95", wrongWord, 8},
         {"empty", {}, 8},
     };

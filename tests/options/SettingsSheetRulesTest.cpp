@@ -11,21 +11,25 @@ namespace {
 
 using namespace qk;
 
-TEST(SettingsSheetRules, InactivityMinutes)
-{
+TEST(SettingsSheetRules, InactivityMinutes) {
     struct Case {
         const char* text;
         std::optional<int32_t> minutes;
     };
-    const Case cases[] = {{"0", std::nullopt},   {"121", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt},
-                          {"-5", std::nullopt},  {"1 2", std::nullopt}, {" 7 ", 7},            {"1", 1},
-                          {"120", 120},          {"010", 10}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadInactivityMinutes(c.text), c.minutes) << '"' << c.text << '"';
+    const Case cases[] = {{"0", std::nullopt},
+                          {"121", std::nullopt},
+                          {"12a", std::nullopt},
+                          {"", std::nullopt},
+                          {"-5", std::nullopt},
+                          {"1 2", std::nullopt},
+                          {" 7 ", 7},
+                          {"1", 1},
+                          {"120", 120},
+                          {"010", 10}};
+    for (const Case& c : cases) EXPECT_EQ(ReadInactivityMinutes(c.text), c.minutes) << '"' << c.text << '"';
 }
 
-TEST(SettingsSheetRules, InactivityFieldFollowsItsBox)
-{
+TEST(SettingsSheetRules, InactivityFieldFollowsItsBox) {
     InactivityField field = InactivityField::Load(-1);
     EXPECT_FALSE(field.ticked);
     EXPECT_EQ(field.text, "");
@@ -45,26 +49,22 @@ TEST(SettingsSheetRules, InactivityFieldFollowsItsBox)
     EXPECT_EQ(InactivityField::Load(0).Check(), kMsgInactivityMinutes);
 }
 
-TEST(SettingsSheetRules, KeyNames)
-{
+TEST(SettingsSheetRules, KeyNames) {
     struct Case {
         const char* name;
         std::optional<std::string> canonical;
     };
-    const Case cases[] = {{"F5", "F5"},           {"f5", "F5"},          {"Home", "HOME"}, {"PgDown", "PGDOWN"},
-                          {"l", "L"},             {"7", "7"},            {"Tab", "TAB"},   {"", std::nullopt},
-                          {"F13", std::nullopt},  {"Hello", std::nullopt}};
-    for (const Case& c : cases)
-        EXPECT_EQ(CanonicalKeyName(c.name), c.canonical) << c.name;
+    const Case cases[] = {
+        {"F5", "F5"}, {"f5", "F5"},   {"Home", "HOME"},   {"PgDown", "PGDOWN"},  {"l", "L"},
+        {"7", "7"},   {"Tab", "TAB"}, {"", std::nullopt}, {"F13", std::nullopt}, {"Hello", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(CanonicalKeyName(c.name), c.canonical) << c.name;
     const std::vector<std::string> names = KeyListNames();
     EXPECT_NE(std::find(names.begin(), names.end(), "PgUp"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Z"), names.end());
-    for (const std::string& name : names)
-        EXPECT_TRUE(CanonicalKeyName(name)) << name;
+    for (const std::string& name : names) EXPECT_TRUE(CanonicalKeyName(name)) << name;
 }
 
-TEST(SettingsSheetRules, KeyboardPageSplitsAndJoinsTheHotKeys)
-{
+TEST(SettingsSheetRules, KeyboardPageSplitsAndJoinsTheHotKeys) {
     COptions options;
     options.SendListHotkey = "Alt+Z";
     options.SendSeqHotkey = "Ctrl+Shift+F1..F10";
@@ -105,8 +105,7 @@ TEST(SettingsSheetRules, KeyboardPageSplitsAndJoinsTheHotKeys)
     EXPECT_FALSE(page.setAlt);
 }
 
-TEST(SettingsSheetRules, WhatAConfirmedSheetApplies)
-{
+TEST(SettingsSheetRules, WhatAConfirmedSheetApplies) {
     COptions before;
     before.DefFilePath = "/a.pwd";
     before.SendListHotkey = "Alt+Z";
@@ -126,8 +125,7 @@ TEST(SettingsSheetRules, WhatAConfirmedSheetApplies)
 
 namespace {
 
-TEST(RecentFiles, FourMostRecentFirstWithoutRepeats)
-{
+TEST(RecentFiles, FourMostRecentFirstWithoutRepeats) {
     std::string stored;
     for (const char* path : {"/a.pwd", "/b.pwd", "/c.pwd", "/d.pwd", "/e.pwd"})
         stored = qk::WithRecentFile(stored, path);

@@ -85,25 +85,37 @@ TEST(PageStream, ElementBlocksMatchTheStoredLayout) {
     auto noRadio = std::make_unique<CIeElementDesc>(ie::kElRadio, "r");
     Case cases[] = {
         {"text input", TextElement(ie::kElText, "user", "bob"), 2, kUserBob},
-        {"password input", TextElement(ie::kElPassword, "pw", "x"), 2,
+        {"password input",
+         TextElement(ie::kElPassword, "pw", "x"),
+         2,
          {0x02, 0x00, 0x02, 0x00, 0x70, 0x77, 0x01, 0x00, 0x78}},
         {"check box", std::move(check), 2, {0x03, 0x00, 0x04, 0x00, 0x6B, 0x65, 0x65, 0x70, 0x01}},
-        {"submit button", std::make_unique<CIeElementDesc>(ie::kElSubmit, "Go"), 2,
+        {"submit button",
+         std::make_unique<CIeElementDesc>(ie::kElSubmit, "Go"),
+         2,
          {0x07, 0x00, 0x02, 0x00, 0x47, 0x6F}},
         {"radio group, lists", RadioGroup("r", {"a", "b", "c"}, 1), 2,
          Cat({kRadioHead, {0x03, 0x00, 0x01, 0x00, 0x61, 0x01, 0x00, 0x62, 0x01, 0x00, 0x63}})},
         {"radio group, no lists", RadioGroup("r", {"a", "b", "c"}, 1), 0, Cat({kRadioHead, {0x00, 0x00}})},
-        {"radio group, none checked", RadioGroup("r", {"a"}, -1), 2,
+        {"radio group, none checked",
+         RadioGroup("r", {"a"}, -1),
+         2,
          {0x04, 0x00, 0x01, 0x00, 0x72, 0x01, 0x01, 0xFF, 0xFF, 0x01, 0x00, 0x01, 0x00, 0x61}},
-        {"single radio button", std::move(single), 2,
+        {"single radio button",
+         std::move(single),
+         2,
          {0x04, 0x00, 0x01, 0x00, 0x72, 0x01, 0x00, 0x01, 0x00, 0x61, 0x01}},
         {"radio without description", std::move(noRadio), 2, {0x04, 0x00, 0x01, 0x00, 0x72, 0x00}},
-        {"selection, nothing selected, no lists", Selection("s", -1, 2), 0,
+        {"selection, nothing selected, no lists",
+         Selection("s", -1, 2),
+         0,
          {0x09, 0x00, 0x01, 0x00, 0x73, 0x01, 0x02, 0x00, 0xFF, 0xFF, 0x00}},
-        {"selection with options", Selection("s", 1, 1), 2,
-         {0x09, 0x00, 0x01, 0x00, 0x73, 0x01, 0x01, 0x00, 0x01, 0x00, 0x01,
-          0x08, 0x00, 'O', 'p', 't', 'i', 'o', 'n', ' ', '0', 0x02, 0x00, 'v', '0', 0x00, 0x00}},
-        {"selection without options, lists", Selection("s", -1, 0), 2,
+        {"selection with options", Selection("s", 1, 1), 2, {0x09, 0x00, 0x01, 0x00, 0x73, 0x01, 0x01, 0x00, 0x01,
+                                                             0x00, 0x01, 0x08, 0x00, 'O',  'p',  't',  'i',  'o',
+                                                             'n',  ' ',  '0',  0x02, 0x00, 'v',  '0',  0x00, 0x00}},
+        {"selection without options, lists",
+         Selection("s", -1, 0),
+         2,
          {0x09, 0x00, 0x01, 0x00, 0x73, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00}},
     };
     for (const auto& c : cases) {
@@ -160,8 +172,8 @@ TEST(PageStream, SelectionWithNothingSelectedLoadsAsMinusOne) {
 }
 
 TEST(PageStream, OptionIndexIsReadUnsigned) {
-    auto loaded = LoadElement({0x09, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01,
-                               0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF});
+    auto loaded =
+        LoadElement({0x09, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF});
     ASSERT_EQ(loaded->Sel()->ItemCount(), 1);
     EXPECT_EQ(loaded->Sel()->GetItem(0)->index, 65535);
 }

@@ -49,13 +49,20 @@ TEST(ElementRows, APageFromTheEditedRows) {
         std::string id, cell;
         std::function<void(const CIePageInfo&)> check;
     } cases[] = {
-        {"text", "Itxt_user", "carol", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Itxt_user")->Text().view(), "carol"); }},
-        {"check box void", "Ichk_keep", "Void", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Ichk_keep")->Checked(), 0); }},
-        {"radio group value", "Irad_sex", "x", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Irad_sex")->Radio()->SelIndex(), 2); }},
-        {"radio value not in the group", "Irad_sex", "q", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Irad_sex")->Radio()->SelIndex(), 1); }},
-        {"radio without group values", "Irad_agree", "yes", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Irad_agree")->Radio()->SelIndex(), 0); }},
-        {"selection option", "Ise_lang", "Option 0", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Ise_lang")->Sel()->SelIndex(), 0); }},
-        {"selection naming no option", "Ise_lang", "Klingon", [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Ise_lang")->Sel()->SelIndex(), 2); }},
+        {"text", "Itxt_user", "carol",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Itxt_user")->Text().view(), "carol"); }},
+        {"check box void", "Ichk_keep", "Void",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Ichk_keep")->Checked(), 0); }},
+        {"radio group value", "Irad_sex", "x",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Irad_sex")->Radio()->SelIndex(), 2); }},
+        {"radio value not in the group", "Irad_sex", "q",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Irad_sex")->Radio()->SelIndex(), 1); }},
+        {"radio without group values", "Irad_agree", "yes",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Irad_agree")->Radio()->SelIndex(), 0); }},
+        {"selection option", "Ise_lang", "Option 0",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Ise_lang")->Sel()->SelIndex(), 0); }},
+        {"selection naming no option", "Ise_lang", "Klingon",
+         [](const CIePageInfo& p) { EXPECT_EQ(IEGetItemById(&p, "Ise_lang")->Sel()->SelIndex(), 2); }},
     };
     for (const Case& c : cases) {
         auto edited = rows;

@@ -68,9 +68,8 @@ TEST(ResourceLibrary, FindsCompiledInResourcesByKindAndNumber) {
 TEST(ResourceLibrary, FailuresAreReportedNotHidden) {
     // A bare name is refused even where the loader (or the working folder) would find it.
     ASSERT_EQ(chdir(BinDir().c_str()), 0);
-    for (const std::string& relative : {std::string(qk::kResourceLibraryFileName),
-                                        std::string("./") + qk::kResourceLibraryFileName,
-                                        std::string()}) {
+    for (const std::string& relative :
+         {std::string(qk::kResourceLibraryFileName), std::string("./") + qk::kResourceLibraryFileName, std::string()}) {
         auto loaded = qk::ResourceLibrary::Load(relative);
         EXPECT_FALSE(loaded.library) << relative;
         EXPECT_NE(loaded.error.find("not absolute"), std::string::npos) << loaded.error;

@@ -89,8 +89,7 @@ struct CodeScan {
 // and numbers or constants handed to the string lookups.
 CodeScan ScanCode() {
     const std::regex named(R"(\bids::(k\w+))");
-    const std::regex lookup(
-        R"(\b(?:LoadString|HasString|FindString)\s*\(\s*(?:qk::)?(?:ids::)?(k\w+|\d+)\s*\))");
+    const std::regex lookup(R"(\b(?:LoadString|HasString|FindString)\s*\(\s*(?:qk::)?(?:ids::)?(k\w+|\d+)\s*\))");
     CodeScan scan;
     for (const char* top : {"Qlock", "IESupport", "hookmod", "winexe"}) {
         const fs::path root = SourceDir() / top;
@@ -185,9 +184,9 @@ TEST_F(StringTable, DialogTextsKeepToTheirBlock) {
 }
 
 TEST_F(StringTable, ResultCodesAreMessages) {
-    for (int32_t code : {qk::kNotDatabaseFile, qk::kSavePromptCancelled, qk::kWrongPasswordOrDamaged,
-                         qk::kOtherLoadFailure, qk::kSaveFailure, qk::kOpenPromptCancelled,
-                         qk::kInternalErrorReported}) {
+    for (int32_t code :
+         {qk::kNotDatabaseFile, qk::kSavePromptCancelled, qk::kWrongPasswordOrDamaged, qk::kOtherLoadFailure,
+          qk::kSaveFailure, qk::kOpenPromptCancelled, qk::kInternalErrorReported}) {
         EXPECT_TRUE(qk::HasString(static_cast<uint32_t>(code))) << code;
     }
     for (uint32_t id = 1274; id <= 1282; ++id) EXPECT_TRUE(qk::HasString(id)) << id;
@@ -195,19 +194,19 @@ TEST_F(StringTable, ResultCodesAreMessages) {
 
 TEST_F(StringTable, FormattedTextsTakeTheirArgumentsAndNoOthers) {
     const std::map<uint32_t, std::string> expected = {
-        {qk::ids::kMsgInternalError, "sd"},  // module name, location number
-        {qk::ids::kPaneCounts, "uuu"},       // entries of the kind, all entries, file size
-        {qk::ids::kMsgQuickSlotTaken, "s"},  // hot-key text of the slot
+        {qk::ids::kMsgInternalError, "sd"},       // module name, location number
+        {qk::ids::kPaneCounts, "uuu"},            // entries of the kind, all entries, file size
+        {qk::ids::kMsgQuickSlotTaken, "s"},       // hot-key text of the slot
         {qk::ids::kMsgOthersCanChangeFile, "s"},  // the database file's path
-        {qk::ids::kMsgDeleteFolder, "s"},    // folder name
-        {qk::ids::kDragImageRowCount, "u"},  // number of dragged rows
-        {qk::ids::kImportPasswordPrompt, "s"},  // file name
-        {qk::ids::kMsgImportFailed, "s"},       // the reason
-        {qk::ids::kMsgExportFailed, "s"},       // file name
-        {qk::ids::kMsgExportDone, "s"},         // file name
-        {qk::ids::kMsgRecentFileMissing, "s"},  // the path
-        {qk::ids::kNoteEmptySlot, "s"},         // the slot's hot key
-        {qk::ids::kGenStrengthBits, "s"},       // whole bits
+        {qk::ids::kMsgDeleteFolder, "s"},         // folder name
+        {qk::ids::kDragImageRowCount, "u"},       // number of dragged rows
+        {qk::ids::kImportPasswordPrompt, "s"},    // file name
+        {qk::ids::kMsgImportFailed, "s"},         // the reason
+        {qk::ids::kMsgExportFailed, "s"},         // file name
+        {qk::ids::kMsgExportDone, "s"},           // file name
+        {qk::ids::kMsgRecentFileMissing, "s"},    // the path
+        {qk::ids::kNoteEmptySlot, "s"},           // the slot's hot key
+        {qk::ids::kGenStrengthBits, "s"},         // whole bits
     };
     for (const qk::rsc::StringEntry& e : qk::rsc::AllStrings()) {
         auto it = expected.find(e.id);
@@ -232,10 +231,9 @@ TEST_F(StringTable, TextsWithAFormatRole) {
 
     // Column headers: one line per column, as many as the detailed lists fill.
     const std::vector<std::pair<uint32_t, size_t>> columns = {
-        {qk::ids::kColumnsAppDetailed, 5}, {qk::ids::kColumnsWebDetailed, 4},
-        {qk::ids::kColumnsNoteDetailed, 2}, {qk::ids::kColumnsRecentDetailed, 2},
-        {qk::ids::kColumnsAppSimple, 1}, {qk::ids::kColumnsWebSimple, 1},
-        {qk::ids::kColumnsNoteSimple, 1}, {qk::ids::kColumnsRecentSimple, 1}};
+        {qk::ids::kColumnsAppDetailed, 5},    {qk::ids::kColumnsWebDetailed, 4}, {qk::ids::kColumnsNoteDetailed, 2},
+        {qk::ids::kColumnsRecentDetailed, 2}, {qk::ids::kColumnsAppSimple, 1},   {qk::ids::kColumnsWebSimple, 1},
+        {qk::ids::kColumnsNoteSimple, 1},     {qk::ids::kColumnsRecentSimple, 1}};
     for (const auto& [id, count] : columns) EXPECT_EQ(Lines(qk::LoadString(id)).size(), count) << id;
 
     // The tray tooltip is cut to 63 characters; ours fits whole.

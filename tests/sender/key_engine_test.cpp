@@ -32,7 +32,8 @@ struct Log {
     std::string Keys() const {  // only the keyboard output
         std::string out;
         for (const auto& l : lines)
-            if (l.starts_with("char ") || l.starts_with("key ")) out += (out.empty() ? "" : " ") + l.substr(l.find(' ') + 1);
+            if (l.starts_with("char ") || l.starts_with("key "))
+                out += (out.empty() ? "" : " ") + l.substr(l.find(' ') + 1);
         return out;
     }
     bool Has(const std::string& s) const { return std::find(lines.begin(), lines.end(), s) != lines.end(); }
@@ -86,8 +87,14 @@ public:
     void GuardTarget(WindowHandle w) override { guarded = w; }
     bool TargetLost() const override { return holdBack && guarded; }
 
-    void BeginTyping(std::span<const std::string_view>) override { typing = true; m_log.Add("begin"); }
-    void EndTyping() override { typing = false; m_log.Add("end"); }
+    void BeginTyping(std::span<const std::string_view>) override {
+        typing = true;
+        m_log.Add("begin");
+    }
+    void EndTyping() override {
+        typing = false;
+        m_log.Add("end");
+    }
     void PressKey(uint32_t vk, bool shift, bool alt, bool ctrl) override {
         EXPECT_TRUE(typing);
         std::string s = "key ";
@@ -101,7 +108,8 @@ public:
     }
     void TypeCharacter(uint32_t c) override {
         EXPECT_TRUE(typing);
-        if (!holdBack) m_log.Add("char " + (c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c)));
+        if (!holdBack)
+            m_log.Add("char " + (c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c)));
         Sent();
     }
     void Sent() {
@@ -109,7 +117,10 @@ public:
         if (afterKey) afterKey(sent);
     }
     bool KeysReleased() override {
-        if (heldPolls > 0) { --heldPolls; return false; }
+        if (heldPolls > 0) {
+            --heldPolls;
+            return false;
+        }
         return true;
     }
     const keyseq::IKeyboardLayout& Layout() const override { return keyseq::UsKeyboardLayout(); }
@@ -131,7 +142,10 @@ class FakeProbe final : public IPasswordFieldProbe {
 public:
     FieldKind kind = FieldKind::kPasswordField;
     int calls = 0;
-    FieldKind Probe(WindowHandle) override { ++calls; return kind; }
+    FieldKind Probe(WindowHandle) override {
+        ++calls;
+        return kind;
+    }
 };
 
 class FakeUi final : public ISenderUi {
@@ -141,8 +155,7 @@ public:
     LoginChoice choice{true, 0};
     std::function<void()> during;  // runs while a dialog is open
 
-    BoxAnswer MessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                         BoxStyle) override {
+    BoxAnswer MessageBox(WindowHandle owner, const std::string& text, const std::string& caption, BoxStyle) override {
         m_log.Add("box " + std::to_string(owner) + " " + caption + ": " + text);
         if (during) during();
         BoxAnswer a = answers.empty() ? BoxAnswer::kNo : answers.front();
@@ -197,7 +210,9 @@ protected:
         return r;
     }
     std::string Text(uint32_t id) { return qk::LoadString(id); }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), line));
+    }
 
     Log log;
     FakeWindows windows{log};
@@ -216,8 +231,8 @@ TEST_F(KeyEngineTest, StandardSequenceTypesUserTabPasswordEnter) {
     EXPECT_EQ(log.Keys(), "b o b 09 p w 0D");
     // Foreground, focus (parent first), and the waits before the first key and the password.
     const std::vector<std::string> head(log.lines.begin(), log.lines.begin() + 7);
-    EXPECT_EQ(head, (std::vector<std::string>{"foreground 1024", "focus 1024", "focus 1280", "focus 1024",
-                                              "focus 1280", "sleep 100", "begin"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"foreground 1024", "focus 1024", "focus 1280", "focus 1024", "focus 1280",
+                                              "sleep 100", "begin"}));
     EXPECT_EQ(Count("sleep 100"), 2);
     EXPECT_EQ(log.lines.back(), "end");
     EXPECT_EQ(probe.calls, 1);

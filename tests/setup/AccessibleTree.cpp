@@ -39,7 +39,8 @@ void Walk(AtspiAccessible* object, int depth, std::vector<AccessibleNode>& out) 
     }
     out.push_back(node);
     // The folder tree and lists can hold thousands of rows; their rows are not needed.
-    if (node.role == QLatin1String("tree") || node.role == QLatin1String("tree table") || node.role == QLatin1String("list"))
+    if (node.role == QLatin1String("tree") || node.role == QLatin1String("tree table") ||
+        node.role == QLatin1String("list"))
         return;
     const gint count = atspi_accessible_get_child_count(object, nullptr);
     for (gint i = 0; i < count && i < 200; ++i) {

@@ -29,9 +29,10 @@ void SetupFixture::SetUp() {
     m_env.programsFolder = root + QStringLiteral("home/.local/share/applications/");
     m_env.machineStore = root + QStringLiteral("etc/LocalMachine.ini");
     m_env.defaultInstallFolder = root + QStringLiteral("home/.local/opt/Quillock/");
-    m_env.systemFolders = {root + QStringLiteral("usr"), root + QStringLiteral("etc"), root + QStringLiteral("home/.local"),
-                           root + QStringLiteral("home/.local/share"), root + QStringLiteral("home/.config"),
-                           WithoutSlash(m_env.programsFolder), WithoutSlash(m_env.desktopFolder)};
+    m_env.systemFolders = {root + QStringLiteral("usr"),          root + QStringLiteral("etc"),
+                           root + QStringLiteral("home/.local"),  root + QStringLiteral("home/.local/share"),
+                           root + QStringLiteral("home/.config"), WithoutSlash(m_env.programsFolder),
+                           WithoutSlash(m_env.desktopFolder)};
     m_install = m_env.defaultInstallFolder;
 
     // The distribution: launcher, library, runner, and Program/ with the program.
@@ -78,7 +79,9 @@ int SetupFixture::Run(int action, bool fromInstalledCopy) {
     s.state = action;
     CSetupEngine engine(m_env, m_ui);
     const int result = engine.RunAction(s, m_progress);
-    if (result == 0 && action == kActionRemove && fromInstalledCopy) {EXPECT_EQ(engine.RemoveSelf(s), 0);}
+    if (result == 0 && action == kActionRemove && fromInstalledCopy) {
+        EXPECT_EQ(engine.RemoveSelf(s), 0);
+    }
     return result;
 }
 
@@ -104,7 +107,9 @@ std::unique_ptr<QSettings> SetupFixture::Log() const {
     return std::make_unique<QSettings>(m_install + QStringLiteral("Setup.ini"), QSettings::IniFormat);
 }
 
-void SetupFixture::SetStopCode(const QString& code) { WriteFile(ResolvedFolder(Root()) + QStringLiteral("stop-code"), code.toUtf8()); }
+void SetupFixture::SetStopCode(const QString& code) {
+    WriteFile(ResolvedFolder(Root()) + QStringLiteral("stop-code"), code.toUtf8());
+}
 
 QStringList SetupFixture::StopCalls() const {
     QFile calls(ResolvedFolder(Root()) + QStringLiteral("stop-calls"));

@@ -19,7 +19,8 @@ QByteArray Read(const QString& path) {
 }
 
 QString AutostartPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/Quillock.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/Quillock.desktop");
 }
 
 using SetupEngineTest = SetupFixture;
@@ -32,8 +33,9 @@ TEST_F(SetupEngineTest, InstallRecordsEveryFileShortcutEntryAndLogKey) {
     ASSERT_EQ(Run(kActionInstall), 0) << m_ui.reports.join(u'\n').toStdString();
 
     // Every file of Program/, the library and the runner, nothing else but the log.
-    const QStringList expected{QStringLiteral("Quillock"), QStringLiteral("guide.pdf"), QStringLiteral("libQkoRscEN.so"),
-                               QStringLiteral("quillock.svg"), QStringLiteral("version"), QStringLiteral("libsetup.so"),
+    const QStringList expected{QStringLiteral("Quillock"),       QStringLiteral("guide.pdf"),
+                               QStringLiteral("libQkoRscEN.so"), QStringLiteral("quillock.svg"),
+                               QStringLiteral("version"),        QStringLiteral("libsetup.so"),
                                QLatin1String(kRunnerName)};
     QStringList installed = QDir(m_install).entryList(QDir::Files | QDir::Hidden);
     installed.sort();
@@ -64,7 +66,8 @@ TEST_F(SetupEngineTest, InstallRecordsEveryFileShortcutEntryAndLogKey) {
 
     // The shortcuts are desktop entries; the guide's points to the distribution's copy.
     const QByteArray entry = Read(desktop);
-    EXPECT_TRUE(entry.contains("Exec=\"" + (m_install + QStringLiteral("Quillock")).toUtf8() + "\"")) << entry.constData();
+    EXPECT_TRUE(entry.contains("Exec=\"" + (m_install + QStringLiteral("Quillock")).toUtf8() + "\""))
+        << entry.constData();
     EXPECT_TRUE(entry.contains("Icon=" + (m_install + QStringLiteral("quillock.svg")).toUtf8()));
     EXPECT_TRUE(entry.contains("Comment=Quillock main executable file."));
     EXPECT_TRUE(QFileInfo(desktop).isExecutable());
@@ -76,7 +79,8 @@ TEST_F(SetupEngineTest, InstallRecordsEveryFileShortcutEntryAndLogKey) {
     ASSERT_TRUE(uninstall);
     EXPECT_EQ(uninstall->displayName, QStringLiteral("Quillock 2.5.2"));
     EXPECT_EQ(uninstall->displayIcon, m_install + QStringLiteral("Quillock"));
-    EXPECT_EQ(uninstall->uninstallString, QStringLiteral("\"%1quillock-rundll\" \"%1libsetup.so,RemoveOnly\"").arg(m_install));
+    EXPECT_EQ(uninstall->uninstallString,
+              QStringLiteral("\"%1quillock-rundll\" \"%1libsetup.so,RemoveOnly\"").arg(m_install));
 
     // Progress: the texts in their order, ending at 100.
     EXPECT_EQ(m_progress.texts.first(), QStringLiteral("Scanning files to be copied"));
@@ -123,7 +127,8 @@ TEST_F(SetupEngineTest, UpdateThenRemovalLeavesOnlyTheUsersDatabases) {
     EXPECT_EQ(Read(m_install + QStringLiteral("version")), "Quillock 2.5.3\n");
     EXPECT_EQ(Read(m_install + QStringLiteral("extra.so")), "new in 2.5.3");
     EXPECT_EQ(Read(m_install + QStringLiteral("Default.pwd")), "the user's logins");
-    EXPECT_EQ(CUninstallStore(m_env.machineStore, QStringLiteral("Kwel")).Read()->displayName, QStringLiteral("Quillock 2.5.3"));
+    EXPECT_EQ(CUninstallStore(m_env.machineStore, QStringLiteral("Kwel")).Read()->displayName,
+              QStringLiteral("Quillock 2.5.3"));
     EXPECT_EQ(StopCalls().size(), 1);  // the running program was asked to quit first
     m_progress = {};
 
@@ -166,7 +171,8 @@ TEST_F(SetupEngineTest, WithoutADesktopFolderTheShortcutIsSkipped) {
     ASSERT_EQ(Run(kActionInstall), 0);
     auto log = Log();
     EXPECT_FALSE(log->contains("Shortcuts/DesktopShortcut"));
-    EXPECT_EQ(log->value("Shortcuts/Shortcut0").toString(), m_env.programsFolder + QStringLiteral("Quillock/Quillock.desktop"));
+    EXPECT_EQ(log->value("Shortcuts/Shortcut0").toString(),
+              m_env.programsFolder + QStringLiteral("Quillock/Quillock.desktop"));
     EXPECT_EQ(m_progress.positions.back(), 100);
     EXPECT_FALSE(Discover().desktopShortcut);
     ASSERT_EQ(Run(kActionRemove), 0);
@@ -187,7 +193,10 @@ TEST_F(SetupEngineTest, AFailureHalfWayRollsEverythingBack) {
         m_ui.answer = [](const QString&) { return kAnswerCancel; };  // a failed copy: cancel the setup
         EXPECT_NE(Run(kActionInstall), 0);
         EXPECT_EQ(m_ui.reports.size(), c.reported ? 1 : 0);
-        if (c.reported) {EXPECT_TRUE(m_ui.reports.first().startsWith(QStringLiteral("TARNWICK Setup Wizard v2.0 - Quillock\r\nModule number 3, line number ")));}
+        if (c.reported) {
+            EXPECT_TRUE(m_ui.reports.first().startsWith(
+                QStringLiteral("TARNWICK Setup Wizard v2.0 - Quillock\r\nModule number 3, line number ")));
+        }
         auto after = Snapshot();
         after.erase(std::string("/etc/LocalMachine.ini"));  // an empty store may remain
         auto start = before;
@@ -304,14 +313,18 @@ TEST_F(SetupEngineTest, StoppingTheProgramFollowsItsExitCode) {
         const auto before = Snapshot();
         EXPECT_EQ(Run(kActionRemove), c.result);
         EXPECT_EQ(m_ui.asked.size(), c.questions);
-        if (c.questions) {EXPECT_EQ(m_ui.asked.first(), SetupString(text::kProgramRunning));}
+        if (c.questions) {
+            EXPECT_EQ(m_ui.asked.first(), SetupString(text::kProgramRunning));
+        }
         if (c.result != 0) {
             auto after = Snapshot();
             after.erase(std::string("/stop-code"));
             auto start = before;
             start.erase(std::string("/stop-code"));
             EXPECT_EQ(after, start);  // nothing removed
-            if (c.result == kErrorTimeout) {EXPECT_EQ(m_ui.reports.size(), 1);}
+            if (c.result == kErrorTimeout) {
+                EXPECT_EQ(m_ui.reports.size(), 1);
+            }
             SetStopCode(QStringLiteral("1"));
             m_ui.answer = nullptr;
             ASSERT_EQ(Run(kActionRemove), 0);
@@ -358,7 +371,8 @@ TEST_F(SetupEngineTest, AnOlderGenerationIsRemovedKeepingTheDatabases) {
     WriteFile(old + QStringLiteral("Uninst"), "old uninstaller");
     WriteFile(old + QStringLiteral("Work.PWD"), "the user's logins");
     WriteFile(m_env.programsFolder + QStringLiteral("Quillock 2000/Quillock.desktop"), "[Desktop Entry]\n");
-    ASSERT_TRUE(CUninstallStore(m_env.machineStore, QStringLiteral("Kwel")).Write({"Quillock 2000", "", old + QStringLiteral("Uninst")}));
+    ASSERT_TRUE(CUninstallStore(m_env.machineStore, QStringLiteral("Kwel"))
+                    .Write({"Quillock 2000", "", old + QStringLiteral("Uninst")}));
     SetupState s = Discover();
     EXPECT_EQ(s.state, 3);
     EXPECT_TRUE(s.foreignUninstall);
@@ -386,7 +400,8 @@ TEST(SetupPathsTest, ProtectedAndAcceptableFolders) {
         EXPECT_EQ(IsAcceptableInstallFolder(env, QLatin1String(c.folder)), c.acceptable) << c.folder;
     }
     EXPECT_EQ(FormatString(text::kInternalErrorStatus, {"3", "120", "2"}),
-              QStringLiteral("TARNWICK Setup Wizard v2.0 - Quillock\r\nModule number 3, line number 120, status 0x00000002."));
+              QStringLiteral(
+                  "TARNWICK Setup Wizard v2.0 - Quillock\r\nModule number 3, line number 120, status 0x00000002."));
 }
 
 }  // namespace
@@ -397,7 +412,8 @@ namespace {
 
 TEST(SetupRunnerTest, OnlyTheTwoEntryPointsOfALibraryNamedByFullPathAreRun) {
     // Beside this test (QK_BIN_DIR under CTest).
-    const QString bin = qEnvironmentVariable("QK_BIN_DIR", QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    const QString bin = qEnvironmentVariable(
+        "QK_BIN_DIR", QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
     const QString runner = bin + QStringLiteral("/quillock-rundll");
     struct Case {
         const char* target;

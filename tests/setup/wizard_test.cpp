@@ -48,7 +48,8 @@ public:
         m_process.start(command.first(), command.mid(1));
         EXPECT_TRUE(m_process.waitForStarted());
         EXPECT_TRUE(WaitUntil([&] {
-            const QStringList windows = qk::test::VisibleWindows(m_process.processId(), QStringLiteral("TARNWICK Setup Wizard"));
+            const QStringList windows =
+                qk::test::VisibleWindows(m_process.processId(), QStringLiteral("TARNWICK Setup Wizard"));
             if (!windows.isEmpty()) m_window = windows.first();
             return !m_window.isEmpty();
         })) << "no wizard window";
@@ -76,7 +77,8 @@ public:
         ASSERT_TRUE(WaitUntil([&] {
             node = Node(role, name);
             return node.enabled && node.extents.width() > 0;
-        })) << "no enabled " << role.toStdString() << " " << name.toStdString();
+        })) << "no enabled "
+            << role.toStdString() << " " << name.toStdString();
         const QPoint at = node.extents.center();
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
@@ -86,7 +88,8 @@ public:
     int WaitExit() {
         if (!m_process.waitForFinished(30000)) {
             Screenshot({}, QStringLiteral("failure"));  // what held the wizard up
-            for (const AccessibleNode& node : Objects()) std::fprintf(stderr, "  %s '%s'\n", qPrintable(node.role), qPrintable(node.name));
+            for (const AccessibleNode& node : Objects())
+                std::fprintf(stderr, "  %s '%s'\n", qPrintable(node.role), qPrintable(node.name));
             return -1000;
         }
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2000;
@@ -142,7 +145,9 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
         EXPECT_FALSE(run.Node(kButton, kNext).enabled);
         EXPECT_FALSE(run.Node(QStringLiteral("radio button"), QStringLiteral("I accept this agreement")).checked);
         run.Keys(QStringLiteral("Tab"));
-        ASSERT_TRUE(WaitUntil([&] { return run.Node(QStringLiteral("radio button"), QStringLiteral("I accept this agreement")).checked; }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return run.Node(QStringLiteral("radio button"), QStringLiteral("I accept this agreement")).checked;
+        }));
         EXPECT_TRUE(run.Node(kButton, kNext).enabled);
         run.Click(QStringLiteral("radio button"), QStringLiteral("I don't accept this agreement"));
         ASSERT_TRUE(WaitUntil([&] { return !run.Node(kButton, kNext).enabled; }));
@@ -165,16 +170,18 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Applications Menu Folder")));
         Screenshot(run.Window(), QStringLiteral("menu-folder"));
         run.Click(QStringLiteral("check box"), QStringLiteral("Don't create an applications menu folder"));
-        ASSERT_TRUE(WaitUntil([&] { return !run.Node(QStringLiteral("text"), QStringLiteral("Menu folder")).enabled; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !run.Node(QStringLiteral("text"), QStringLiteral("Menu folder")).enabled; }));
         run.Click(kButton, kNext);
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Additional Tasks")));
         Screenshot(run.Window(), QStringLiteral("tasks"));
         run.Click(kButton, kNext);
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Ready to Install")));
         ASSERT_TRUE(WaitUntil([&] { return !SummaryText(run).isEmpty(); }));
-        EXPECT_EQ(SummaryText(run), QStringLiteral("Destination directory\n      %1\n\nAdditional tasks:\n"
-                                                   "      Create shortcut on the Desktop\n      Run at session startup\n")
-                                        .arg(kInstall));
+        EXPECT_EQ(SummaryText(run),
+                  QStringLiteral("Destination directory\n      %1\n\nAdditional tasks:\n"
+                                 "      Create shortcut on the Desktop\n      Run at session startup\n")
+                      .arg(kInstall));
         run.Click(kButton, kBack);
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Additional Tasks")));
         run.Click(kButton, kBack);
@@ -185,8 +192,9 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Additional Tasks")));
         run.Click(kButton, kNext);
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Ready to Install")));
-        ASSERT_TRUE(WaitUntil([&] { return SummaryText(run).contains(QStringLiteral("Applications menu folder:\n      Quillock\n")); }))
-            << SummaryText(run).toStdString();
+        ASSERT_TRUE(WaitUntil([&] {
+            return SummaryText(run).contains(QStringLiteral("Applications menu folder:\n      Quillock\n"));
+        })) << SummaryText(run).toStdString();
         Screenshot(run.Window(), QStringLiteral("ready"));
         run.Click(kButton, kNext);
 
@@ -199,8 +207,8 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
     }
     // What the installation left: files, log, shortcuts, autostart and uninstall entry.
     EXPECT_TRUE(QFileInfo(kInstall + QStringLiteral("Quillock")).isExecutable());
-    for (const char* name : {"libQkoRscEN.so", "libhookmod.so", "libwinexe.so", "quillock-cli", "version", "libsetup.so",
-                             "quillock-rundll", "Setup.ini"})
+    for (const char* name : {"libQkoRscEN.so", "libhookmod.so", "libwinexe.so", "quillock-cli", "version",
+                             "libsetup.so", "quillock-rundll", "Setup.ini"})
         EXPECT_TRUE(QFileInfo::exists(kInstall + QLatin1String(name))) << name;
     EXPECT_TRUE(QFileInfo::exists(kHome + QStringLiteral("/Desktop/Quillock.desktop")));
     EXPECT_TRUE(QFileInfo::exists(kMenu + QStringLiteral("Quillock/Quillock.desktop")));
@@ -240,7 +248,8 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Applications Menu Folder")));
         run.Click(kButton, kBack);
         ASSERT_TRUE(run.WaitFor(QStringLiteral("Reinstall"), QStringLiteral("radio button")));
-        ASSERT_TRUE(WaitUntil([&] { return !run.Node(QStringLiteral("radio button"), QStringLiteral("Uninstall")).enabled; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !run.Node(QStringLiteral("radio button"), QStringLiteral("Uninstall")).enabled; }));
         EXPECT_TRUE(run.Node(QStringLiteral("radio button"), QStringLiteral("Reinstall")).checked);
         run.Click(kButton, kNext);
         for (const char* title : {"Select Applications Menu Folder", "Select Additional Tasks", "Ready to Install"}) {
@@ -281,7 +290,6 @@ TEST(SetupWizardTest, InstallFromTheDistributionThenRemoveWhileQuillockRuns) {
     EXPECT_FALSE(CUninstallStore(kStore, QStringLiteral("Kwel")).Read());
 }
 
-
 TEST(SetupWizardTest, AFailedInstallationShowsTheErrorReportThenTheCancellationPage) {
     // A file where a folder of the path should be: creating the folder fails.
     const QString blocker = kHome + QStringLiteral("/blocker");
@@ -300,8 +308,10 @@ TEST(SetupWizardTest, AFailedInstallationShowsTheErrorReportThenTheCancellationP
     ASSERT_TRUE(run.WaitFor(QStringLiteral("Select Destination Directory")));
     run.Click(QStringLiteral("text"), QStringLiteral("Installation folder"));
     run.Keys(QStringLiteral("ctrl+a"));
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), folder});
-    ASSERT_TRUE(WaitUntil([&] { return run.Node(QStringLiteral("text"), QStringLiteral("Installation folder")).text == folder; }));
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), folder});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return run.Node(QStringLiteral("text"), QStringLiteral("Installation folder")).text == folder; }));
     run.Click(kButton, kNext);
     for (const char* title : {"Select Applications Menu Folder", "Select Additional Tasks", "Ready to Install"}) {
         ASSERT_TRUE(run.WaitFor(QLatin1String(title)));
@@ -321,8 +331,9 @@ TEST(SetupWizardTest, AFailedInstallationShowsTheErrorReportThenTheCancellationP
     if (!dialogs.isEmpty()) Screenshot(dialogs.first(), QStringLiteral("error-report"));
     run.Click(kButton, QStringLiteral("OK"));
     ASSERT_TRUE(run.WaitFor(QStringLiteral("Cancelling the Quillock Setup Wizard")));
-    EXPECT_TRUE(run.WaitFor(QStringLiteral("Setup could not complete. Nothing has been changed on your computer.\n\n"
-                                           "Click Finish to exit Setup.")));
+    EXPECT_TRUE(
+        run.WaitFor(QStringLiteral("Setup could not complete. Nothing has been changed on your computer.\n\n"
+                                   "Click Finish to exit Setup.")));
     run.Click(kButton, QStringLiteral("Finish"));
     EXPECT_EQ(run.WaitExit(), 20);
     // Rolled back: no entry, no shortcut, no autostart entry.

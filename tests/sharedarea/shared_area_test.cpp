@@ -17,30 +17,25 @@ namespace {
 using qk::CSharedArea;
 
 // Each test uses its own name, so a real instance on the machine is never touched.
-std::string TestName(const char* what)
-{
+std::string TestName(const char* what) {
     return std::string("QuillockTest_") + what + "_" + std::to_string(::getpid());
 }
 
 // A child process that creates the area, writes a marker and then waits to be killed.
-pid_t StartHolder(const std::string& name, uint32_t marker)
-{
+pid_t StartHolder(const std::string& name, uint32_t marker) {
     int ready[2];
-    if (::pipe(ready) != 0)
-        return -1;
+    if (::pipe(ready) != 0) return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(ready[0]);
         auto opened = CSharedArea::CreateOrOpen(name);
-        if (!opened.area || opened.existed)
-            ::_exit(3);
+        if (!opened.area || opened.existed) ::_exit(3);
         qk::hook::SharedAreaLayout* view = opened.area->MapForWriting();
         view->mainWindow = marker;
         qk::hook::SetReady(*view, true);
         const char ok = 1;
         (void)!::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
+        for (;;) ::pause();
     }
     ::close(ready[1]);
     char ok = 0;
@@ -49,14 +44,12 @@ pid_t StartHolder(const std::string& name, uint32_t marker)
     return started ? pid : -1;
 }
 
-void Kill(pid_t pid)
-{
+void Kill(pid_t pid) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 }
 
-TEST(SharedArea, ASecondOpenerSeesTheFirstAndItsContents)
-{
+TEST(SharedArea, ASecondOpenerSeesTheFirstAndItsContents) {
     const std::string name = TestName("second");
     const pid_t holder = StartHolder(name, 0x1234567);
     ASSERT_GT(holder, 0);
@@ -72,8 +65,7 @@ TEST(SharedArea, ASecondOpenerSeesTheFirstAndItsContents)
     Kill(holder);
 }
 
-TEST(SharedArea, AKilledHolderLeavesNothingThatBlocksTheNextStart)
-{
+TEST(SharedArea, AKilledHolderLeavesNothingThatBlocksTheNextStart) {
     const std::string name = TestName("killed");
     const pid_t holder = StartHolder(name, 77);
     ASSERT_GT(holder, 0);
@@ -90,8 +82,7 @@ TEST(SharedArea, AKilledHolderLeavesNothingThatBlocksTheNextStart)
     EXPECT_EQ(view->mainWindow, 0u);
 }
 
-TEST(SharedArea, ClosingTheLastHolderEndsItsExistence)
-{
+TEST(SharedArea, ClosingTheLastHolderEndsItsExistence) {
     // The quit handshake of a second instance: close, create again, and see
     // whether the first instance still holds the area.
     const std::string name = TestName("close");
@@ -106,8 +97,7 @@ TEST(SharedArea, ClosingTheLastHolderEndsItsExistence)
     EXPECT_FALSE(CSharedArea::CreateOrOpen(name).existed);
 }
 
-TEST(SharedArea, OfInstancesStartingTogetherExactlyOneIsFirst)
-{
+TEST(SharedArea, OfInstancesStartingTogetherExactlyOneIsFirst) {
     const std::string name = TestName("race");
     constexpr int kStarters = 8;
     int results[2];
@@ -125,8 +115,7 @@ TEST(SharedArea, OfInstancesStartingTogetherExactlyOneIsFirst)
             auto opened = CSharedArea::CreateOrOpen(name);
             const char answer = !opened.area ? 'x' : opened.existed ? 'e' : 'f';
             (void)!::write(results[1], &answer, 1);
-            for (;;)
-                ::pause();  // keep holding until killed
+            for (;;) ::pause();  // keep holding until killed
         }
         starters.push_back(pid);
     }
@@ -135,20 +124,17 @@ TEST(SharedArea, OfInstancesStartingTogetherExactlyOneIsFirst)
     std::string answers;
     for (int i = 0; i < kStarters; ++i) {
         char a = 0;
-        if (::read(results[0], &a, 1) != 1)
-            break;  // the starters are killed below whatever happened
+        if (::read(results[0], &a, 1) != 1) break;  // the starters are killed below whatever happened
         answers += a;
     }
-    for (pid_t pid : starters)
-        Kill(pid);
+    for (pid_t pid : starters) Kill(pid);
     ::close(results[0]);
     ::close(results[1]);
     EXPECT_EQ(std::count(answers.begin(), answers.end(), 'f'), 1) << answers;
     EXPECT_EQ(std::count(answers.begin(), answers.end(), 'e'), kStarters - 1) << answers;
 }
 
-TEST(SharedArea, AFolderOthersCanWriteIsNotUsed)
-{
+TEST(SharedArea, AFolderOthersCanWriteIsNotUsed) {
     const std::string saved = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
     char shared[] = "/tmp/qk-open-runtime.XXXXXX";
     ASSERT_NE(::mkdtemp(shared), nullptr);

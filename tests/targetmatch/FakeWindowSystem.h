@@ -23,33 +23,26 @@ public:
     qk::WindowHandle foreground = 0;
     qk::WindowHandle focus = 0;
 
-    const FakeWindow* Find(qk::WindowHandle w) const
-    {
+    const FakeWindow* Find(qk::WindowHandle w) const {
         auto it = windows.find(w);
         return it == windows.end() ? nullptr : &it->second;
     }
     bool IsWindow(qk::WindowHandle w) const override { return Find(w) != nullptr; }
     qk::WindowHandle Parent(qk::WindowHandle w) const override { return Find(w) ? Find(w)->parent : 0; }
-    qk::WindowHandle TopLevelWindow(qk::WindowHandle w) const override
-    {
-        if (!Find(w))
-            return 0;
-        while (Parent(w) != 0)
-            w = Parent(w);
+    qk::WindowHandle TopLevelWindow(qk::WindowHandle w) const override {
+        if (!Find(w)) return 0;
+        while (Parent(w) != 0) w = Parent(w);
         return w;
     }
     qk::WindowHandle FrameWindow(qk::WindowHandle w) const override { return TopLevelWindow(w); }
     std::string Title(qk::WindowHandle w) const override { return Find(w) ? Find(w)->title : ""; }
     std::string ClassName(qk::WindowHandle w) const override { return Find(w) ? Find(w)->className : ""; }
-    qk::ControlIdentity Control(qk::WindowHandle w) const override
-    {
-        if (!Find(w))
-            return {};
+    qk::ControlIdentity Control(qk::WindowHandle w) const override {
+        if (!Find(w)) return {};
         return {Find(w)->controlId, Find(w)->controlClass};
     }
     qk::WindowHandle ForegroundWindow() const override { return foreground; }
-    bool SetForegroundWindow(qk::WindowHandle w) override
-    {
+    bool SetForegroundWindow(qk::WindowHandle w) override {
         foreground = w;
         return IsWindow(w);
     }

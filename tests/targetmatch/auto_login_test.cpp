@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 
 constexpr qk::WindowHandle kMain = 10;
 constexpr qk::WindowHandle kPanel = 20;
-constexpr qk::WindowHandle kApp = 100;      // a top-level login window
-constexpr qk::WindowHandle kAppInput = 101; // its focused input control
+constexpr qk::WindowHandle kApp = 100;       // a top-level login window
+constexpr qk::WindowHandle kAppInput = 101;  // its focused input control
 constexpr qk::WindowHandle kBrowser = 300;
 
 class CDocument : public qk::IAutoLoginDocument {
@@ -35,10 +35,8 @@ public:
 
 class CSink : public qk::login::ILoginRequestSink {
 public:
-    void PostLoginRequest(std::unique_ptr<qk::login::LoginRequest> r) override
-    {
-        if (onPost)
-            onPost();
+    void PostLoginRequest(std::unique_ptr<qk::login::LoginRequest> r) override {
+        if (onPost) onPost();
         requests.push_back(*r);
     }
     std::vector<qk::login::LoginRequest> requests;
@@ -48,14 +46,12 @@ public:
 class CTimer : public qk::IRetryTimer {
 public:
     bool IsRunning() const override { return fire != nullptr; }
-    void Start(std::chrono::milliseconds interval, std::function<void()> f) override
-    {
+    void Start(std::chrono::milliseconds interval, std::function<void()> f) override {
         ++starts;
         lastInterval = interval;
         fire = std::move(f);
     }
-    void Fire()
-    {
+    void Fire() {
         auto f = std::move(fire);
         fire = nullptr;
         f();
@@ -67,8 +63,7 @@ public:
 
 class CWebSource : public qk::IWebPageSource {
 public:
-    std::optional<qk::WindowHandle> BrowserWindowOf(qk::WindowHandle w) override
-    {
+    std::optional<qk::WindowHandle> BrowserWindowOf(qk::WindowHandle w) override {
         return w == kBrowser ? std::optional<qk::WindowHandle>(kBrowser) : std::nullopt;
     }
     std::optional<qk::WebPageState> CurrentPage(qk::WindowHandle) override { return page; }
@@ -77,8 +72,7 @@ public:
 
 class AutoLogin : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         lock.SetDatabase(&db);
         ws.windows[kMain] = {0, "Quillock", "Quillock", 0, "", "/opt/Quillock/Quillock", false};
         ws.windows[kPanel] = {0, "panel", "Trayer", 0, "", "/usr/bin/trayer", true};
@@ -88,16 +82,14 @@ protected:
         Make(web);
     }
 
-    void Make(qk::IWebPageSource& pages)
-    {
+    void Make(qk::IWebPageSource& pages) {
         autoLogin = std::make_unique<qk::CAutoLogin>(
             ws, &pages, lock, document, handled, sink, &timer, kMain, [this] { return typing; },
             [this](std::chrono::milliseconds ms) { waits.push_back(ms); });
     }
 
     uint32_t AddAppLogin(uint16_t entryFlags, uint16_t matchFlags, const std::string& program,
-                         const std::string& title = "Sign in", const std::string& input = "0001/frame>text/Login")
-    {
+                         const std::string& title = "Sign in", const std::string& input = "0001/frame>text/Login") {
         auto item = std::make_unique<CPwdAppItem>();
         item->SetFlags(entryFlags);
         item->SetMatchFlags(matchFlags);
@@ -110,8 +102,7 @@ protected:
         return raw->Id();
     }
 
-    uint32_t AddWebLogin(uint16_t entryFlags, const std::string& address, const std::string& title)
-    {
+    uint32_t AddWebLogin(uint16_t entryFlags, const std::string& address, const std::string& title) {
         auto item = std::make_unique<CPwdWebItem>();
         item->SetFlags(entryFlags);
         auto page = std::make_unique<CIePageInfo>();
@@ -138,8 +129,7 @@ protected:
     std::unique_ptr<qk::CAutoLogin> autoLogin;
 };
 
-TEST_F(AutoLogin, AMatchingWindowIsLoggedIntoOnceUntilItCloses)
-{
+TEST_F(AutoLogin, AMatchingWindowIsLoggedIntoOnceUntilItCloses) {
     const uint32_t id = AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "login");
     autoLogin->TargetActivated(kAppInput);
 
@@ -166,8 +156,7 @@ TEST_F(AutoLogin, AMatchingWindowIsLoggedIntoOnceUntilItCloses)
     EXPECT_FALSE(autoLogin->HandledWindows().Contains(kApp));
 }
 
-TEST_F(AutoLogin, AWindowIdTakenOverByAnotherProcessIsANewWindow)
-{
+TEST_F(AutoLogin, AWindowIdTakenOverByAnotherProcessIsANewWindow) {
     AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "login");
     ws.windows[kApp].pid = 4000;
     autoLogin->TargetActivated(kAppInput);
@@ -180,11 +169,10 @@ TEST_F(AutoLogin, AWindowIdTakenOverByAnotherProcessIsANewWindow)
     EXPECT_EQ(sink.requests.size(), 2u);
 }
 
-TEST_F(AutoLogin, OnlyLoginsMatchingOnProgramAndTitleTakePart)
-{
-    AddAppLogin(qk::kEntryAutoLogin, qk::kMatchWindowTitle, "login");               // title only
-    AddAppLogin(0, qk::kMatchAll, "login");                                         // not automatic
-    AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "/opt/app/bin/login");          // full path, flag missing
+TEST_F(AutoLogin, OnlyLoginsMatchingOnProgramAndTitleTakePart) {
+    AddAppLogin(qk::kEntryAutoLogin, qk::kMatchWindowTitle, "login");       // title only
+    AddAppLogin(0, qk::kMatchAll, "login");                                 // not automatic
+    AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "/opt/app/bin/login");  // full path, flag missing
     const uint32_t full = AddAppLogin(qk::kEntryAutoLogin | qk::kEntryFullProgramPath,
                                       qk::kMatchProgramPath | qk::kMatchWindowTitle, "/opt/app/bin/login");
     autoLogin->TargetActivated(kAppInput);
@@ -192,8 +180,7 @@ TEST_F(AutoLogin, OnlyLoginsMatchingOnProgramAndTitleTakePart)
     EXPECT_EQ(sink.requests[0].id, full);
 }
 
-TEST_F(AutoLogin, TheMainWindowPanelsAndTypingDoNotChangeTheLastTarget)
-{
+TEST_F(AutoLogin, TheMainWindowPanelsAndTypingDoNotChangeTheLastTarget) {
     autoLogin->TargetActivated(kAppInput);
     EXPECT_EQ(autoLogin->LastTargetWindow(), kAppInput);
     autoLogin->TargetActivated(kMain);
@@ -207,8 +194,7 @@ TEST_F(AutoLogin, TheMainWindowPanelsAndTypingDoNotChangeTheLastTarget)
     EXPECT_EQ(autoLogin->LastFocusWindow(), kBrowser);
 }
 
-TEST_F(AutoLogin, StopsWhenBusyPausedReenteredOrTheControlIsGone)
-{
+TEST_F(AutoLogin, StopsWhenBusyPausedReenteredOrTheControlIsGone) {
     AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "login");
     document.paused = true;
     autoLogin->TargetActivated(kAppInput);
@@ -243,8 +229,7 @@ TEST_F(AutoLogin, StopsWhenBusyPausedReenteredOrTheControlIsGone)
     EXPECT_EQ(sink.requests.size(), 2u);
 }
 
-TEST_F(AutoLogin, WebPagesWaitForLoadingAndAreFilledOncePerAddress)
-{
+TEST_F(AutoLogin, WebPagesWaitForLoadingAndAreFilledOncePerAddress) {
     const uint32_t id = AddWebLogin(qk::kEntryAutoLogin, "https://bank.example/login", "Bank");
     AddWebLogin(qk::kEntryAutoLogin, "", "Bank");  // no address: never matches
 
@@ -281,8 +266,7 @@ TEST_F(AutoLogin, WebPagesWaitForLoadingAndAreFilledOncePerAddress)
     EXPECT_EQ(sink.requests.size(), 2u);
 }
 
-TEST_F(AutoLogin, WithoutBrowserSupportEveryWindowIsAnApplications)
-{
+TEST_F(AutoLogin, WithoutBrowserSupportEveryWindowIsAnApplications) {
     qk::CNoWebPageSource none;
     Make(none);
     AddAppLogin(qk::kEntryAutoLogin, qk::kMatchAll, "chromium", "Bank - Chromium", "0000//Chromium");

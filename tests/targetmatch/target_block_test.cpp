@@ -11,25 +11,19 @@ using qk::Fingerprint;
 using qk::TargetBlock;
 using qk::TargetsMatch;
 
-TargetBlock Bytes(std::initializer_list<int> values)
-{
+TargetBlock Bytes(std::initializer_list<int> values) {
     TargetBlock b;
-    for (int v : values)
-        b.push_back(static_cast<uint8_t>(v));
+    for (int v : values) b.push_back(static_cast<uint8_t>(v));
     return b;
 }
 
-TEST(TargetBlock, TextFormLayoutKeepsOnlySelectedTexts)
-{
-    EXPECT_EQ(BuildTargetBlock(qk::kMatchAll, "ab", "c", "d"),
-              Bytes({1, 'a', 'b', 0, 'c', 0, 'd', 0, 0}));
-    EXPECT_EQ(BuildTargetBlock(qk::kMatchWindowTitle, "ab", "c", "d"),
-              Bytes({1, 0, 'c', 0, 0, 0}));
+TEST(TargetBlock, TextFormLayoutKeepsOnlySelectedTexts) {
+    EXPECT_EQ(BuildTargetBlock(qk::kMatchAll, "ab", "c", "d"), Bytes({1, 'a', 'b', 0, 'c', 0, 'd', 0, 0}));
+    EXPECT_EQ(BuildTargetBlock(qk::kMatchWindowTitle, "ab", "c", "d"), Bytes({1, 0, 'c', 0, 0, 0}));
     EXPECT_EQ(BuildTargetBlock(0, "ab", "c", "d").size(), 5u);
 }
 
-TEST(TargetBlock, FingerprintFoldsEightByteWordsWithExclusiveOr)
-{
+TEST(TargetBlock, FingerprintFoldsEightByteWordsWithExclusiveOr) {
     // "abcdefgh" is one pair; "ijkl" starts the next one.
     const TargetBlock b = BuildTargetBlock(qk::kMatchProgramPath, "abcdefghijkl", "", "");
     const qk::TargetFingerprint fp = Fingerprint(qk::kMatchProgramPath, b);
@@ -37,8 +31,7 @@ TEST(TargetBlock, FingerprintFoldsEightByteWordsWithExclusiveOr)
     EXPECT_EQ(fp.high, 0x68676665u);
 }
 
-TEST(TargetBlock, PairFormGivesItsStoredPairWhateverTheFlags)
-{
+TEST(TargetBlock, PairFormGivesItsStoredPairWhateverTheFlags) {
     const TargetBlock pair = Bytes({0, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68});
     EXPECT_EQ(Fingerprint(qk::kMatchWindowTitle, pair).low, 0x64636261u);
     const TargetBlock text = BuildTargetBlock(qk::kMatchAll, "abcdefgh", "", "");
@@ -47,16 +40,14 @@ TEST(TargetBlock, PairFormGivesItsStoredPairWhateverTheFlags)
     EXPECT_EQ(Fingerprint(0, Bytes({0, 1})), (qk::TargetFingerprint{1, 0}));
 }
 
-TEST(TargetBlock, OnlySelectedTextsTakePart)
-{
+TEST(TargetBlock, OnlySelectedTextsTakePart) {
     const TargetBlock a = BuildTargetBlock(qk::kMatchAll, "/usr/bin/xterm", "Login", "0000/x/y");
     const TargetBlock b = BuildTargetBlock(qk::kMatchAll, "/opt/other", "Login", "0000/q/r");
     EXPECT_TRUE(TargetsMatch(qk::kMatchWindowTitle, a, b));
     EXPECT_FALSE(TargetsMatch(qk::kMatchAll, a, b));
 }
 
-TEST(TargetBlock, TextsCancellingInTheFoldCountAsTheSameTarget)
-{
+TEST(TargetBlock, TextsCancellingInTheFoldCountAsTheSameTarget) {
     // "AAAAAAAA" + "BBBBBBBB" folds like "BBBBBBBB" + "AAAAAAAA", and two equal
     // eight-byte words cancel out to the fold of nothing.
     const TargetBlock a = BuildTargetBlock(qk::kMatchAll, "AAAAAAAA", "BBBBBBBB", "");
@@ -67,8 +58,7 @@ TEST(TargetBlock, TextsCancellingInTheFoldCountAsTheSameTarget)
     EXPECT_TRUE(TargetsMatch(qk::kMatchAll, c, empty));
 }
 
-TEST(TargetBlock, TextsBeyond1024BytesDoNotCount)
-{
+TEST(TargetBlock, TextsBeyond1024BytesDoNotCount) {
     const std::string path(1000, 'p');
     const TargetBlock a = BuildTargetBlock(qk::kMatchAll, path, std::string(24, 't') + "one", "x");
     const TargetBlock b = BuildTargetBlock(qk::kMatchAll, path, std::string(24, 't') + "two", "y");
@@ -77,22 +67,21 @@ TEST(TargetBlock, TextsBeyond1024BytesDoNotCount)
     EXPECT_FALSE(TargetsMatch(qk::kMatchAll, a, c));
 }
 
-TEST(TargetBlock, DamagedBlocksReadMissingTextsAsEmpty)
-{
+TEST(TargetBlock, DamagedBlocksReadMissingTextsAsEmpty) {
     const TargetBlock full = BuildTargetBlock(qk::kMatchAll, "app", "", "");
     EXPECT_TRUE(TargetsMatch(qk::kMatchAll, Bytes({1, 'a', 'p', 'p'}), full));
     EXPECT_TRUE(TargetsMatch(qk::kMatchAll, TargetBlock{}, BuildTargetBlock(qk::kMatchAll, "", "", "")));
     // A zero byte inside a text cannot shift the following fields.
-    EXPECT_EQ(BuildTargetBlock(qk::kMatchAll, std::string("a\0b", 3), "t", ""),
-              Bytes({1, 'a', 0, 't', 0, 0, 0}));
+    EXPECT_EQ(BuildTargetBlock(qk::kMatchAll, std::string("a\0b", 3), "t", ""), Bytes({1, 'a', 0, 't', 0, 0, 0}));
 }
 
-TEST(TargetBlock, ProgramFileNameCutsAtTheLastSlashAfterTheFirstCharacter)
-{
-    struct Case { const char* path; const char* name; };
-    for (const Case& c : {Case{"/usr/bin/xterm", "xterm"}, Case{"xterm", "xterm"},
-                          Case{"/xterm", "/xterm"}, Case{"server:/export/bin/app", "app"},
-                          Case{"", ""}, Case{"/usr/bin/", ""}})
+TEST(TargetBlock, ProgramFileNameCutsAtTheLastSlashAfterTheFirstCharacter) {
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    for (const Case& c : {Case{"/usr/bin/xterm", "xterm"}, Case{"xterm", "xterm"}, Case{"/xterm", "/xterm"},
+                          Case{"server:/export/bin/app", "app"}, Case{"", ""}, Case{"/usr/bin/", ""}})
         EXPECT_EQ(qk::ProgramFileName(c.path), c.name) << c.path;
 }
 

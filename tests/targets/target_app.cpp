@@ -43,12 +43,18 @@ QByteArray Escape(const QString& text) {
     QByteArray out;
     for (char c : text.toUtf8()) {
         const auto b = static_cast<unsigned char>(c);
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\r') out += "\\r";
-        else if (b < 0x20 || b == 0x7F) out += QByteArray("\\x") + QByteArray::number(b, 16).rightJustified(2, '0');
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (b < 0x20 || b == 0x7F)
+            out += QByteArray("\\x") + QByteArray::number(b, 16).rightJustified(2, '0');
+        else
+            out += c;
     }
     return out;
 }
@@ -111,9 +117,12 @@ int main(int argc, char** argv) {
     QString out, title = "Quillock Test Target", focus = "user";
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--out") out = args[i + 1];
-        else if (args[i] == "--title") title = args[i + 1];
-        else if (args[i] == "--focus") focus = args[i + 1];
+        if (args[i] == "--out")
+            out = args[i + 1];
+        else if (args[i] == "--title")
+            title = args[i + 1];
+        else if (args[i] == "--focus")
+            focus = args[i + 1];
     }
 
     Reporter reporter(out);
@@ -133,9 +142,8 @@ int main(int argc, char** argv) {
 
     for (QLineEdit* field : {user, password}) {
         const QByteArray name = field->objectName().toUtf8();
-        QObject::connect(field, &QLineEdit::textChanged, [&reporter, name](const QString& t) {
-            reporter.Line("text " + name + ' ' + Escape(t));
-        });
+        QObject::connect(field, &QLineEdit::textChanged,
+                         [&reporter, name](const QString& t) { reporter.Line("text " + name + ' ' + Escape(t)); });
         QObject::connect(field, &QLineEdit::returnPressed, [&reporter, name] { reporter.Line("return " + name); });
     }
     QObject::connect(&app, &QApplication::focusChanged, [&reporter](QWidget*, QWidget* now) {

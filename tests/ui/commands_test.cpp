@@ -20,8 +20,7 @@ using namespace qk::cmd;
 
 CPwdAppItem* App(CPwdItem* item) { return static_cast<CPwdAppItem*>(item); }
 
-TEST_F(ViewTest, PastingTwiceNumbersTheCopiesAndDropsTheirQuickSlots)
-{
+TEST_F(ViewTest, PastingTwiceNumbersTheCopiesAndDropsTheirQuickSlots) {
     uint32_t mail = AddEntry(qk::kKindApp, 0, "Mail");
     ASSERT_TRUE(m_db.AssignQuickSlot(mail, 3, false));
     App(Entry(mail))->SetPassword("secret", true);
@@ -35,16 +34,14 @@ TEST_F(ViewTest, PastingTwiceNumbersTheCopiesAndDropsTheirQuickSlots)
     EXPECT_EQ(EntryNames(qk::kKindApp, 0), (std::vector<std::string>{"Mail[2]", "Mail[1]", "Mail"}))
         << "each paste goes before the selected entry";
     for (const auto& e : m_db.RootFolder(qk::kKindApp)->Entries()) {
-        if (e->Id() == mail)
-            continue;
+        if (e->Id() == mail) continue;
         EXPECT_FALSE(e->HasQuickSlot());
         EXPECT_STREQ(App(e.get())->ReadPassword(), "secret");
     }
     EXPECT_EQ(Entry(mail)->QuickSlot(), 3);
 }
 
-TEST_F(ViewTest, DeleteRemovesEntriesAndAsksBeforeANonEmptyFolder)
-{
+TEST_F(ViewTest, DeleteRemovesEntriesAndAsksBeforeANonEmptyFolder) {
     uint32_t folder = AddFolder(qk::kKindNote, "Keep");
     AddEntry(qk::kKindNote, folder, "Inside");
     uint32_t a = AddEntry(qk::kKindNote, 0, "A");
@@ -68,8 +65,7 @@ TEST_F(ViewTest, DeleteRemovesEntriesAndAsksBeforeANonEmptyFolder)
     EXPECT_EQ(Folder(qk::kKindNote, folder), nullptr);
 }
 
-TEST_F(ViewTest, MoveUpIsDisabledOnTheFirstEntryAndMoveDownPastTheLastFolder)
-{
+TEST_F(ViewTest, MoveUpIsDisabledOnTheFirstEntryAndMoveDownPastTheLastFolder) {
     uint32_t first = AddFolder(qk::kKindWeb, "First");
     uint32_t last = AddFolder(qk::kKindWeb, "Last");
     uint32_t a = AddEntry(qk::kKindWeb, 0, "A");
@@ -90,8 +86,7 @@ TEST_F(ViewTest, MoveUpIsDisabledOnTheFirstEntryAndMoveDownPastTheLastFolder)
     EXPECT_FALSE(Enabled(kMoveUp));
 }
 
-TEST_F(ViewTest, TakingAHeldQuickSlotAsksFirst)
-{
+TEST_F(ViewTest, TakingAHeldQuickSlotAsksFirst) {
     uint32_t holder = AddEntry(qk::kKindApp, 0, "Holder");
     uint32_t taker = AddEntry(qk::kKindApp, 0, "Taker");
     ASSERT_TRUE(m_db.AssignQuickSlot(holder, 2, false));
@@ -115,8 +110,7 @@ TEST_F(ViewTest, TakingAHeldQuickSlotAsksFirst)
     EXPECT_EQ(list.FindRow(taker)->icon, 12);
 }
 
-TEST_F(ViewTest, CopyPasswordOfAProtectedEntryCopiesNothing)
-{
+TEST_F(ViewTest, CopyPasswordOfAProtectedEntryCopiesNothing) {
     uint32_t open = AddEntry(qk::kKindApp, 0, "Open");
     uint32_t locked = AddEntry(qk::kKindApp, 0, "Locked");
     App(Entry(open))->SetPassword("visible", true);
@@ -139,23 +133,20 @@ TEST_F(ViewTest, CopyPasswordOfAProtectedEntryCopiesNothing)
     EXPECT_TRUE(m_view->PaneText(qk::ids::kPaneClipboard).isEmpty());
 }
 
-TEST_F(ViewTest, SelectionCommandsAreDisabledWhileTheWindowIsHidden)
-{
+TEST_F(ViewTest, SelectionCommandsAreDisabledWhileTheWindowIsHidden) {
     uint32_t entry = AddEntry(qk::kKindApp, 0, "Mail");
     auto& list = ShowTab(qk::kKindApp);
     ClickRow(list, entry);
     const uint32_t commands[] = {kFillLogin, kEditEntry, kRename, kDelete, kCopy, kCopyUserName, kMoveUp};
     EXPECT_TRUE(Enabled(kFillLogin));
     m_window->hide();
-    for (uint32_t c : commands)
-        EXPECT_FALSE(Enabled(c)) << c;
+    for (uint32_t c : commands) EXPECT_FALSE(Enabled(c)) << c;
     EXPECT_TRUE(Enabled(kFind));
     m_window->show();
     EXPECT_TRUE(Enabled(kFillLogin));
 }
 
-TEST_F(ViewTest, FillLoginIsOnlyForOneEntryAndUsesTheReferencedEntryOnTheRecentTab)
-{
+TEST_F(ViewTest, FillLoginIsOnlyForOneEntryAndUsesTheReferencedEntryOnTheRecentTab) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work");
     uint32_t entry = AddEntry(qk::kKindApp, 0, "Mail");
     auto& list = ShowTab(qk::kKindApp);
@@ -175,8 +166,7 @@ TEST_F(ViewTest, FillLoginIsOnlyForOneEntryAndUsesTheReferencedEntryOnTheRecentT
     EXPECT_FALSE(Enabled(kOpenEntry)) << "no program path";
 }
 
-TEST_F(ViewTest, NewEntryAndFolderGetUniqueNamesAtTheSelection)
-{
+TEST_F(ViewTest, NewEntryAndFolderGetUniqueNamesAtTheSelection) {
     uint32_t b = AddEntry(qk::kKindNote, 0, "B");
     auto& list = ShowTab(qk::kKindNote);
     Run(kNewFolder);
@@ -197,8 +187,7 @@ TEST_F(ViewTest, NewEntryAndFolderGetUniqueNamesAtTheSelection)
 namespace qk::test {
 namespace {
 
-TEST_F(ViewTest, ExpandAllCollapseAllAndSortFollowTheFolders)
-{
+TEST_F(ViewTest, ExpandAllCollapseAllAndSortFollowTheFolders) {
     uint32_t a = AddFolder(qk::kKindApp, "A");
     AddFolder(qk::kKindApp, "B", true);
     AddEntry(qk::kKindApp, a, "zeta");
@@ -220,8 +209,7 @@ TEST_F(ViewTest, ExpandAllCollapseAllAndSortFollowTheFolders)
     EXPECT_TRUE(m_db.IsModified());
 }
 
-TEST_F(ViewTest, CountsPaneShowsTheTabsEntriesTheTotalAndTheFileSize)
-{
+TEST_F(ViewTest, CountsPaneShowsTheTabsEntriesTheTotalAndTheFileSize) {
     AddEntry(qk::kKindApp, 0, "One");
     AddEntry(qk::kKindNote, 0, "Two");
     AddEntry(qk::kKindNote, 0, "Three");

@@ -28,21 +28,18 @@ namespace {
 using namespace qk::cmd;
 
 template <typename T>
-T* Child(QWidget* w, const char* name)
-{
+T* Child(QWidget* w, const char* name) {
     T* child = w->findChild<T*>(QLatin1String(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
 
 // The text a refused OK shows: string 1296 followed by the reason.
-QString Refusal(uint32_t reason)
-{
+QString Refusal(uint32_t reason) {
     return QString::fromStdString(qk::LoadString(qk::ids::kMsgEntryNotSaved) + qk::LoadString(reason));
 }
 
-TEST_F(ViewTest, PropertyDialogChecksNameUniquenessAndUserNameInThatOrder)
-{
+TEST_F(ViewTest, PropertyDialogChecksNameUniquenessAndUserNameInThatOrder) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work", true);
     AddEntry(qk::kKindApp, folder, "Taken");
     uint32_t edited = AddEntry(qk::kKindApp, folder, "Mine");
@@ -82,8 +79,7 @@ TEST_F(ViewTest, PropertyDialogChecksNameUniquenessAndUserNameInThatOrder)
     EXPECT_EQ(m_doc->BusyCount(), 0u) << "raised only while the dialog was open";
 }
 
-TEST_F(ViewTest, PropertyDialogUserNameOptionAndProtectedPassword)
-{
+TEST_F(ViewTest, PropertyDialogUserNameOptionAndProtectedPassword) {
     auto entry = std::make_unique<CPwdAppItem>();
     entry->SetName("Mail");
     entry->SetUserName("alice");
@@ -113,8 +109,7 @@ TEST_F(ViewTest, PropertyDialogUserNameOptionAndProtectedPassword)
     EXPECT_STREQ(entry->ReadPassword(), "hidden") << "a protected password stays as it was";
 }
 
-TEST_F(ViewTest, EditorsRefuseTextsThatDoNotFitAndKeepWhatDoes)
-{
+TEST_F(ViewTest, EditorsRefuseTextsThatDoNotFitAndKeepWhatDoes) {
     // The property dialog's fields: what fits is taken whole, a paste past
     // 65,535 bytes of UTF-8 is refused and the field keeps its text.
     auto entry = std::make_unique<CPwdAppItem>();
@@ -147,14 +142,12 @@ TEST_F(ViewTest, EditorsRefuseTextsThatDoNotFitAndKeepWhatDoes)
     EXPECT_EQ(comment.toPlainText(), QString(1024, QChar(0xE9)));
 }
 
-TEST_F(ViewTest, KeySequenceEditorItemsAndTheirDialogs)
-{
+TEST_F(ViewTest, KeySequenceEditorItemsAndTheirDialogs) {
     ui::CKeySequenceEditor editor("<USERNAME><_TAB><PASSWORD><PAUSE><1500><CTRL><ALT>xa<<>b<KST><HOME><_ENTER>");
     editor.show();
     auto* list = Child<QListWidget>(&editor, "items");
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
     EXPECT_EQ(texts, (QStringList{"Username", "Tab", "Password", "Pause:\t 1.50 sec", "Ctrl+Alt+X", "\"a<b\"",
                                   "[Key] Home", "Enter"}));
     // A key item holds a virtual key, which the writer names by the layout's character for it.
@@ -183,11 +176,11 @@ TEST_F(ViewTest, KeySequenceEditorItemsAndTheirDialogs)
               "<USERNAME><_TAB><PASSWORD><PAUSE><1500><CTRL><ALT>Xa<<>b<KST><HOME><_ENTER><SHIFT><TAB><PAUSE><1250>");
     Child<QPushButton>(&editor, "moveUp")->click();
     Child<QPushButton>(&editor, "remove")->click();
-    EXPECT_EQ(editor.Sequence(), "<USERNAME><_TAB><PASSWORD><PAUSE><1500><CTRL><ALT>Xa<<>b<KST><HOME><_ENTER><SHIFT><TAB>");
+    EXPECT_EQ(editor.Sequence(),
+              "<USERNAME><_TAB><PASSWORD><PAUSE><1500><CTRL><ALT>Xa<<>b<KST><HOME><_ENTER><SHIFT><TAB>");
 }
 
-TEST_F(ViewTest, EditKeySequenceOpensTheEditorAndItsResultReloadsTheOptions)
-{
+TEST_F(ViewTest, EditKeySequenceOpensTheEditorAndItsResultReloadsTheOptions) {
     uint32_t id = AddEntry(qk::kKindApp, 0, "Mail");
     static_cast<CPwdAppItem*>(Entry(id))->SetKeySequence("<PASSWORD>");
     auto& list = ShowTab(qk::kKindApp);
@@ -204,8 +197,7 @@ TEST_F(ViewTest, EditKeySequenceOpensTheEditorAndItsResultReloadsTheOptions)
     EXPECT_EQ(static_cast<CPwdAppItem*>(Entry(id))->KeySequence(), "<PASSWORD><_ENTER>");
 }
 
-TEST_F(ViewTest, DoubleClickOnAProtectedEntryWarnsInsteadOfEditing)
-{
+TEST_F(ViewTest, DoubleClickOnAProtectedEntryWarnsInsteadOfEditing) {
     uint32_t id = AddEntry(qk::kKindNote, 0, "Secret note");
     Entry(id)->SetFlag(qk::kEntryPwdProtected, true);
     auto& list = ShowTab(qk::kKindNote);

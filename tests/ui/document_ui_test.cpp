@@ -44,8 +44,7 @@ protected:
     fs::path m_file;
 };
 
-TEST_F(DocumentUiTest, NewPasswordDialogRefusesShortAndDifferingPasswords)
-{
+TEST_F(DocumentUiTest, NewPasswordDialogRefusesShortAndDifferingPasswords) {
     std::vector<uint32_t> refused;
     auto refuse = [&refused](uint32_t id) {
         OnWindow(QStringLiteral("message%1").arg(id), [&refused, id](QWidget* box) {
@@ -84,8 +83,7 @@ TEST_F(DocumentUiTest, NewPasswordDialogRefusesShortAndDifferingPasswords)
     EXPECT_EQ(EntryNames(qk::kKindNote, 0), std::vector<std::string>{"Kept"});
 }
 
-TEST_F(DocumentUiTest, DestroyAsksThenShowsEachStepAndTheFileIsGone)
-{
+TEST_F(DocumentUiTest, DestroyAsksThenShowsEachStepAndTheFileIsGone) {
     AnswerMessage(qk::dlg::kDestroyConfirm, QMessageBox::No);
     m_doc->OnCommand(kDestroyDatabaseFile);
     EXPECT_TRUE(fs::exists(m_file)) << "No keeps the file";

@@ -26,7 +26,9 @@ public:
     WindowHandle FrameWindow(WindowHandle w) const override { return w; }
     std::string Title(WindowHandle w) const override { return IsWindow(w) ? windows.at(w).title : ""; }
     std::string ClassName(WindowHandle w) const override { return IsWindow(w) ? "FakeClass" : ""; }
-    ControlIdentity Control(WindowHandle w) const override { return IsWindow(w) ? ControlIdentity{7, "Edit"} : ControlIdentity{}; }
+    ControlIdentity Control(WindowHandle w) const override {
+        return IsWindow(w) ? ControlIdentity{7, "Edit"} : ControlIdentity{};
+    }
     WindowHandle ForegroundWindow() const override { return foreground; }
     bool SetForegroundWindow(WindowHandle w) override {
         foreground = w;

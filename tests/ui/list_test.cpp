@@ -17,8 +17,7 @@ namespace {
 using ui::CTreeList;
 using ui::ListRow;
 
-TEST_F(ViewTest, NewDatabaseShowsFourEmptyTabsInKindOrder)
-{
+TEST_F(ViewTest, NewDatabaseShowsFourEmptyTabsInKindOrder) {
     ASSERT_EQ(m_view->TabCount(), 4);
     const uint32_t kinds[] = {qk::kKindWeb, qk::kKindApp, qk::kKindNote, qk::kKindRecent};
     const uint32_t captions[] = {qk::ids::kTabWebLogins, qk::ids::kTabAppLogins, qk::ids::kTabNotes,
@@ -33,8 +32,7 @@ TEST_F(ViewTest, NewDatabaseShowsFourEmptyTabsInKindOrder)
     EXPECT_EQ(m_view->ListOfKind(qk::kKindApp)->ColumnCount(), 1);
 }
 
-TEST_F(ViewTest, DetailedModeHasTheColumnsOfEachKindAndAMarkedCheckBox)
-{
+TEST_F(ViewTest, DetailedModeHasTheColumnsOfEachKindAndAMarkedCheckBox) {
     uint32_t id = AddEntry(qk::kKindApp, 0, "Mail");
     Run(qk::cmd::kDetailedColumns);
     EXPECT_EQ(m_view->ListOfKind(qk::kKindApp)->ColumnCount(), 5);
@@ -60,8 +58,7 @@ TEST_F(ViewTest, DetailedModeHasTheColumnsOfEachKindAndAMarkedCheckBox)
     EXPECT_EQ(m_view->ListOfKind(qk::kKindApp)->ColumnCount(), 1);
 }
 
-TEST_F(ViewTest, SlowClickRenamesAndASiblingsNameGetsASuffix)
-{
+TEST_F(ViewTest, SlowClickRenamesAndASiblingsNameGetsASuffix) {
     AddEntry(qk::kKindApp, 0, "Mail");
     uint32_t other = AddEntry(qk::kKindApp, 0, "Bank");
     CTreeList& list = ShowTab(qk::kKindApp);
@@ -79,8 +76,7 @@ TEST_F(ViewTest, SlowClickRenamesAndASiblingsNameGetsASuffix)
     EXPECT_TRUE(m_db.IsModified());
 }
 
-TEST_F(ViewTest, RenamingAFolderToNothingGivesTheFolderText)
-{
+TEST_F(ViewTest, RenamingAFolderToNothingGivesTheFolderText) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work");
     CTreeList& list = ShowTab(qk::kKindApp);
     list.SelectRowOf(folder, true, true);
@@ -89,11 +85,11 @@ TEST_F(ViewTest, RenamingAFolderToNothingGivesTheFolderText)
     ASSERT_NE(editor, nullptr);
     editor->clear();
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(WaitUntil([&] { return Folder(qk::kKindApp, folder)->Name() == qk::LoadString(qk::ids::kEmptyFolderName); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return Folder(qk::kKindApp, folder)->Name() == qk::LoadString(qk::ids::kEmptyFolderName); }));
 }
 
-TEST_F(ViewTest, DroppingTwoEntriesOnAFolderAppendsThemInOrderAndExpandsIt)
-{
+TEST_F(ViewTest, DroppingTwoEntriesOnAFolderAppendsThemInOrderAndExpandsIt) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work");
     AddEntry(qk::kKindApp, folder, "Inside");
     uint32_t a = AddEntry(qk::kKindApp, 0, "Alpha");
@@ -111,8 +107,7 @@ TEST_F(ViewTest, DroppingTwoEntriesOnAFolderAppendsThemInOrderAndExpandsIt)
     EXPECT_EQ(list.FindRow(a)->parent, list.FindRow(folder));
 }
 
-TEST_F(ViewTest, AFolderDroppedOnAnEntryRowIsRefused)
-{
+TEST_F(ViewTest, AFolderDroppedOnAnEntryRowIsRefused) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work");
     uint32_t other = AddFolder(qk::kKindApp, "Home");
     uint32_t entry = AddEntry(qk::kKindApp, 0, "Alpha");
@@ -134,8 +129,7 @@ TEST_F(ViewTest, AFolderDroppedOnAnEntryRowIsRefused)
     EXPECT_FALSE(m_db.IsModified());
 }
 
-TEST(TreeListRows, SelectionPositionAndIdsFollowListOrder)
-{
+TEST(TreeListRows, SelectionPositionAndIdsFollowListOrder) {
     // Rows keep their place without searches; the answers stay those of
     // list order, collapsed children included.
     CTreeList list;
@@ -166,8 +160,7 @@ TEST(TreeListRows, SelectionPositionAndIdsFollowListOrder)
     EXPECT_TRUE(list.SelectedIds().empty());
 }
 
-TEST_F(ViewTest, AFolderRowIsSelectedOnlyAlone)
-{
+TEST_F(ViewTest, AFolderRowIsSelectedOnlyAlone) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work");
     uint32_t a = AddEntry(qk::kKindApp, 0, "Alpha");
     uint32_t b = AddEntry(qk::kKindApp, 0, "Beta");
@@ -182,8 +175,7 @@ TEST_F(ViewTest, AFolderRowIsSelectedOnlyAlone)
     EXPECT_EQ(list.SelectedIds(), (std::vector<uint32_t>{folder}));
 }
 
-TEST_F(ViewTest, NumpadKeysExpandAndCollapseAndSetTheFolderFlag)
-{
+TEST_F(ViewTest, NumpadKeysExpandAndCollapseAndSetTheFolderFlag) {
     uint32_t folder = AddFolder(qk::kKindApp, "Work");
     AddEntry(qk::kKindApp, folder, "Inside");
     CTreeList& list = ShowTab(qk::kKindApp);
@@ -208,8 +200,7 @@ TEST_F(ViewTest, NumpadKeysExpandAndCollapseAndSetTheFolderFlag)
 namespace qk::test {
 namespace {
 
-TEST_F(ViewTest, PendingRefreshesBringOutsideChangesIntoTheLists)
-{
+TEST_F(ViewTest, PendingRefreshesBringOutsideChangesIntoTheLists) {
     auto& list = ShowTab(qk::kKindWeb);
     uint32_t id = AddEntry(qk::kKindWeb, 0, "Added elsewhere");
     EXPECT_EQ(list.Model().rowCount(), 0) << "not shown before the refresh";

@@ -36,8 +36,7 @@ protected:
     FakeWindows m_windows;
 };
 
-TEST_F(LoginCommandTest, QuickSlotRecentAndMarkedLoginsGoToTheLastTarget)
-{
+TEST_F(LoginCommandTest, QuickSlotRecentAndMarkedLoginsGoToTheLastTarget) {
     uint32_t app = AddEntry(qk::kKindApp, 0, "Shell");
     uint32_t note = AddEntry(qk::kKindNote, 0, "Motto");
     ASSERT_TRUE(m_db.AssignQuickSlot(app, 4, false));
@@ -69,8 +68,7 @@ TEST_F(LoginCommandTest, QuickSlotRecentAndMarkedLoginsGoToTheLastTarget)
     EXPECT_FALSE(Enabled(kFillChosenTree));
 }
 
-TEST_F(LoginCommandTest, OpenStartsAProgramOnlyFromAFullPath)
-{
+TEST_F(LoginCommandTest, OpenStartsAProgramOnlyFromAFullPath) {
     uint32_t id = AddEntry(qk::kKindApp, 0, "Editor");
     auto* app = static_cast<CPwdAppItem*>(Entry(id));
     app->SetMatchFlags(CPwdAppItem::kMatchProgramPath);
@@ -93,8 +91,7 @@ TEST_F(LoginCommandTest, OpenStartsAProgramOnlyFromAFullPath)
     EXPECT_EQ(Last().flags, 0x10u);
 }
 
-TEST_F(LoginCommandTest, FillLoginPostsForThePickedWindowWithTheVariantFlags)
-{
+TEST_F(LoginCommandTest, FillLoginPostsForThePickedWindowWithTheVariantFlags) {
     const WindowHandle picked = 0x5500002;
     m_windows.windows[picked] = {"Login", "/opt/app/bin/client", 77};
     m_windows.underPointer = picked;
@@ -125,8 +122,7 @@ TEST_F(LoginCommandTest, FillLoginPostsForThePickedWindowWithTheVariantFlags)
     EXPECT_EQ(m_sink.requests.size(), 1u);
 }
 
-TEST_F(LoginCommandTest, ChosenLoginsFromTheTreeAndTheListDialogs)
-{
+TEST_F(LoginCommandTest, ChosenLoginsFromTheTreeAndTheListDialogs) {
     uint32_t app = AddEntry(qk::kKindApp, 0, "Shell");
     uint32_t web = AddEntry(qk::kKindWeb, 0, "Shop");
     OnWindow(QStringLiteral("dialog265"), [web](QWidget* w) {
@@ -160,8 +156,7 @@ TEST_F(LoginCommandTest, ChosenLoginsFromTheTreeAndTheListDialogs)
     EXPECT_EQ(m_sink.requests.size(), 2u);
 }
 
-TEST(WndInfoTipTest, DescribesTheWindowUnderThePointerButNeverTheMainWindow)
-{
+TEST(WndInfoTipTest, DescribesTheWindowUnderThePointerButNeverTheMainWindow) {
     FakeWindows windows;
     windows.windows[0x100] = {"Mail - Inbox", "/usr/bin/mailer", 55};
     windows.windows[0x200] = {"Quillock", "/opt/quillock", 56};

@@ -12,8 +12,7 @@
 namespace qk::test {
 namespace {
 
-QImage IconOf(ui::CTreeList& list, uint32_t id)
-{
+QImage IconOf(ui::CTreeList& list, uint32_t id) {
     QVariant icon = list.Model().data(list.Model().IndexOf(list.FindRow(id)), Qt::DecorationRole);
     return icon.value<QIcon>().pixmap(QSize(16, 16)).toImage();
 }
@@ -22,8 +21,7 @@ QImage Cell(const std::vector<QPixmap>& icons, int index) { return icons.at(size
 
 using RowIconTest = LibraryViewTest;
 
-TEST_F(RowIconTest, RowsShowTheLibrarysPicturesPerKindAndQuickSlot)
-{
+TEST_F(RowIconTest, RowsShowTheLibrarysPicturesPerKindAndQuickSlot) {
     uint32_t app = AddEntry(qk::kKindApp, 0, "Mail");
     uint32_t slotted = AddEntry(qk::kKindApp, 0, "Shell");
     m_db.AssignQuickSlot(slotted, 3, false);
@@ -61,14 +59,12 @@ TEST_F(RowIconTest, RowsShowTheLibrarysPicturesPerKindAndQuickSlot)
     }
 }
 
-TEST_F(ViewTest, WithoutTheLibraryRowsShowTheDrawnIcons)
-{
+TEST_F(ViewTest, WithoutTheLibraryRowsShowTheDrawnIcons) {
     uint32_t app = AddEntry(qk::kKindApp, 0, "Mail");
     EXPECT_EQ(IconOf(ShowTab(qk::kKindApp), app), Cell(ui::MakeDrawnRowIcons(), ui::kIconApp));
 }
 
-TEST(RowIconStrip, UnreadablePicturesGiveNoIcons)
-{
+TEST(RowIconStrip, UnreadablePicturesGiveNoIcons) {
     QTemporaryDir dir;
     auto write = [&dir](const char* name, const QByteArray& bytes) {
         QFile file(dir.filePath(QLatin1String(name)));

@@ -21,23 +21,19 @@
 namespace qk::test {
 namespace {
 
-QString ShotFolder()
-{
+QString ShotFolder() {
     QString folder = qEnvironmentVariable("QK_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/qk-screenshots");
+    if (folder.isEmpty()) folder = QDir::tempPath() + QStringLiteral("/qk-screenshots");
     QDir().mkpath(folder);
     return folder;
 }
 
 // Every text the widget and its children show: labels, fields, buttons, and
 // the rows of item views (those scrolled into sight only).
-QStringList ShownTexts(QWidget& widget)
-{
+QStringList ShownTexts(QWidget& widget) {
     QStringList texts;
     for (QWidget* child : widget.findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(&widget))
-            continue;
+        if (!child->isVisibleTo(&widget)) continue;
         if (auto* label = qobject_cast<QLabel*>(child))
             texts << label->text();
         else if (auto* line = qobject_cast<QLineEdit*>(child))
@@ -49,8 +45,7 @@ QStringList ShownTexts(QWidget& widget)
             std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
                 for (int r = 0; model && r < model->rowCount(parent); ++r) {
                     const QModelIndex index = model->index(r, 0, parent);
-                    if (view->viewport()->rect().intersects(view->visualRect(index)))
-                        texts << index.data().toString();
+                    if (view->viewport()->rect().intersects(view->visualRect(index))) texts << index.data().toString();
                     walk(index);
                 }
             };
@@ -62,8 +57,7 @@ QStringList ShownTexts(QWidget& widget)
 
 // Saves a picture of the widget after checking that it is on the screen at
 // its size and shows each of `expected` (in some text of it).
-void Save(QWidget& widget, const char* name, const QStringList& expected)
-{
+void Save(QWidget& widget, const char* name, const QStringList& expected) {
     QTest::qWait(100);
     ASSERT_TRUE(widget.isVisible() && widget.windowHandle() && widget.windowHandle()->isExposed()) << name;
     QPixmap picture = widget.grab();
@@ -90,8 +84,8 @@ protected:
     }
     uint32_t FillSample() {
         uint32_t work = AddFolder(qk::kKindApp, "Work", true);
-        uint32_t mail = App(work, "Mail server", "alice", "The office mail, weekdays only",
-                            "<USERNAME><_TAB><PASSWORD><_ENTER>");
+        uint32_t mail =
+            App(work, "Mail server", "alice", "The office mail, weekdays only", "<USERNAME><_TAB><PASSWORD><_ENTER>");
         App(work, "VPN client", "alice.w", "", "<PASSWORD><_ENTER>");
         AddFolder(qk::kKindApp, "Private");
         App(0, "Bank terminal", "4711", "Card reader needed", "<USERNAME><PAUSE><500><PASSWORD><_ENTER>");
@@ -101,8 +95,7 @@ protected:
     }
 };
 
-TEST_F(ScreenshotTest, MainWindowInBothColumnModesAndTheEntryDialogs)
-{
+TEST_F(ScreenshotTest, MainWindowInBothColumnModesAndTheEntryDialogs) {
     uint32_t mail = FillSample();
     auto& list = ShowTab(qk::kKindApp);
     ClickRow(list, mail);

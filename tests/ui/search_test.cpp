@@ -18,8 +18,7 @@ namespace {
 
 using namespace qk::cmd;
 
-TEST_F(ViewTest, FindSwitchesToTheTabOfTheHitAndFindNextGoesOn)
-{
+TEST_F(ViewTest, FindSwitchesToTheTabOfTheHitAndFindNextGoesOn) {
     uint32_t note = AddEntry(qk::kKindNote, 0, "Mail codes");
     uint32_t app = AddEntry(qk::kKindApp, 0, "Mail client");
     AddEntry(qk::kKindApp, 0, "Bank");
@@ -34,9 +33,8 @@ TEST_F(ViewTest, FindSwitchesToTheTabOfTheHitAndFindNextGoesOn)
     EXPECT_EQ(m_view->CurrentKind(), qk::kKindNote) << "the current list first";
     EXPECT_EQ(m_view->ListOfKind(qk::kKindNote)->SelectedIds(), std::vector<uint32_t>{note});
 
-    OnWindow(QStringLiteral("dialog264"), [](QWidget* w) {
-        w->findChild<QPushButton*>(QStringLiteral("findAll"))->click();
-    });
+    OnWindow(QStringLiteral("dialog264"),
+             [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("findAll"))->click(); });
     Run(kFind);
     EXPECT_EQ(m_view->CurrentKind(), qk::kKindApp) << "all lists in kind order";
     EXPECT_EQ(m_view->ListOfKind(qk::kKindApp)->SelectedIds(), std::vector<uint32_t>{app});
@@ -56,8 +54,7 @@ TEST_F(ViewTest, FindSwitchesToTheTabOfTheHitAndFindNextGoesOn)
     Run(kFind);
 }
 
-TEST_F(ViewTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack)
-{
+TEST_F(ViewTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack) {
     uint32_t first = AddEntry(qk::kKindWeb, 0, "Shop one");
     uint32_t second = AddEntry(qk::kKindWeb, 0, "Shop two");
     RebuildView();
@@ -66,13 +63,13 @@ TEST_F(ViewTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack)
     Run(kQuickSearch);
     EXPECT_EQ(m_view->ListOfKind(qk::kKindWeb)->SelectedIds(), std::vector<uint32_t>{first});
     Run(kQuickSearch);
-    EXPECT_EQ(m_view->ListOfKind(qk::kKindWeb)->SelectedIds(), std::vector<uint32_t>{second}) << "the same text goes on";
+    EXPECT_EQ(m_view->ListOfKind(qk::kKindWeb)->SelectedIds(), std::vector<uint32_t>{second})
+        << "the same text goes on";
     EXPECT_EQ(m_host.focusRequests, 2);
     EXPECT_EQ(m_options.SearchHistory, std::vector<std::string>{"shop"});
 }
 
-TEST_F(ViewTest, ContextMenuShowsTheSlotHotKeysAndTheRecentMenuTheUsedEntries)
-{
+TEST_F(ViewTest, ContextMenuShowsTheSlotHotKeysAndTheRecentMenuTheUsedEntries) {
     QMenu popup;
     popup.setObjectName(QStringLiteral("popup"));
     std::map<uint32_t, QAction*> actions;
@@ -83,7 +80,8 @@ TEST_F(ViewTest, ContextMenuShowsTheSlotHotKeysAndTheRecentMenuTheUsedEntries)
     uint32_t id = AddEntry(qk::kKindApp, 0, "Mail");
     auto& list = ShowTab(qk::kKindApp);
     OnWindow(QStringLiteral("popup"), [](QWidget* w) { static_cast<QMenu*>(w)->close(); });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, RowCenter(list, id), list.viewport()->mapToGlobal(RowCenter(list, id)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, RowCenter(list, id),
+                            list.viewport()->mapToGlobal(RowCenter(list, id)));
     QApplication::sendEvent(list.viewport(), &event);
     EXPECT_EQ(actions[kAssignQuickSlotFirst]->text().toStdString(), m_options.SlotHotkeyText(0));
     EXPECT_EQ(actions[kAssignQuickSlotLast]->text().toStdString(), m_options.SlotHotkeyText(8));

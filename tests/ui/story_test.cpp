@@ -61,8 +61,7 @@ private:
             CDbAccess access(m_lock);
             uint32_t mask = qk::kKindApp;
             auto* app = static_cast<CPwdAppItem*>(access->FindEntry(r.id, mask));
-            if (!app)
-                return;
+            if (!app) return;
             record.entryFlags = app->Flags();
             record.userName = app->UserName();
             record.keySequence = app->KeySequence();
@@ -71,8 +70,7 @@ private:
             record.password = app->PasswordValue();
         }
         uint32_t id = r.id;
-        if (m_engine.SendLogin(r.target, record, sender::kCallNoConfirmation, r.kind, id))
-            ++sent;
+        if (m_engine.SendLogin(r.target, record, sender::kCallNoConfirmation, r.kind, id)) ++sent;
     }
     CDbLock& m_lock;
     sender::CKeyEngine& m_engine;
@@ -130,7 +128,8 @@ protected:
         ASSERT_NE(button, nullptr);
         // Out of the way of the target, which the pointer must reach.
         QRect screen = picker->screen()->geometry();
-        picker->move(screen.right() - picker->frameGeometry().width(), screen.bottom() - picker->frameGeometry().height());
+        picker->move(screen.right() - picker->frameGeometry().width(),
+                     screen.bottom() - picker->frameGeometry().height());
         QTest::mousePress(button, Qt::LeftButton);
         ScreenPoint at = WindowCentre(m_target->Window());
         QTimer::singleShot(150, [at] { MovePointer({at.x - 5, at.y}); });
@@ -186,8 +185,7 @@ protected:
     std::unique_ptr<TargetProcess> m_target;
 };
 
-TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram)
-{
+TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram) {
     // The view takes its parts at construction: build it again with the engine's sink.
     m_viewSink = m_engineSink.get();
     RebuildView();

@@ -18,17 +18,14 @@ struct Handler {
     std::function<void(QWidget*)> act;
     bool ran = false;
 };
-std::vector<Handler>& Handlers()
-{
+std::vector<Handler>& Handlers() {
     static std::vector<Handler> handlers;
     return handlers;
 }
 
-void Poll()
-{
+void Poll() {
     for (Handler& h : Handlers()) {
-        if (h.ran)
-            continue;
+        if (h.ran) continue;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && w->objectName() == h.name) {
                 h.ran = true;
@@ -36,8 +33,7 @@ void Poll()
                 QPointer<QWidget> target(w);
                 auto act = h.act;
                 QTimer::singleShot(50, w, [target, act] {
-                    if (target)
-                        act(target);
+                    if (target) act(target);
                 });
                 return;
             }
@@ -46,8 +42,7 @@ void Poll()
     }
 }
 
-QTimer& PollTimer()
-{
+QTimer& PollTimer() {
     static QTimer* timer = [] {
         auto* t = new QTimer;
         t->setInterval(20);
@@ -59,14 +54,12 @@ QTimer& PollTimer()
 
 }  // namespace
 
-void OnWindow(const QString& name, std::function<void(QWidget*)> act)
-{
+void OnWindow(const QString& name, std::function<void(QWidget*)> act) {
     Handlers().push_back({name, std::move(act)});
     PollTimer().start();
 }
 
-void AnswerMessage(uint32_t messageId, int button)
-{
+void AnswerMessage(uint32_t messageId, int button) {
     OnWindow(QStringLiteral("message%1").arg(messageId), [button](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
@@ -74,40 +67,34 @@ void AnswerMessage(uint32_t messageId, int button)
     });
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
+        if (clock.elapsed() > timeoutMs) return false;
         QTest::qWait(20);
     }
     return true;
 }
 
-bool AllHandlersRan()
-{
+bool AllHandlersRan() {
     for (const Handler& h : Handlers())
-        if (!h.ran)
-            return false;
+        if (!h.ran) return false;
     return true;
 }
 
 void ClearHandlers() { Handlers().clear(); }
 
-std::unique_ptr<ResourceLibrary> LoadBuiltResources()
-{
-    auto loaded = ResourceLibrary::Load(qEnvironmentVariable("QK_BIN_DIR").toStdString() + "/" +
-                                        kResourceLibraryFileName);
+std::unique_ptr<ResourceLibrary> LoadBuiltResources() {
+    auto loaded =
+        ResourceLibrary::Load(qEnvironmentVariable("QK_BIN_DIR").toStdString() + "/" + kResourceLibraryFileName);
     EXPECT_NE(loaded.library, nullptr) << loaded.error;
     return std::move(loaded.library);
 }
 
 void ViewTest::SetUpTestSuite() { qk::SetResourceStrings(&qk::rsc::LinkedStrings()); }
 
-void ViewTest::SetUp()
-{
+void ViewTest::SetUp() {
     ClearHandlers();
     m_doc = std::make_unique<CQlkDoc>(m_lock, m_cipher, m_options, m_docUi);
     m_window = std::make_unique<QMainWindow>();
@@ -118,8 +105,7 @@ void ViewTest::SetUp()
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void ViewTest::RebuildView()
-{
+void ViewTest::RebuildView() {
     if (m_view) {
         m_doc->RemoveObserver(m_view);
         delete m_view;
@@ -130,68 +116,56 @@ void ViewTest::RebuildView()
     m_window->setCentralWidget(m_view);
 }
 
-void ViewTest::TearDown()
-{
+void ViewTest::TearDown() {
     EXPECT_TRUE(AllHandlersRan()) << "a dialog the test expected never appeared";
     ClearHandlers();
-    if (m_view)
-        m_doc->RemoveObserver(m_view);
+    if (m_view) m_doc->RemoveObserver(m_view);
     m_window.reset();
     m_doc.reset();
 }
 
-void LibraryViewTest::SetUp()
-{
+void LibraryViewTest::SetUp() {
     m_resources = LoadBuiltResources();
     ASSERT_NE(m_resources, nullptr);
     m_viewResources = m_resources.get();
     ViewTest::SetUp();
 }
 
-void LibraryViewTest::TearDown()
-{
+void LibraryViewTest::TearDown() {
     ViewTest::TearDown();
     m_resources.reset();
 }
 
-uint32_t ViewTest::AddFolder(uint32_t kind, const std::string& name, bool expanded)
-{
+uint32_t ViewTest::AddFolder(uint32_t kind, const std::string& name, bool expanded) {
     CPwdFolder* folder = m_db.CreateFolder(kind, name, true);
-    if (expanded)
-        folder->SetFlags(uint16_t(folder->Flags() | qk::kFolderExpanded));
+    if (expanded) folder->SetFlags(uint16_t(folder->Flags() | qk::kFolderExpanded));
     return folder->Id();
 }
 
-uint32_t ViewTest::AddEntry(uint32_t kind, uint32_t folderId, const std::string& name)
-{
+uint32_t ViewTest::AddEntry(uint32_t kind, uint32_t folderId, const std::string& name) {
     auto entry = CreatePwdEntry(kind);
     entry->SetName(name);
     CPwdItem* raw = entry.get();
-    if (!folderId)
-        m_db.RootFolder(kind, &folderId);
+    if (!folderId) m_db.RootFolder(kind, &folderId);
     EXPECT_TRUE(m_db.AddEntry(folderId, std::move(entry)));
     return raw->Id();
 }
 
 CPwdItem* ViewTest::Entry(uint32_t id) { return m_db.FindEntry(id); }
 
-CPwdFolder* ViewTest::Folder(uint32_t kind, uint32_t id)
-{
+CPwdFolder* ViewTest::Folder(uint32_t kind, uint32_t id) {
     uint32_t mask = kind;
     return m_db.FindFolder(id, mask);
 }
 
-std::vector<std::string> ViewTest::EntryNames(uint32_t kind, uint32_t folderId)
-{
+std::vector<std::string> ViewTest::EntryNames(uint32_t kind, uint32_t folderId) {
     std::vector<std::string> names;
     CPwdFolder* folder = folderId ? Folder(kind, folderId) : m_db.RootFolder(kind);
-    for (const auto& e : folder->Entries())
-        names.push_back(e->Name());
+    for (const auto& e : folder->Entries()) names.push_back(e->Name());
     return names;
 }
 
-ui::CTreeList& ViewTest::ShowTab(uint32_t kind)
-{
+ui::CTreeList& ViewTest::ShowTab(uint32_t kind) {
     m_view->SelectTab(m_view->FindTab(kind));
     m_view->Refresh(qk::kKindMaskAll);
     ui::CTreeList* list = m_view->ListOfKind(kind);
@@ -199,8 +173,7 @@ ui::CTreeList& ViewTest::ShowTab(uint32_t kind)
     return *list;
 }
 
-QPoint ViewTest::RowCenter(ui::CTreeList& list, uint32_t id, int column)
-{
+QPoint ViewTest::RowCenter(ui::CTreeList& list, uint32_t id, int column) {
     ui::ListRow* row = list.FindRow(id);
     EXPECT_NE(row, nullptr);
     QRect rect = list.visualRect(list.Model().IndexOf(row, column));
@@ -208,29 +181,24 @@ QPoint ViewTest::RowCenter(ui::CTreeList& list, uint32_t id, int column)
     return column == 0 ? QPoint(rect.left() + 40, rect.center().y()) : rect.center();
 }
 
-void ViewTest::ClickRow(ui::CTreeList& list, uint32_t id, Qt::KeyboardModifiers mods)
-{
+void ViewTest::ClickRow(ui::CTreeList& list, uint32_t id, Qt::KeyboardModifiers mods) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, mods, RowCenter(list, id));
 }
 
-void ViewTest::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId)
-{
+void ViewTest::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId) {
     QPoint from = RowCenter(list, fromId);
     QPoint to = toId ? RowCenter(list, toId) : QPoint(40, list.viewport()->height() - 5);
     QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 5; ++i)
-        QTest::mouseMove(list.viewport(), from + (to - from) * i / 5, 10);
+    for (int i = 1; i <= 5; ++i) QTest::mouseMove(list.viewport(), from + (to - from) * i / 5, 10);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, to);
 }
 
-bool ViewTest::Enabled(uint32_t command)
-{
+bool ViewTest::Enabled(uint32_t command) {
     auto state = m_view->CommandTable().State(command);
     return state && state->enabled;
 }
 
-void ViewTest::Run(uint32_t command)
-{
+void ViewTest::Run(uint32_t command) {
     ASSERT_TRUE(m_view->CommandTable().Holds(command));
     m_view->CommandTable().Run(command);
 }
@@ -238,8 +206,7 @@ void ViewTest::Run(uint32_t command)
 }  // namespace qk::test
 
 // Widgets need the application object before any test runs.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -30,9 +30,7 @@ namespace qk::test {
 // Records the login requests the view posts.
 class RecordingSink final : public login::ILoginRequestSink {
 public:
-    void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override {
-        requests.push_back(*request);
-    }
+    void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override { requests.push_back(*request); }
     std::vector<login::LoginRequest> requests;
 };
 
@@ -66,8 +64,7 @@ public:
     void FocusSearchBox() override { ++focusRequests; }
     uint32_t LastChosenLogin() const override { return 0; }
     QMenu* ContextMenu() override { return popup; }
-    QAction* CommandAction(uint32_t command) override
-    {
+    QAction* CommandAction(uint32_t command) override {
         auto it = actions.find(command);
         return it == actions.end() ? nullptr : it->second;
     }

@@ -6,16 +6,14 @@
 namespace qk::test {
 namespace {
 
-Display* Connection()
-{
+Display* Connection() {
     static Display* display = XOpenDisplay(nullptr);
     return display;
 }
 
 }  // namespace
 
-ScreenPoint WindowCentre(uint32_t window)
-{
+ScreenPoint WindowCentre(uint32_t window) {
     Display* d = Connection();
     Window root = 0, child = 0;
     int x = 0, y = 0;
@@ -25,14 +23,12 @@ ScreenPoint WindowCentre(uint32_t window)
     return {x, y};
 }
 
-void MovePointer(ScreenPoint at)
-{
+void MovePointer(ScreenPoint at) {
     XTestFakeMotionEvent(Connection(), -1, at.x, at.y, 0);
     XFlush(Connection());
 }
 
-void ClickPointer()
-{
+void ClickPointer() {
     XTestFakeButtonEvent(Connection(), 1, True, 0);
     XTestFakeButtonEvent(Connection(), 1, False, 0);
     XFlush(Connection());

@@ -23,8 +23,7 @@ protected:
         auto e = CreatePwdEntry(kApp);
         e->SetName(name);
         CPwdItem* raw = e.get();
-        if (!folderId)
-            m_db.RootFolder(kApp, &folderId);
+        if (!folderId) m_db.RootFolder(kApp, &folderId);
         EXPECT_TRUE(m_db.AddEntry(folderId, std::move(e)));  // gives the entry its id
         return raw->Id();
     }
@@ -32,15 +31,13 @@ protected:
         std::vector<std::string> out;
         uint32_t mask = kApp;
         CPwdFolder* f = folderId ? m_db.FindFolder(folderId, mask) : m_db.RootFolder(kApp);
-        for (const auto& e : f->Entries())
-            out.push_back(e->Name());
+        for (const auto& e : f->Entries()) out.push_back(e->Name());
         return out;
     }
     CPwdDatabase m_db;
 };
 
-TEST_F(ViewOpsTest, ANoToTheFolderQuestionKeepsTheFolderAndEverythingAfterIt)
-{
+TEST_F(ViewOpsTest, ANoToTheFolderQuestionKeepsTheFolderAndEverythingAfterIt) {
     uint32_t a = Entry(0, "A"), b = Entry(0, "B");
     uint32_t folder = Folder("Full");
     Entry(folder, "Inside");
@@ -57,16 +54,14 @@ TEST_F(ViewOpsTest, ANoToTheFolderQuestionKeepsTheFolderAndEverythingAfterIt)
     EXPECT_TRUE(m_db.IsModified());
 }
 
-TEST_F(ViewOpsTest, AnEmptyFolderGoesWithoutAQuestionAndTheNextFolderIsRemembered)
-{
+TEST_F(ViewOpsTest, AnEmptyFolderGoesWithoutAQuestionAndTheNextFolderIsRemembered) {
     uint32_t empty = Folder("Empty");
     uint32_t next = Folder("Next");
     EXPECT_TRUE(DeleteObjects(m_db, kApp, {empty}, nullptr));
     EXPECT_EQ(m_db.LastChangedId(), next);
 }
 
-TEST_F(ViewOpsTest, DropsPlaceEntriesBeforeAnEntryOrAtTheEndAndMoveFolders)
-{
+TEST_F(ViewOpsTest, DropsPlaceEntriesBeforeAnEntryOrAtTheEndAndMoveFolders) {
     uint32_t work = Folder("Work");
     uint32_t home = Folder("Home");
     uint32_t a = Entry(0, "A"), b = Entry(0, "B"), c = Entry(work, "C");
@@ -82,8 +77,7 @@ TEST_F(ViewOpsTest, DropsPlaceEntriesBeforeAnEntryOrAtTheEndAndMoveFolders)
     EXPECT_FALSE(DropAllowed(m_db, qk::kKindRecent, a, kNoTarget));
 }
 
-TEST_F(ViewOpsTest, CutEntriesPasteBackWithTheirNames)
-{
+TEST_F(ViewOpsTest, CutEntriesPasteBackWithTheirNames) {
     uint32_t a = Entry(0, "A");
     Entry(0, "B");
     CEntryClipboard clipboard;
@@ -98,8 +92,7 @@ TEST_F(ViewOpsTest, CutEntriesPasteBackWithTheirNames)
 
 // Entries read from a file live in that file's arena: a cut one is still whole
 // after another file replaced the database, and pastes into it.
-TEST_F(ViewOpsTest, CutEntriesOutliveTheFileTheyCameFrom)
-{
+TEST_F(ViewOpsTest, CutEntriesOutliveTheFileTheyCameFrom) {
     auto saved = [](CPwdDatabase& db) {
         CPwdStream s;
         db.Save(s);
@@ -135,8 +128,7 @@ struct SequenceCase {
 
 class SequenceItemsTest : public testing::TestWithParam<SequenceCase> {};
 
-TEST_P(SequenceItemsTest, ReadBackAndWrittenAgain)
-{
+TEST_P(SequenceItemsTest, ReadBackAndWrittenAgain) {
     const qk::keyseq::IKeyboardLayout& layout = qk::keyseq::UsKeyboardLayout();
     auto items = ReadEditorItems(GetParam().sequence, layout);
     EXPECT_EQ(items.size(), GetParam().items);
@@ -144,13 +136,13 @@ TEST_P(SequenceItemsTest, ReadBackAndWrittenAgain)
               GetParam().written ? GetParam().written : GetParam().sequence);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SequenceItemsTest,
-    testing::Values(SequenceCase{"<USERNAME><_TAB><PASSWORD><_TAB><_ENTER>", 5, nullptr},
-                    SequenceCase{"a<<>b", 1, nullptr}, SequenceCase{"<KST><HOME><F5>", 2, nullptr},
-                    SequenceCase{"<PAUSE><1500>x<PAUSE><abc>", 2, "<PAUSE><1500>x"},
-                    SequenceCase{"<CTRL><ALT>v", 1, "<CTRL><ALT>V"}, SequenceCase{"<SHIFT><TAB>", 1, nullptr},
-                    SequenceCase{"a<b", 1, "a<<>b"}, SequenceCase{"<CTRL>", 1, "<CTRL>"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SequenceItemsTest,
+                         testing::Values(SequenceCase{"<USERNAME><_TAB><PASSWORD><_TAB><_ENTER>", 5, nullptr},
+                                         SequenceCase{"a<<>b", 1, nullptr}, SequenceCase{"<KST><HOME><F5>", 2, nullptr},
+                                         SequenceCase{"<PAUSE><1500>x<PAUSE><abc>", 2, "<PAUSE><1500>x"},
+                                         SequenceCase{"<CTRL><ALT>v", 1, "<CTRL><ALT>V"},
+                                         SequenceCase{"<SHIFT><TAB>", 1, nullptr}, SequenceCase{"a<b", 1, "a<<>b"},
+                                         SequenceCase{"<CTRL>", 1, "<CTRL>"}));
 
 }  // namespace
 

@@ -103,7 +103,8 @@ QByteArray TestHttpServer::Answer(const QByteArray& method, const QByteArray& ta
     if (method == "POST") {
         PostedForm posted{path.toStdString(), {}};
         QUrlQuery query(QString::fromUtf8(QByteArray(body).replace('+', ' ')));
-        for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded)) posted.fields[k.toStdString()] = v.toStdString();
+        for (const auto& [k, v] : query.queryItems(QUrl::FullyDecoded))
+            posted.fields[k.toStdString()] = v.toStdString();
         m_posts.push_back(posted);
         page = "<html><head><title>Posted</title></head><body>posted</body></html>";
     } else if (auto it = m_pages.find(path.toStdString()); it != m_pages.end()) {
@@ -116,7 +117,8 @@ QByteArray TestHttpServer::Answer(const QByteArray& method, const QByteArray& ta
     }
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found") +
                         "\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close"
-                        "\r\nContent-Length: " + QByteArray::number(static_cast<qulonglong>(page.size())) + "\r\n\r\n";
+                        "\r\nContent-Length: " +
+                        QByteArray::number(static_cast<qulonglong>(page.size())) + "\r\n\r\n";
     answer.append(page.data(), static_cast<int>(page.size()));
     return answer;
 }

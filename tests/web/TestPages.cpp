@@ -103,7 +103,8 @@ void AddTestPages(TestHttpServer& server) {
     server.AddPage("/", "<html><head><title>Root</title></head><body>root</body></html>");
     server.AddPage("/order", kOrder);
     server.AddPage("/noforms", "<html><body><p>no forms here</p></body></html>");
-    server.AddPage("/framed", "<html><body><form><input name=\"b1\"></form><iframe src=\"/inner\"></iframe></body></html>");
+    server.AddPage("/framed",
+                   "<html><body><form><input name=\"b1\"></form><iframe src=\"/inner\"></iframe></body></html>");
     server.AddPage("/inner", "<html><body><form><input name=\"c1\"></form></body></html>");
     for (int n = 1; n <= 7; ++n) server.AddPage("/deep" + std::to_string(n), Deep(n));
     server.AddPage("/kinds", kKinds);

@@ -45,9 +45,9 @@ ie::WndHandle WebTest::Open(const std::string& path, const std::string& host) {
 
 QJsonValue WebTest::Eval(ie::WndHandle window, const std::string& expression) {
     QString target = ie::DevToolsAutomation::Instance().TargetOfWindow(window);
-    QJsonObject r = Conn().Call("Runtime.evaluate",
-                                QJsonObject{{"expression", QString::fromStdString(expression)}, {"returnByValue", true}},
-                                Conn().SessionFor(target));
+    QJsonObject r = Conn().Call(
+        "Runtime.evaluate", QJsonObject{{"expression", QString::fromStdString(expression)}, {"returnByValue", true}},
+        Conn().SessionFor(target));
     return r.value("result").toObject().value("value");
 }
 

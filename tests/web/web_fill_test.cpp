@@ -99,8 +99,8 @@ TEST_F(WebFillTest, ChecksTitleAddressCompletenessAndOrder) {
         {"title differs, not checked", [](CIePageInfo& p) { p.SetTitle("Other"); }, kFillCheckAddress, true},
         {"address differs", [](CIePageInfo& p) { p.SetAddress(p.Address() + "x"); }, kFillCheckAddress, false},
         {"stored element missing on the page",
-         [](CIePageInfo& p) { p.AddElement(std::make_unique<CIeElementDesc>(kElText, "absent")); },
-         kFillCheckComplete, false},
+         [](CIePageInfo& p) { p.AddElement(std::make_unique<CIeElementDesc>(kElText, "absent")); }, kFillCheckComplete,
+         false},
         {"stored element missing, completeness not asked",
          [](CIePageInfo& p) { p.AddElement(std::make_unique<CIeElementDesc>(kElText, "absent")); }, kFillCheckOrder,
          true},
@@ -210,7 +210,7 @@ TEST_F(WebFillTest, RadioAndSelectionValuesAreSet) {
     IEGetItemById(&page, "Irad_sex")->Radio()->SetSelIndex(2);
     IEGetItemById(&page, "Irad_color")->Radio()->SetSelIndex(-1);
     IEGetItemById(&page, "Ise_lang")->Sel()->SetSelIndex(-1);  // clears the live selection
-    IEGetItemById(&page, "Ise_none")->Sel()->SetSelIndex(5);  // beyond the live list: left alone
+    IEGetItemById(&page, "Ise_none")->Sel()->SetSelIndex(5);   // beyond the live list: left alone
     uint32_t options = kFillCheckComplete | kFillCheckOrder;
     ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
     EXPECT_EQ(IEGetItemById(&page, "Irad_sex")->MatchCount(), 3);
@@ -282,8 +282,8 @@ TEST_F(WebFillTest, APasswordByPositionNeverGoesIntoAFrameOfAnotherSite) {
     IeSetPageContent(w, page, options, nullptr);
     // The user name goes to the first text field, wherever it is; the password
     // skips the other site's frame and lands in the page's own.
-    EXPECT_EQ(FieldValues(w), (std::vector<std::string>{"Itxt_fuser=ann", "Ipwd_fpass=", "Itxt_fuser=",
-                                                        "Ipwd_fpass=pos-secret"}));
+    EXPECT_EQ(FieldValues(w),
+              (std::vector<std::string>{"Itxt_fuser=ann", "Ipwd_fpass=", "Itxt_fuser=", "Ipwd_fpass=pos-secret"}));
 
     // Named exactly, the element is filled in every frame that has it.
     ie::WndHandle named = Open("/crosssitefirst");
@@ -294,8 +294,8 @@ TEST_F(WebFillTest, APasswordByPositionNeverGoesIntoAFrameOfAnotherSite) {
     exact.GetElement(0)->MakeElementId();
     options = 0;
     ASSERT_TRUE(IeSetPageContent(named, exact, options, nullptr));
-    EXPECT_EQ(FieldValues(named), (std::vector<std::string>{"Itxt_fuser=", "Ipwd_fpass=named-secret", "Itxt_fuser=",
-                                                            "Ipwd_fpass=named-secret"}));
+    EXPECT_EQ(FieldValues(named), (std::vector<std::string>{"Itxt_fuser=", "Ipwd_fpass=named-secret",
+                                                            "Itxt_fuser=", "Ipwd_fpass=named-secret"}));
 }
 
 TEST_F(WebFillTest, PageReplacedDuringAFillFailsCleanly) {

@@ -25,8 +25,8 @@ QStringList FilesHolding(const QString& folder, const QByteArray& needle) {
 }
 
 TEST_F(WebProfileTest, AFilledAndSubmittedLoginLeavesNoValueInTheProfile) {
-    const std::string profile = Conn().LaunchOptions().profileDir.empty() ? ie::DefaultBrowserProfileDir()
-                                                                         : Conn().LaunchOptions().profileDir;
+    const std::string profile =
+        Conn().LaunchOptions().profileDir.empty() ? ie::DefaultBrowserProfileDir() : Conn().LaunchOptions().profileDir;
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
     CIePageInfo page;

@@ -61,9 +61,9 @@ TEST_F(WebReadTest, DescribesRadioGroupsSelectionsAndButtons) {
     ASSERT_TRUE(IEGetPageInfo(w, &page, false));
     // Hidden, file and textarea elements are not described; an input without
     // a type (or of a type the classic model did not know) is a text input.
-    EXPECT_EQ(Ids(page), (std::vector<std::string>{"Irad_sex", "Irad_color", "Ise_lang", "Ise_empty", "Ise_none",
-                                                   "Itxt_notype", "Itxt_mail", "Isub_go", "Isub_", "Ibut_Press",
-                                                   "Ires_Clear"}));
+    EXPECT_EQ(Ids(page),
+              (std::vector<std::string>{"Irad_sex", "Irad_color", "Ise_lang", "Ise_empty", "Ise_none", "Itxt_notype",
+                                        "Itxt_mail", "Isub_go", "Isub_", "Ibut_Press", "Ires_Clear"}));
     const CIeElemRadioDesc* sex = page.GetElement(0)->Radio();
     ASSERT_NE(sex, nullptr);
     EXPECT_EQ(sex->GroupValues(), (std::vector<std::string>{"m", "f", "x"}));
@@ -125,7 +125,8 @@ TEST_F(WebReadTest, KeptWorldsFollowFramesThatNavigateOrChange) {
     EXPECT_EQ(ReadUntil(w, cat({{"Itxt_top"}, login, login})), cat({{"Itxt_top"}, login, login}));
     // A frame added before the others: the frames are found again.
     Eval(w, "document.body.insertAdjacentHTML('afterbegin', '<iframe src=\"/framelogin\"></iframe>'); true");
-    EXPECT_EQ(ReadUntil(w, cat({{"Itxt_top"}, frameLogin, login, login})), cat({{"Itxt_top"}, frameLogin, login, login}));
+    EXPECT_EQ(ReadUntil(w, cat({{"Itxt_top"}, frameLogin, login, login})),
+              cat({{"Itxt_top"}, frameLogin, login, login}));
 }
 
 TEST_F(WebReadTest, PageScriptsCannotForgeWhatWeRead) {

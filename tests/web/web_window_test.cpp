@@ -65,8 +65,9 @@ TEST_F(WebWindowTest, WindowWithTabsAnswersForTheSelectedTab) {
     ASSERT_NE(w, 0u);
     const QString first = ie::DevToolsAutomation::Instance().TargetOfWindow(w);
     Conn().Call("Target.activateTarget", QJsonObject{{"targetId", first}});
-    QJsonObject tab = Conn().Call("Target.createTarget", QJsonObject{{"url", QString::fromStdString(Url("/kinds"))},
-                                                                     {"newWindow", false}, {"background", false}});
+    QJsonObject tab = Conn().Call(
+        "Target.createTarget",
+        QJsonObject{{"url", QString::fromStdString(Url("/kinds"))}, {"newWindow", false}, {"background", false}});
     const QString second = tab.value("targetId").toString();
     ASSERT_EQ(ie::DevToolsAutomation::Instance().WindowOfTarget(second), w) << "the tab opened in the same window";
     CIePageInfo page;
@@ -129,7 +130,8 @@ TEST_F(WebWindowTest, WebPageSourceReportsAddressTitleAndLoadState) {
     EXPECT_EQ(loading, 0u);
     ie::WndHandle slow = 0;
     for (const auto& p : Conn().PageTargets())
-        if (p.url == QString::fromStdString(Url("/loading"))) slow = ie::DevToolsAutomation::Instance().WindowOfTarget(p.targetId);
+        if (p.url == QString::fromStdString(Url("/loading")))
+            slow = ie::DevToolsAutomation::Instance().WindowOfTarget(p.targetId);
     ASSERT_NE(slow, 0u);
     m_opened.push_back(slow);
     auto pending = source.CurrentPage(slow);

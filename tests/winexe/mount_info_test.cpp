@@ -22,8 +22,7 @@ constexpr const char* kMountInfo =
     "garbage line without fields\n"
     "46 22 0:45 / /mnt/dash rw\n";
 
-TEST(MountInfo, ParsesFieldsAndEscapes)
-{
+TEST(MountInfo, ParsesFieldsAndEscapes) {
     const auto mounts = ParseMountInfo(kMountInfo);
     ASSERT_EQ(mounts.size(), 7u);
     EXPECT_EQ(mounts[2].fsType, "nfs4");
@@ -32,8 +31,7 @@ TEST(MountInfo, ParsesFieldsAndEscapes)
     EXPECT_EQ(mounts[6].root, "/bin");
 }
 
-TEST(MountInfo, ProgramsOnNetworkMountsAreNamedByTheirSource)
-{
+TEST(MountInfo, ProgramsOnNetworkMountsAreNamedByTheirSource) {
     const auto mounts = ParseMountInfo(kMountInfo);
     struct Case {
         const char* path;
@@ -43,9 +41,9 @@ TEST(MountInfo, ProgramsOnNetworkMountsAreNamedByTheirSource)
         {"/mnt/nfs/bin/editor", "fileserver:/export/apps/bin/editor"},
         {"/media/office share/Suite/app", "//winbox/Office/Suite/app"},
         {"/home/u/remote/bin/tool", "u@build.example:/srv/tools/bin/tool"},
-        {"/opt/bound/tool", "fileserver:/export/bin/tool"},          // a bind of a subfolder
-        {"/mnt/nfs/local/cache/app", nullptr},                      // a local mount on top
-        {"/mnt/nfsx/app", nullptr},                                 // only a name prefix
+        {"/opt/bound/tool", "fileserver:/export/bin/tool"},  // a bind of a subfolder
+        {"/mnt/nfs/local/cache/app", nullptr},               // a local mount on top
+        {"/mnt/nfsx/app", nullptr},                          // only a name prefix
         {"/usr/bin/xterm", nullptr},
         {"/home/u/bin/app", nullptr},
     };
@@ -60,19 +58,20 @@ TEST(MountInfo, ProgramsOnNetworkMountsAreNamedByTheirSource)
     }
 }
 
-TEST(MountInfo, TheSameProgramMatchesWhateverTheMountPoint)
-{
-    const auto here = ParseMountInfo("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                     "2 1 0:40 / /net/apps rw - nfs fs:/export rw\n");
-    const auto there = ParseMountInfo("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                      "2 1 0:40 / /srv/mounted/apps rw - nfs fs:/export rw\n");
+TEST(MountInfo, TheSameProgramMatchesWhateverTheMountPoint) {
+    const auto here = ParseMountInfo(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 0:40 / /net/apps rw - nfs fs:/export rw\n");
+    const auto there = ParseMountInfo(
+        "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "2 1 0:40 / /srv/mounted/apps rw - nfs fs:/export rw\n");
     EXPECT_EQ(NetworkPath("/net/apps/bin/x", here), NetworkPath("/srv/mounted/apps/bin/x", there));
 }
 
-TEST(MountInfo, OverlongNetworkNamesAndTrailingSlashes)
-{
+TEST(MountInfo, OverlongNetworkNamesAndTrailingSlashes) {
     const std::string longSource = "fs:/" + std::string(300, 'x');
-    const auto mounts = ParseMountInfo("2 1 0:40 / /n rw - nfs " + longSource + " rw\n"
+    const auto mounts = ParseMountInfo("2 1 0:40 / /n rw - nfs " + longSource +
+                                       " rw\n"
                                        "3 1 0:41 / /m rw - nfs fs:/ rw\n");
     EXPECT_FALSE(NetworkPath("/n/app", mounts));
     EXPECT_EQ(NetworkPath("/m/app", mounts).value_or(""), "fs:/app");

@@ -6,8 +6,7 @@ namespace {
 
 using qk::winexe::WithoutDeletedSuffix;
 
-TEST(ReplacedProgram, DeletedSuffixGoesUnlessAFileHasThatName)
-{
+TEST(ReplacedProgram, DeletedSuffixGoesUnlessAFileHasThatName) {
     const auto none = [](const std::string&) { return false; };
     const auto all = [](const std::string&) { return true; };
     struct Case {

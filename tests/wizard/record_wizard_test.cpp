@@ -92,7 +92,8 @@ TEST(RecordWizard, StoreBuildsTheSequenceAndTheTarget) {
         uint16_t match;
         std::string sequence, program, title;
     } cases[] = {
-        {"everything", "ann", "pw", true, true, true, 0x0003, "<USERNAME><_TAB><PASSWORD><_TAB><_ENTER>", "mutt", "Mail"},
+        {"everything", "ann", "pw", true, true, true, 0x0003, "<USERNAME><_TAB><PASSWORD><_TAB><_ENTER>", "mutt",
+         "Mail"},
         {"no user name", std::nullopt, "pw", true, false, true, 0x0001, "<_TAB><PASSWORD><_ENTER>", "mutt", ""},
         {"password deleted", "ann", "", false, false, false, 0, "<USERNAME>", "", ""},
     };

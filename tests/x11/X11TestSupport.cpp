@@ -13,26 +13,20 @@
 
 namespace qk::test {
 
-CChildProcess::CChildProcess(const std::vector<std::string>& argv)
-{
+CChildProcess::CChildProcess(const std::vector<std::string>& argv) {
     m_pid = ::fork();
     if (m_pid == 0) {
         std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
 }
 
-CChildProcess::~CChildProcess()
-{
-    Kill();
-}
+CChildProcess::~CChildProcess() { Kill(); }
 
-void CChildProcess::Kill()
-{
+void CChildProcess::Kill() {
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
@@ -40,22 +34,18 @@ void CChildProcess::Kill()
     m_pid = -1;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
 }
 
-Window FindClientByTitle(Display* d, const std::string& title)
-{
+Window FindClientByTitle(Display* d, const std::string& title) {
     auto list = x11::ReadProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW);
-    if (!list)
-        return None;
+    if (!list) return None;
     for (uint32_t w : list->items) {
         auto name = x11::ReadProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False));
         std::string text = name ? std::string(name->bytes.begin(), name->bytes.end()) : "";
@@ -68,32 +58,27 @@ Window FindClientByTitle(Display* d, const std::string& title)
                 XFree(raw);
             }
         }
-        if (text == title)
-            return w;
+        if (text == title) return w;
     }
     return None;
 }
 
-Window WaitForClient(Display* d, const std::string& title)
-{
+Window WaitForClient(Display* d, const std::string& title) {
     Window found = None;
     WaitFor([&] { return (found = FindClientByTitle(d, title)) != None; });
     return found;
 }
 
-std::vector<std::string> XtermCommand(const std::string& title, const std::string& className)
-{
+std::vector<std::string> XtermCommand(const std::string& title, const std::string& className) {
     return {"xterm", "-T", title, "-class", className, "-geometry", "60x10+100+100", "-e", "sleep", "600"};
 }
 
-Window ActiveWindow(Display* d)
-{
+Window ActiveWindow(Display* d) {
     auto w = x11::ReadWindowProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
     return w ? *w : None;
 }
 
-void Activate(Display* d, Window w)
-{
+void Activate(Display* d, Window w) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;

@@ -31,8 +31,7 @@ public:
 
 // A window captured once (its texts stored in a login) is logged into
 // automatically when it gets the focus, once per window.
-TEST(AutoLoginOnRealWindows, ACapturedProgramIsRecognisedWhenItIsFocused)
-{
+TEST(AutoLoginOnRealWindows, ACapturedProgramIsRecognisedWhenItIsFocused) {
     qk::CWindowPathLibrary paths;
     ASSERT_EQ(paths.Load(std::getenv("QK_BIN_DIR")), qk::CWindowPathLibrary::LoadResult::Loaded);
     qk::CX11WindowSystem ws(&paths);
@@ -96,7 +95,8 @@ TEST(AutoLoginOnRealWindows, ACapturedProgramIsRecognisedWhenItIsFocused)
     const qk::WindowHandle focus3 = focusedIn(w3);
     autoLogin.TargetActivated(focus3);
     EXPECT_EQ(requests.got.size(), 2u) << qk::WindowInputPath(ws, focus3) << " " << qk::WindowTitle(ws, focus3) << " "
-                                       << qk::WindowProgramPath(ws, focus3) << " vs " << qk::WindowInputPath(ws, focus1);
+                                       << qk::WindowProgramPath(ws, focus3) << " vs "
+                                       << qk::WindowInputPath(ws, focus1);
 }
 
 }  // namespace

@@ -19,30 +19,25 @@ namespace {
 
 using qk::test::CChildProcess;
 
-std::string BinDir()
-{
+std::string BinDir() {
     const char* dir = std::getenv("QK_BIN_DIR");
     return dir ? dir : "";
 }
 
-std::string RealPath(const char* path)
-{
+std::string RealPath(const char* path) {
     char resolved[PATH_MAX];
     return ::realpath(path, resolved) ? resolved : "";
 }
 
-std::string WhichXterm()
-{
+std::string WhichXterm() {
     for (const char* p : {"/usr/bin/xterm", "/bin/xterm"})
-        if (::access(p, X_OK) == 0)
-            return RealPath(p);
+        if (::access(p, X_OK) == 0) return RealPath(p);
     return "";
 }
 
 class WindowIdentity : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(paths.Load(BinDir()), qk::CWindowPathLibrary::LoadResult::Loaded);
         ASSERT_TRUE(ws.IsConnected());
         display = ws.NativeDisplay();
@@ -52,8 +47,7 @@ protected:
     Display* display = nullptr;
 };
 
-TEST_F(WindowIdentity, TextsOfARealWindow)
-{
+TEST_F(WindowIdentity, TextsOfARealWindow) {
     CChildProcess term(qk::test::XtermCommand("Quillock identity", "QkIdentTerm"));
     const Window w = qk::test::WaitForClient(display, "Quillock identity");
     ASSERT_NE(w, None);
@@ -69,8 +63,7 @@ TEST_F(WindowIdentity, TextsOfARealWindow)
 
     // The window manager's frame around the client stands for the client.
     qk::WindowHandle wmFrame = w;
-    while (ws.Parent(wmFrame) != 0)
-        wmFrame = ws.Parent(wmFrame);
+    while (ws.Parent(wmFrame) != 0) wmFrame = ws.Parent(wmFrame);
     EXPECT_NE(wmFrame, w) << "openbox reparents its clients";
     EXPECT_EQ(ws.TopLevelWindow(wmFrame), w);
 
@@ -82,8 +75,7 @@ TEST_F(WindowIdentity, TextsOfARealWindow)
     EXPECT_EQ(qk::WindowTitle(ws, focus), "Quillock identity");
 }
 
-TEST_F(WindowIdentity, ARealWindowMatchesItsStoredTargetUntilItChanges)
-{
+TEST_F(WindowIdentity, ARealWindowMatchesItsStoredTargetUntilItChanges) {
     CChildProcess term(qk::test::XtermCommand("Quillock match", "QkMatchTerm"));
     const Window w = qk::test::WaitForClient(display, "Quillock match");
     ASSERT_NE(w, None);
@@ -120,8 +112,7 @@ TEST_F(WindowIdentity, ARealWindowMatchesItsStoredTargetUntilItChanges)
     EXPECT_EQ(qk::ControlIdText(ws, w).id, -1);
 }
 
-TEST_F(WindowIdentity, ForegroundAndPointFollowTheWindowManager)
-{
+TEST_F(WindowIdentity, ForegroundAndPointFollowTheWindowManager) {
     CChildProcess a(qk::test::XtermCommand("Quillock first", "QkTermA"));
     CChildProcess b(qk::test::XtermCommand("Quillock second", "QkTermB"));
     const Window wa = qk::test::WaitForClient(display, "Quillock first");
@@ -142,8 +133,7 @@ TEST_F(WindowIdentity, ForegroundAndPointFollowTheWindowManager)
     EXPECT_FALSE(ws.SetForegroundWindow(0x7fffffff));
 }
 
-TEST_F(WindowIdentity, ADialogBelongsToItsOwnersTopLevelWindow)
-{
+TEST_F(WindowIdentity, ADialogBelongsToItsOwnersTopLevelWindow) {
     auto makeWindow = [&](const char* title) {
         const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 50, 50, 200, 100, 0, 0, 0);
         XStoreName(display, w, title);
@@ -173,21 +163,20 @@ TEST_F(WindowIdentity, ADialogBelongsToItsOwnersTopLevelWindow)
     XSync(display, False);
 }
 
-TEST_F(WindowIdentity, ADockIsRecognisedAsAPanel)
-{
+TEST_F(WindowIdentity, ADockIsRecognisedAsAPanel) {
     // The session's tray host is a dock window.
     Window dock = None;
-    qk::test::WaitFor([&] {
-        dock = qk::test::FindClientByTitle(display, "panel");
-        return dock != None;
-    }, std::chrono::milliseconds(3000));
-    if (dock == None)
-        GTEST_SKIP() << "no tray host in this session";
+    qk::test::WaitFor(
+        [&] {
+            dock = qk::test::FindClientByTitle(display, "panel");
+            return dock != None;
+        },
+        std::chrono::milliseconds(3000));
+    if (dock == None) GTEST_SKIP() << "no tray host in this session";
     EXPECT_TRUE(ws.IsPanelOrDock(dock));
 }
 
-TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextNeverNull)
-{
+TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextNeverNull) {
     void* lib = ::dlopen((BinDir() + "/libwinexe.so").c_str(), RTLD_NOW);
     ASSERT_NE(lib, nullptr);
     using Fn = char*(uint32_t);
@@ -215,8 +204,7 @@ TEST(WindowPathLibrary, AGoneWindowGivesAnEmptyTextNeverNull)
 namespace {
 
 // A window of this test process that claims to belong to `claimedPid`.
-Window WindowClaiming(Display* d, long claimedPid)
-{
+Window WindowClaiming(Display* d, long claimedPid) {
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
     XStoreName(d, w, "Quillock claimant");
     if (claimedPid) {
@@ -230,8 +218,7 @@ Window WindowClaiming(Display* d, long claimedPid)
 
 }  // namespace
 
-TEST_F(WindowIdentity, AWindowClaimingAnotherProgramsPidHasNoProgramAndMatchesNothing)
-{
+TEST_F(WindowIdentity, AWindowClaimingAnotherProgramsPidHasNoProgramAndMatchesNothing) {
     CChildProcess term(qk::test::XtermCommand("Quillock real term", "QkRealTerm"));
     const Window real = qk::test::WaitForClient(display, "Quillock real term");
     ASSERT_NE(real, None);
@@ -257,7 +244,6 @@ TEST_F(WindowIdentity, AWindowClaimingAnotherProgramsPidHasNoProgramAndMatchesNo
         EXPECT_FALSE(ws.OwnerContradicted(w));
         EXPECT_TRUE(qk::WindowMatchesTarget(ws, w, qk::kMatchWindowTitle, byTitle, 0));
     }
-    for (Window w : {forged, honest, silent})
-        XDestroyWindow(display, w);
+    for (Window w : {forged, honest, silent}) XDestroyWindow(display, w);
     XSync(display, False);
 }

@@ -35,9 +35,9 @@ private:
 
 // Status codes of IeAutomationError raised by the implementations.
 enum IeStatus : uint32_t {
-    kIeStatusFailed = 0x80004005,      // the call failed (browser gone, protocol error)
-    kIeStatusNoObject = 0x80004003,    // a required object is missing
-    kIeStatusPageChanged = 0x8000000A, // the document was replaced while it was used
+    kIeStatusFailed = 0x80004005,       // the call failed (browser gone, protocol error)
+    kIeStatusNoObject = 0x80004003,     // a required object is missing
+    kIeStatusPageChanged = 0x8000000A,  // the document was replaced while it was used
     kIeStatusTimeout = 0x800705B4,
 };
 

@@ -1,13 +1,11 @@
 #include "iesupport/ElPosInfo.h"
 
-
 #include "supportlog/IeSuppLog.h"
 #include "common/text_compare.h"
 
 using namespace ie;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void CElPosInfo::Init(IHtmlDocument& document) {
     IE_TRACE("CElPosInfo::Init - Doc Dispatch: %08x", IeObjId(&document));

@@ -35,8 +35,8 @@ public:
 private:
     std::unique_ptr<ie::IHtmlFramesCollection> m_frames[kLevels];
     std::unique_ptr<ie::IHtmlFormCollection> m_rootForms;
-    ie::IHtmlDocument* m_rootDoc = nullptr;  // borrowed for the walk
-    std::unique_ptr<ie::IHtmlDocument> m_frameDoc;              // the frame of the current forms
+    ie::IHtmlDocument* m_rootDoc = nullptr;                 // borrowed for the walk
+    std::unique_ptr<ie::IHtmlDocument> m_frameDoc;          // the frame of the current forms
     std::unique_ptr<ie::IHtmlFormCollection> m_frameForms;  // the current forms when they are a frame's
     ie::IHtmlFormCollection* m_curForms = nullptr;
     std::unique_ptr<ie::IHtmlFormElement> m_curForm;

@@ -10,7 +10,6 @@ using namespace ie;
 
 namespace {
 
-
 bool IsButtonType(int type) { return type == kElButton || type == kElSubmit || type == kElReset || type == kElImage; }
 
 // Positional mode: the first stored element of the type after `last`.
@@ -29,8 +28,7 @@ CIeElementDesc* NextOfType(CIePageInfo& page, int type, int& last) {
 bool StoredChecksPass(const CIePageInfo& page, uint32_t options) {
     int n = 0;
     for (const auto& e : page.Elements()) {
-        if ((options & kFillCheckComplete) &&
-            (e->MatchCount() == 0 || (e->MatchCount() > 1 && e->Type() != kElRadio)))
+        if ((options & kFillCheckComplete) && (e->MatchCount() == 0 || (e->MatchCount() > 1 && e->Type() != kElRadio)))
             return false;
         if ((options & kFillCheckOrder) && e->MatchPos() != -1 && e->Type() != kElRadio && e->MatchPos() != ++n)
             return false;
@@ -55,8 +53,7 @@ bool IeSetElementValue(IeFillContext& ctx) {
         CIePageInfo& page = *ctx.page;
         CIeElementDesc* stored = nullptr;
         if (ctx.options & kFillPositional) {
-            if (live->Type() == kElText)
-                stored = NextOfType(page, kElText, ctx.lastTextIndex);
+            if (live->Type() == kElText) stored = NextOfType(page, kElText, ctx.lastTextIndex);
             // A password found by position alone stays out of another site's frame.
             else if (live->Type() == kElPassword && IeSameSite(ctx.topAddress, ctx.liveAddress))
                 stored = NextOfType(page, kElPassword, ctx.lastPasswordIndex);

@@ -11,15 +11,14 @@ using namespace ie;
 
 namespace {
 
-
 // INPUT types and the element type each becomes.
 struct InputKind {
     const char* type;
     int elemType;
 };
 constexpr InputKind kInputKinds[] = {
-    {"TEXT", kElText},   {"PASSWORD", kElPassword}, {"CHECKBOX", kElCheckBox}, {"RADIO", kElRadio},
-    {"SUBMIT", kElSubmit}, {"RESET", kElReset},     {"BUTTON", kElButton},     {"IMAGE", kElImage},
+    {"TEXT", kElText},     {"PASSWORD", kElPassword}, {"CHECKBOX", kElCheckBox}, {"RADIO", kElRadio},
+    {"SUBMIT", kElSubmit}, {"RESET", kElReset},       {"BUTTON", kElButton},     {"IMAGE", kElImage},
 };
 
 }  // namespace

@@ -13,10 +13,18 @@ WebFillPlan IeWebFillPlan(int webMode, uint32_t entryFlags, const CIePageInfo* p
     }
     uint32_t o;
     switch (webMode) {
-    case kWebModeNoOrder: o = kFillCheckTitle | kFillCheckAddress | kFillCheckComplete; break;
-    case kWebModePageOnly: o = kFillCheckTitle | kFillCheckAddress; break;
-    case kWebModePositional: o = kFillPositional; break;
-    default: o = kFillCheckTitle | kFillCheckAddress | kFillCheckComplete | kFillCheckOrder; break;
+    case kWebModeNoOrder:
+        o = kFillCheckTitle | kFillCheckAddress | kFillCheckComplete;
+        break;
+    case kWebModePageOnly:
+        o = kFillCheckTitle | kFillCheckAddress;
+        break;
+    case kWebModePositional:
+        o = kFillPositional;
+        break;
+    default:
+        o = kFillCheckTitle | kFillCheckAddress | kFillCheckComplete | kFillCheckOrder;
+        break;
     }
     if (!(entryFlags & kEntryFlag0002)) o |= kFillPassThrough;
     if (requestFlags & kReqPassThrough) o |= kFillPassThrough;

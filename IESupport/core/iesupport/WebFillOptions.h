@@ -9,8 +9,8 @@ class CIePageInfo;
 namespace ie {
 
 struct WebFillPlan {
-    uint32_t options = 0;         // kNoFillOptions: do not fill
-    bool openNewWindow = false;   // open a browser window on the stored address first
+    uint32_t options = 0;            // kNoFillOptions: do not fill
+    bool openNewWindow = false;      // open a browser window on the stored address first
     bool clearTargetWindow = false;  // the request's target window is to be dropped
 };
 

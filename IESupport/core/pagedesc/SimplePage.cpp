@@ -33,8 +33,7 @@ bool IeIsSimplePage(const CIePageInfo* page, int webMode) {
     return texts <= 1 && passwords <= 1;
 }
 
-bool IeSimplePageValues(const CIePageInfo* page, int webMode, qk::SecureBuffer& userName,
-                        qk::SecureBuffer& password) {
+bool IeSimplePageValues(const CIePageInfo* page, int webMode, qk::SecureBuffer& userName, qk::SecureBuffer& password) {
     if (!page || webMode != kSimplePageWebMode) return false;
     const CIeElementDesc* user = IEGetFirstItemByType(page, kElText);
     const CIeElementDesc* pass = IEGetFirstItemByType(page, kElPassword);

@@ -26,7 +26,6 @@ bool IeIsSimplePage(const CIePageInfo* page, int webMode);
 // In web mode 4 with a page: the first text element's value and the first
 // password element's value (empty when missing), whether or not the page is
 // simple; false (the outputs untouched) otherwise.
-bool IeSimplePageValues(const CIePageInfo* page, int webMode, qk::SecureBuffer& userName,
-                        qk::SecureBuffer& password);
+bool IeSimplePageValues(const CIePageInfo* page, int webMode, qk::SecureBuffer& userName, qk::SecureBuffer& password);
 
 }  // namespace ie

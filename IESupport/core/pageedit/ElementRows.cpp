@@ -88,12 +88,16 @@ std::vector<CElementRow> IeRowsFromPage(const CIePageInfo& page) {
 
 CellEditor IeCellEditor(int type) {
     switch (type) {
-    case kElText: return CellEditor::kText;
-    case kElPassword: return CellEditor::kPassword;
+    case kElText:
+        return CellEditor::kText;
+    case kElPassword:
+        return CellEditor::kPassword;
     case kElCheckBox:
     case kElRadio:
-    case kElSelect: return CellEditor::kChoice;
-    default: return CellEditor::kNone;
+    case kElSelect:
+        return CellEditor::kChoice;
+    default:
+        return CellEditor::kNone;
     }
 }
 
@@ -116,16 +120,24 @@ std::vector<std::string> IeCellChoices(const CIeElementDesc& element) {
 
 uint32_t IeTypeTextId(int type) {
     switch (type) {
-    case kElText: return 3412;
-    case kElPassword: return 3413;
-    case kElCheckBox: return 3414;
-    case kElRadio: return 3415;
+    case kElText:
+        return 3412;
+    case kElPassword:
+        return 3413;
+    case kElCheckBox:
+        return 3414;
+    case kElRadio:
+        return 3415;
     case kElButton:
     case kElSubmit:
-    case kElReset: return 3416;
-    case kElSelect: return 3417;
-    case kElImage: return 3418;
-    default: return 0;
+    case kElReset:
+        return 3416;
+    case kElSelect:
+        return 3417;
+    case kElImage:
+        return 3418;
+    default:
+        return 0;
     }
 }
 

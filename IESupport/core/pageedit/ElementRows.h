@@ -19,7 +19,7 @@ enum class CellEditor { kNone, kText, kPassword, kChoice };
 struct CElementRow {
     bool used = true;
     std::shared_ptr<const CIeElementDesc> element;  // the element the row stands for
-    qk::SecureBuffer value;                          // the value cell's text
+    qk::SecureBuffer value;                         // the value cell's text
 };
 
 // One row per element of types 1 to 4 and 6 to 10, ticked unless unmatched.

@@ -82,7 +82,8 @@ std::string IeLogAddress(const std::string& address) {
         const size_t hostStart = scheme + 3;
         const size_t hostEnd = masked.find_first_of("/?#", hostStart);
         const size_t at = masked.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd - 1);
-        if (at != std::string::npos && at >= hostStart) masked = masked.substr(0, hostStart) + "***" + masked.substr(at);
+        if (at != std::string::npos && at >= hostStart)
+            masked = masked.substr(0, hostStart) + "***" + masked.substr(at);
     }
     // Tokens and one-time codes travel in the query and in the fragment's
     // parameters: their names stay, their values do not.

@@ -25,8 +25,7 @@ std::string IeSuppLogPath();
 // Appends one line "<time> File:\<source>\tLn:<line>\t<message>\n" when the
 // switch is on. `source` is the writer's source path (__FILE__); only its file
 // name is written.
-void IeSuppLogWrite(const char* source, int line, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void IeSuppLogWrite(const char* source, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // A page address as it may be traced: a user name and password written into
 // the address ("scheme://user:pass@host/...") are replaced by "***", and so
@@ -35,11 +34,9 @@ void IeSuppLogWrite(const char* source, int line, const char* format, ...)
 std::string IeLogAddress(const std::string& address);
 
 // Object numbers in the trace texts are printed with %08x.
-inline unsigned IeLogPtr(const void* p) {
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p));
-}
+inline unsigned IeLogPtr(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
-#define IE_TRACE(...)                                                    \
-    do {                                                                 \
+#define IE_TRACE(...)                                                       \
+    do {                                                                    \
         if (IeSuppLogOn()) IeSuppLogWrite(__FILE__, __LINE__, __VA_ARGS__); \
     } while (0)

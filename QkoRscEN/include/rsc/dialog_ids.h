@@ -7,15 +7,15 @@
 namespace qk::dlg {
 
 // --- Application shell -------------------------------------------------------
-constexpr uint32_t kAbout = 100;                     // also the splash screen
+constexpr uint32_t kAbout = 100;  // also the splash screen
 constexpr uint32_t kAboutMaker = 217;
 constexpr uint32_t kPasswordToClipboard = 269;
-constexpr uint32_t kSearchBar = 268;                 // dialog bar at the top
-constexpr uint32_t kKindBarApp = 260;                // dialog bars per entry kind
+constexpr uint32_t kSearchBar = 268;   // dialog bar at the top
+constexpr uint32_t kKindBarApp = 260;  // dialog bars per entry kind
 constexpr uint32_t kKindBarWeb = 146;
 constexpr uint32_t kKindBarNote = 263;
 constexpr uint32_t kKindBarOther = 261;
-constexpr uint32_t kLoginTree = 171;                 // login tree (frame and sender)
+constexpr uint32_t kLoginTree = 171;  // login tree (frame and sender)
 
 // --- Database files ----------------------------------------------------------
 constexpr uint32_t kPasswordPrompt = 168;
@@ -66,11 +66,11 @@ constexpr uint32_t kLoginList = 267;
 
 namespace qk::ctl {
 
-constexpr uint32_t kSidePicture = 1002;              // wizard pages' side picture
+constexpr uint32_t kSidePicture = 1002;  // wizard pages' side picture
 constexpr uint32_t kUserName = 1003;
 constexpr uint32_t kName = 1004;
-constexpr uint32_t kOpenByDefault = 1007;            // check box added to the open dialog
-constexpr uint32_t kKeepCurrentPassword = 1007;      // check box of dialog 169
+constexpr uint32_t kOpenByDefault = 1007;        // check box added to the open dialog
+constexpr uint32_t kKeepCurrentPassword = 1007;  // check box of dialog 169
 constexpr uint32_t kListPlaceholder = 1008;
 constexpr uint32_t kNewPasswordEdit = 1062;
 constexpr uint32_t kConfirmPasswordEdit = 1063;
@@ -78,7 +78,7 @@ constexpr uint32_t kOpenAddressButton = 1113;
 constexpr uint32_t kSourceRadio = 1112;
 constexpr uint32_t kPageTitle = 1115;
 constexpr uint32_t kPageAddress = 1116;
-constexpr uint32_t kShowValues = 1117;               // show values / show password
+constexpr uint32_t kShowValues = 1117;  // show values / show password
 constexpr uint32_t kPickButton = 1118;
 constexpr uint32_t kComment = 1119;
 constexpr uint32_t kSecondOption = 1120;
@@ -91,7 +91,7 @@ constexpr uint32_t kGenerateSimple = 1136;
 constexpr uint32_t kRefreshButton = 1141;
 constexpr uint32_t kSearchBox = 1146;
 constexpr uint32_t kGenerateButton = 1148;
-constexpr uint32_t kFillVariant1Box = 1151;          // dialog bar check box
+constexpr uint32_t kFillVariant1Box = 1151;  // dialog bar check box
 constexpr uint32_t kElementList = 4097;
 
 }  // namespace qk::ctl

@@ -12,9 +12,9 @@
 namespace qk::ids {
 
 // --- No template -------------------------------------------------------------
-constexpr uint32_t kOpenDialogOpenByDefault = 40000;   // check box 1007 of the open dialog
-constexpr uint32_t kDragImageRowCount = 40001;         // %u dragged rows
-constexpr uint32_t kWizardBack = 40002;                // the wizard sheet's buttons
+constexpr uint32_t kOpenDialogOpenByDefault = 40000;  // check box 1007 of the open dialog
+constexpr uint32_t kDragImageRowCount = 40001;        // %u dragged rows
+constexpr uint32_t kWizardBack = 40002;               // the wizard sheet's buttons
 constexpr uint32_t kWizardNext = 40003;
 constexpr uint32_t kWizardFinish = 40004;
 constexpr uint32_t kWizardCancel = 40005;
@@ -33,7 +33,7 @@ constexpr uint32_t kWebEntrySubmit = 50209;
 constexpr uint32_t kWebEntryWebMode = 50210;
 constexpr uint32_t kWebEntryAutoFill = 50211;
 constexpr uint32_t kWebEntryAskLogin = 50212;
-constexpr uint32_t kWebEntryColumns = 50213;        // one line per column
+constexpr uint32_t kWebEntryColumns = 50213;  // one line per column
 
 // --- 170 pick window (floating while a window is picked) -------------------
 constexpr uint32_t kPickFloatingHelp = 57000;
@@ -60,30 +60,30 @@ constexpr uint32_t kExpSimplePassword = 65802;
 constexpr uint32_t kExpSimpleShow = 65803;
 
 // --- 148..155 record wizard pages ------------------------------------------
-constexpr uint32_t kRecNameHelpGenerated = 54800;    // 148
-constexpr uint32_t kRecUserHelp = 54900;              // 149
+constexpr uint32_t kRecNameHelpGenerated = 54800;  // 148
+constexpr uint32_t kRecUserHelp = 54900;           // 149
 constexpr uint32_t kRecUseUserName = 54901;
 constexpr uint32_t kRecNoUserName = 54902;
 constexpr uint32_t kRecUserName = 54903;
 constexpr uint32_t kRecTabAfterUser = 54904;
-constexpr uint32_t kRecOptionsHelp = 55000;           // 150
+constexpr uint32_t kRecOptionsHelp = 55000;  // 150
 constexpr uint32_t kRecTabAfterPassword = 55001;
 constexpr uint32_t kRecEnterAtEnd = 55002;
 constexpr uint32_t kRecGenerate = 55003;
 constexpr uint32_t kRecTypePassword = 55004;
-constexpr uint32_t kRecGeneratorHelp = 55100;         // 151
-constexpr uint32_t kRecTargetHelp = 55200;            // 152
+constexpr uint32_t kRecGeneratorHelp = 55100;  // 151
+constexpr uint32_t kRecTargetHelp = 55200;     // 152
 constexpr uint32_t kRecTargetNow = 55201;
 constexpr uint32_t kRecTargetLater = 55202;
-constexpr uint32_t kRecIdentHelp = 55300;             // 153
+constexpr uint32_t kRecIdentHelp = 55300;  // 153
 constexpr uint32_t kRecIdentProgram = 55301;
 constexpr uint32_t kRecIdentTitle = 55302;
 constexpr uint32_t kRecIdentInput = 55303;
 constexpr uint32_t kRecIdentAutoLogin = 55304;
 constexpr uint32_t kRecIdentConfirm = 55305;
-constexpr uint32_t kRecPickHelp = 55400;              // 154
+constexpr uint32_t kRecPickHelp = 55400;  // 154
 constexpr uint32_t kRecPickButton = 55401;
-constexpr uint32_t kRecNameHelpTyped = 55500;         // 155 (and 148's fields)
+constexpr uint32_t kRecNameHelpTyped = 55500;  // 155 (and 148's fields)
 constexpr uint32_t kRecEntryName = 55501;
 constexpr uint32_t kRecPassword = 55502;
 constexpr uint32_t kRecShowPassword = 55503;
@@ -141,7 +141,7 @@ constexpr uint32_t kKeyItemCtrl = 56020;
 constexpr uint32_t kKeyItemAlt = 56021;
 constexpr uint32_t kKeyItemShift = 56022;
 constexpr uint32_t kKeyItemForceKey = 56023;
-constexpr uint32_t kKeyItemForceKeyMark = 56024;       // before a forced key in the item list
+constexpr uint32_t kKeyItemForceKeyMark = 56024;  // before a forced key in the item list
 constexpr uint32_t kKeyItemCaption = 56025;
 constexpr uint32_t kKeyItemKeyName = 56026;
 constexpr uint32_t kTextItemCaption = 56030;
@@ -168,11 +168,11 @@ constexpr uint32_t kGenUpperCase = 57404;
 constexpr uint32_t kGenLowerCase = 57405;
 constexpr uint32_t kGenBothCases = 57406;
 constexpr uint32_t kGenSymbols = 57407;
-constexpr uint32_t kGenSymbolText = 57408;             // accessible name of the symbol field
+constexpr uint32_t kGenSymbolText = 57408;  // accessible name of the symbol field
 constexpr uint32_t kGenLength = 57409;
 constexpr uint32_t kGenMethod = 57410;
 constexpr uint32_t kGenStrengthLabel = 57411;
-constexpr uint32_t kGenStrengthBits = 57412;           // %s whole bits
+constexpr uint32_t kGenStrengthBits = 57412;  // %s whole bits
 constexpr uint32_t kGenProgressCaption = 57500;
 
 // --- 211 destroy confirmation ------------------------------------------------
@@ -182,7 +182,7 @@ constexpr uint32_t kDestroyQuestion = 61100;
 constexpr uint32_t kSetKeyTab = 64200;
 constexpr uint32_t kSetKeyListGroup = 64201;
 constexpr uint32_t kSetKeyListKey = 64202;
-constexpr uint32_t kSetKeyNone = 64203;                // first item of the key and key-set lists
+constexpr uint32_t kSetKeyNone = 64203;  // first item of the key and key-set lists
 constexpr uint32_t kSetKeyCapture = 64204;
 constexpr uint32_t kSetKeySlotsGroup = 64205;
 constexpr uint32_t kSetKeySlotKeys = 64206;
@@ -190,8 +190,8 @@ constexpr uint32_t kSetKeyTypingGroup = 64207;
 constexpr uint32_t kSetKeySpeed = 64208;
 constexpr uint32_t kSetKeySlow = 64209;
 constexpr uint32_t kSetKeyFast = 64210;
-constexpr uint32_t kSetKeyCheckField = 64211;          // SendAlwChkPwdField 1
-constexpr uint32_t kSetKeyNoCheck = 64212;             // SendAlwChkPwdField 0
+constexpr uint32_t kSetKeyCheckField = 64211;  // SendAlwChkPwdField 1
+constexpr uint32_t kSetKeyNoCheck = 64212;     // SendAlwChkPwdField 0
 
 // --- 243 settings: general page ----------------------------------------------
 constexpr uint32_t kSetGenTab = 64300;
@@ -207,18 +207,18 @@ constexpr uint32_t kSetGenClipboard = 64309;
 constexpr uint32_t kSetGenFilesGroup = 64310;
 constexpr uint32_t kSetGenDefaultDatabase = 64311;
 constexpr uint32_t kSetGenBrowse = 64312;
-constexpr uint32_t kSetGenBrowseDatabase = 64313;      // accessible name of the browse button
+constexpr uint32_t kSetGenBrowseDatabase = 64313;  // accessible name of the browse button
 constexpr uint32_t kSetGenDevice = 64314;
 constexpr uint32_t kSetGenDeviceFile = 64315;
 constexpr uint32_t kSetGenDeviceCard = 64316;
 constexpr uint32_t kSetGenDeviceNote = 64317;
 constexpr uint32_t kSetGenWebGroup = 64318;
 constexpr uint32_t kSetGenBrowser = 64319;
-constexpr uint32_t kSetGenBrowseBrowser = 64320;       // accessible name of the choose button
+constexpr uint32_t kSetGenBrowseBrowser = 64320;  // accessible name of the choose button
 constexpr uint32_t kSetGenChooseBrowserTitle = 64321;
 constexpr uint32_t kSetGenWebTimeout = 64322;
 constexpr uint32_t kSetGenSupportLog = 64323;
-constexpr uint32_t kSetGenSaveFormat = 64324;         // the format new databases are saved in
+constexpr uint32_t kSetGenSaveFormat = 64324;  // the format new databases are saved in
 constexpr uint32_t kSetGenFormatHardened = 64325;
 constexpr uint32_t kSetGenFormatClassic = 64326;
 

@@ -45,15 +45,13 @@ public:
     // `run` and `state` may take the command number or nothing; `run` may
     // return void (done) or bool.
     template <class Run, class State = std::nullptr_t>
-    CCommandTable& On(uint32_t id, Run&& run, State&& state = nullptr, std::string shortcut = {})
-    {
+    CCommandTable& On(uint32_t id, Run&& run, State&& state = nullptr, std::string shortcut = {}) {
         return OnRange(id, id, std::forward<Run>(run), std::forward<State>(state), std::move(shortcut));
     }
 
     template <class Run, class State = std::nullptr_t>
     CCommandTable& OnRange(uint32_t first, uint32_t last, Run&& run, State&& state = nullptr,
-                           std::string shortcut = {})
-    {
+                           std::string shortcut = {}) {
         m_commands.push_back(Command{first, last, MakeHandler(std::forward<Run>(run)),
                                      MakeRule(std::forward<State>(state)), std::move(shortcut)});
         return *this;
@@ -70,23 +68,27 @@ public:
 
 private:
     template <class F>
-    static Handler MakeHandler(F&& f)
-    {
+    static Handler MakeHandler(F&& f) {
         if constexpr (std::is_invocable_v<F, uint32_t>) {
             if constexpr (std::is_same_v<std::invoke_result_t<F, uint32_t>, bool>)
                 return Handler(std::forward<F>(f));
             else
-                return [f = std::forward<F>(f)](uint32_t id) { f(id); return true; };
+                return [f = std::forward<F>(f)](uint32_t id) {
+                    f(id);
+                    return true;
+                };
         } else if constexpr (std::is_same_v<std::invoke_result_t<F>, bool>) {
             return [f = std::forward<F>(f)](uint32_t) { return f(); };
         } else {
-            return [f = std::forward<F>(f)](uint32_t) { f(); return true; };
+            return [f = std::forward<F>(f)](uint32_t) {
+                f();
+                return true;
+            };
         }
     }
 
     template <class F>
-    static Rule MakeRule(F&& f)
-    {
+    static Rule MakeRule(F&& f) {
         if constexpr (std::is_null_pointer_v<std::decay_t<F>>)
             return {};
         else if constexpr (std::is_invocable_v<F, uint32_t>)

@@ -10,8 +10,7 @@ constexpr std::string_view kConversions = "diuxXsc";
 
 }  // namespace
 
-std::string FillArguments(std::string_view text, std::initializer_list<std::string_view> arguments)
-{
+std::string FillArguments(std::string_view text, std::initializer_list<std::string_view> arguments) {
     std::string out;
     out.reserve(text.size());
     auto next = arguments.begin();
@@ -26,10 +25,8 @@ std::string FillArguments(std::string_view text, std::initializer_list<std::stri
             continue;
         }
         size_t end = i + 1;
-        while (end < text.size() && kFlagsAndWidth.find(text[end]) != std::string_view::npos)
-            ++end;
-        while (end < text.size() && kLengths.find(text[end]) != std::string_view::npos)
-            ++end;
+        while (end < text.size() && kFlagsAndWidth.find(text[end]) != std::string_view::npos) ++end;
+        while (end < text.size() && kLengths.find(text[end]) != std::string_view::npos) ++end;
         if (end < text.size() && kConversions.find(text[end]) != std::string_view::npos && next != arguments.end()) {
             out += *next++;
             i = end;

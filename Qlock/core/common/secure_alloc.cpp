@@ -20,10 +20,10 @@
 namespace qk {
 namespace {
 
-constexpr size_t kMinClass = 16;        // smallest slot
-constexpr size_t kMaxClass = 8192;      // larger blocks get their own mapping
+constexpr size_t kMinClass = 16;    // smallest slot
+constexpr size_t kMaxClass = 8192;  // larger blocks get their own mapping
 constexpr size_t kArenaBytes = 64 * 1024;
-constexpr size_t kClassCount = 10;      // 16, 32, …, 8192
+constexpr size_t kClassCount = 10;  // 16, 32, …, 8192
 
 size_t ClassIndex(size_t size) {
     size_t index = 0;

@@ -10,8 +10,7 @@ namespace qk {
 // Installs the locale that LC_ALL / LC_COLLATE / LANG name as the global one;
 // a name the system does not know leaves the program on the classic locale
 // instead of ending it.
-inline void UseUserLocale()
-{
+inline void UseUserLocale() {
     try {
         std::locale::global(std::locale(""));
     } catch (const std::runtime_error&) {

@@ -50,10 +50,9 @@ bool Argon2(Argon2Type type, const Argon2Input& input, const Argon2Cost& cost, s
     EnsureGcrypt();
     const unsigned long params[4] = {tagLength, cost.passes, cost.memoryKiB, cost.lanes};
     CKdfHandle kdf;
-    if (gcry_kdf_open(kdf.out(), GCRY_KDF_ARGON2,
-                      type == Argon2Type::kArgon2d ? GCRY_KDF_ARGON2D : GCRY_KDF_ARGON2ID, params, 4, input.password,
-                      input.passwordLength, input.salt, input.saltLength, input.secret, input.secretLength,
-                      input.associated, input.associatedLength) != 0)
+    if (gcry_kdf_open(kdf.out(), GCRY_KDF_ARGON2, type == Argon2Type::kArgon2d ? GCRY_KDF_ARGON2D : GCRY_KDF_ARGON2ID,
+                      params, 4, input.password, input.passwordLength, input.salt, input.saltLength, input.secret,
+                      input.secretLength, input.associated, input.associatedLength) != 0)
         return false;
     CJobThreads jobs;
     const gcry_kdf_thread_ops_t ops{&jobs, &CJobThreads::Dispatch, &CJobThreads::WaitAll};

@@ -36,13 +36,13 @@ int64_t RunCbc(int algorithm, CipherDirection direction, std::string_view keyTex
 
 }  // namespace
 
-int64_t AesCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText,
-               const uint8_t* in, size_t length, uint8_t* out) {
+int64_t AesCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText, const uint8_t* in,
+               size_t length, uint8_t* out) {
     return RunCbc(GCRY_CIPHER_AES128, direction, keyText, ivText, in, length, out);
 }
 
-int64_t TwofishCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText,
-                   const uint8_t* in, size_t length, uint8_t* out) {
+int64_t TwofishCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText, const uint8_t* in,
+                   size_t length, uint8_t* out) {
     if (length % kCipherBlockSize != 0) return kCipherBadInputLength;
     return RunCbc(GCRY_CIPHER_TWOFISH128, direction, keyText, ivText, in, length, out);
 }

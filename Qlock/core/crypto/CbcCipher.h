@@ -29,12 +29,12 @@ enum CipherError : int64_t {
 // be the same buffer). A trailing part shorter than a block is neither read
 // nor written. Returns the number of bits processed (0 when length < 16), or
 // a CipherError.
-int64_t AesCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText,
-               const uint8_t* in, size_t length, uint8_t* out);
+int64_t AesCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText, const uint8_t* in,
+               size_t length, uint8_t* out);
 
 // Twofish-128-CBC; a length that is not a multiple of 16 is refused with
 // kCipherBadInputLength. Otherwise as AesCbc.
-int64_t TwofishCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText,
-                   const uint8_t* in, size_t length, uint8_t* out);
+int64_t TwofishCbc(CipherDirection direction, std::string_view keyText, std::string_view ivText, const uint8_t* in,
+                   size_t length, uint8_t* out);
 
 }  // namespace qk::crypto

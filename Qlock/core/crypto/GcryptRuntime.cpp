@@ -16,8 +16,7 @@ constexpr size_t kSecureMemoryBytes = 64 * 1024;
 void EnsureGcrypt() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!gcry_check_version(GCRYPT_VERSION))
-            throw std::runtime_error("libgcrypt is older than " GCRYPT_VERSION);
+        if (!gcry_check_version(GCRYPT_VERSION)) throw std::runtime_error("libgcrypt is older than " GCRYPT_VERSION);
         gcry_control(GCRYCTL_SUSPEND_SECMEM_WARN);
         const bool locked = gcry_control(GCRYCTL_INIT_SECMEM, kSecureMemoryBytes, 0) == 0;
         gcry_control(GCRYCTL_AUTO_EXPAND_SECMEM, kSecureMemoryBytes, 0);

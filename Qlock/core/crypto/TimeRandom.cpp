@@ -45,8 +45,7 @@ struct ProcessGenerator {
 
 private:
     // The seed is wiped when this constructor returns; K lives on only in the ciphers.
-    explicit ProcessGenerator(const SecureBuffer& seed)
-        : generator(seed.data(), seed.data() + CTimeRandom::kKeySize) {}
+    explicit ProcessGenerator(const SecureBuffer& seed) : generator(seed.data(), seed.data() + CTimeRandom::kKeySize) {}
 };
 
 ProcessGenerator& Process() {

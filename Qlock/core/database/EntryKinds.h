@@ -28,11 +28,11 @@ constexpr bool IsStoredKind(uint32_t kind) { return kind == kKindApp || kind == 
 
 // Entry flag bits (u16).
 inline constexpr uint16_t kEntryAutoLogin = 0x0001;
-inline constexpr uint16_t kEntryUserOption = 0x0002;      // app: confirm before typing; web: fill actions
+inline constexpr uint16_t kEntryUserOption = 0x0002;       // app: confirm before typing; web: fill actions
 inline constexpr uint16_t kEntryNoPwdFieldCheck = 0x0004;  // app: never check for a password field
 inline constexpr uint16_t kEntryPwdProtected = 0x0008;     // unforced password sets refused, never searched
 inline constexpr uint16_t kEntryMarked = 0x0010;
-inline constexpr uint16_t kEntryImported = 0x0020;         // converted from the old file format
+inline constexpr uint16_t kEntryImported = 0x0020;  // converted from the old file format
 
 // Folder flag bits (u16).
 inline constexpr uint16_t kFolderExpanded = 0x0001;

@@ -71,11 +71,20 @@ std::unique_ptr<CPwdItem> Create(const std::shared_ptr<qk::EntryArena>& arena) {
 std::unique_ptr<CPwdItem> CreatePwdEntry(uint32_t kind, const std::shared_ptr<qk::EntryArena>& arena) {
     std::unique_ptr<CPwdItem> entry;
     switch (kind) {
-        case qk::kKindApp: entry = Create<CPwdAppItem>(arena); break;
-        case qk::kKindWeb: entry = Create<CPwdWebItem>(arena); break;
-        case qk::kKindNote: entry = Create<CPwdNoteItem>(arena); break;
-        case qk::kKindRecent: entry = Create<CPwdRecentItem>(arena); break;
-        default: return nullptr;
+    case qk::kKindApp:
+        entry = Create<CPwdAppItem>(arena);
+        break;
+    case qk::kKindWeb:
+        entry = Create<CPwdWebItem>(arena);
+        break;
+    case qk::kKindNote:
+        entry = Create<CPwdNoteItem>(arena);
+        break;
+    case qk::kKindRecent:
+        entry = Create<CPwdRecentItem>(arena);
+        break;
+    default:
+        return nullptr;
     }
     entry->SetId(qk::NewObjectId());
     return entry;

@@ -21,8 +21,7 @@ void CNewPasswordDialog::SetKeepCurrent(bool on) {
     if (on) m_newPassword.clear();
 }
 
-uint32_t CNewPasswordDialog::CheckPassword(const qk::SecureBuffer& newPassword,
-                                           const qk::SecureBuffer& confirmation) {
+uint32_t CNewPasswordDialog::CheckPassword(const qk::SecureBuffer& newPassword, const qk::SecureBuffer& confirmation) {
     const size_t length = CharacterCount(newPassword);
     if (length > 0 && length < kMinLength) return qk::ids::kMsgPasswordTooShort;
     if (length > kMaxLength) return qk::ids::kMsgPasswordTooLong;

@@ -39,9 +39,7 @@ void CQlkDoc::AddObserver(IDocumentObserver* observer) {
         m_observers.push_back(observer);
 }
 
-void CQlkDoc::RemoveObserver(IDocumentObserver* observer) {
-    std::erase(m_observers, observer);
-}
+void CQlkDoc::RemoveObserver(IDocumentObserver* observer) { std::erase(m_observers, observer); }
 
 void CQlkDoc::NotifyViews() {
     for (IDocumentObserver* observer : m_observers) observer->OnUpdateAllViews();
@@ -51,9 +49,7 @@ void CQlkDoc::NotifyToolBar() {
     for (IDocumentObserver* observer : m_observers) observer->OnUpdateToolBar();
 }
 
-bool CQlkDoc::IsCardStorage() const {
-    return m_options.CurrentStorageDev == qk::kStorageSmartCard;
-}
+bool CQlkDoc::IsCardStorage() const { return m_options.CurrentStorageDev == qk::kStorageSmartCard; }
 
 bool CQlkDoc::IsModified() const {
     CDbAccess access(m_lock);

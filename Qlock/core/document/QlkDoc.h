@@ -24,9 +24,9 @@
 
 // SaveModifiedPrompt flags.
 namespace qk::doc {
-inline constexpr uint32_t kPromptAlways = 0x1;       // ask even when "AutoSave" is on
-inline constexpr uint32_t kPromptClearOnNo = 0x2;   // on No, clear the modified flag
-inline constexpr uint32_t kPromptThenNew = 0x4;      // start a new document afterwards
+inline constexpr uint32_t kPromptAlways = 0x1;     // ask even when "AutoSave" is on
+inline constexpr uint32_t kPromptClearOnNo = 0x2;  // on No, clear the modified flag
+inline constexpr uint32_t kPromptThenNew = 0x4;    // start a new document afterwards
 
 // The path the document uses while the smart card is the storage device:
 // opening and saving it succeed without reading or writing anything.

@@ -53,9 +53,12 @@ void CQlkDoc::BuildCommands() {
         .On(kCloseDatabase, close, fileOpen)
         .On(kCloseDatabaseAlways, close)
         .On(kCloseDatabaseAlways2, close)
-        .On(kChangeMasterPassword, [this] { return OnChangeMasterPassword(); }, fileWithPath)
-        .On(kDestroyDatabaseFile, [this] { return OnDestroyDatabaseFile(); }, fileWithPath)
-        .On(kPauseAutoLogin, [this] { OnToggleAutoLoginPaused(); }, [this] { return qk::CheckedIf(AutoLoginPaused()); })
+        .On(
+            kChangeMasterPassword, [this] { return OnChangeMasterPassword(); }, fileWithPath)
+        .On(
+            kDestroyDatabaseFile, [this] { return OnDestroyDatabaseFile(); }, fileWithPath)
+        .On(
+            kPauseAutoLogin, [this] { OnToggleAutoLoginPaused(); }, [this] { return qk::CheckedIf(AutoLoginPaused()); })
         .On(kImportOldFormat, [this] { return OnImportOldFile(); })
         .On(kDebugWriteTestStorage, [this] { return OnDebugWriteTestStorage(); })
         .On(kDebugReadTestStorage, [this] { return OnDebugReadTestStorage(); });
@@ -115,9 +118,7 @@ bool CQlkDoc::OnFileSaveAs() {
     return SaveDocument(answer.path);
 }
 
-bool CQlkDoc::OnCloseDatabase() {
-    return SaveModifiedPrompt(qk::doc::kPromptThenNew) != 0;
-}
+bool CQlkDoc::OnCloseDatabase() { return SaveModifiedPrompt(qk::doc::kPromptThenNew) != 0; }
 
 bool CQlkDoc::OnChangeMasterPassword() {
     if (IsCardStorage() || m_currentPath.empty()) return false;
@@ -166,9 +167,7 @@ bool CQlkDoc::OnImportOldFile() {
     return m_lastResult == qk::kOk;
 }
 
-std::string CQlkDoc::TestStoragePath(const char* name) const {
-    return m_programFolder + "/" + name;
-}
+std::string CQlkDoc::TestStoragePath(const char* name) const { return m_programFolder + "/" + name; }
 
 bool CQlkDoc::OnDebugWriteTestStorage() {
     CDbAccess access(m_lock);
@@ -193,8 +192,7 @@ bool CQlkDoc::OnDebugReadTestStorage() {
             access->SetModified(0, true);
         }
     }
-    if (!loaded)
-        m_ui.ShowMessage(qk::ids::kMsgLoadFailed, MessageIcon::kStop, qk::LoadString(qk::ids::kMsgLoadFailed));
+    if (!loaded) m_ui.ShowMessage(qk::ids::kMsgLoadFailed, MessageIcon::kStop, qk::LoadString(qk::ids::kMsgLoadFailed));
     NotifyViews();
     return loaded;
 }

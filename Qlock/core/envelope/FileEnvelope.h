@@ -31,7 +31,6 @@ int32_t LoadFile(CStorageContext& context, const std::string& path);
 //
 // In size-only mode nothing is written: *sizeOut gets the size the file
 // would have (16 + H + P), and the database path and state stay as they are.
-int32_t SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly = false,
-                 uint32_t* sizeOut = nullptr);
+int32_t SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly = false, uint32_t* sizeOut = nullptr);
 
 }  // namespace qk::storage

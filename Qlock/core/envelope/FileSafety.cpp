@@ -34,8 +34,7 @@ std::string NameOf(const std::string& path) {
 // holds its lock.
 void RemoveIfStale(int dirFd, const char* name) {
     struct stat seen;
-    if (::fstatat(dirFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
-        seen.st_uid != ::geteuid())
+    if (::fstatat(dirFd, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid())
         return;
     const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
@@ -72,9 +71,7 @@ void RemoveStaleSaveCopies(const std::string& target) {
     ::close(dirFd);
 }
 
-mode_t SavedFileMode(mode_t oldMode) {
-    return oldMode & 07777 & ~mode_t(S_IWGRP | S_IWOTH | S_ISUID | S_ISGID);
-}
+mode_t SavedFileMode(mode_t oldMode) { return oldMode & 07777 & ~mode_t(S_IWGRP | S_IWOTH | S_ISUID | S_ISGID); }
 
 bool OthersCanChange(int fd) {
     struct stat st;

@@ -23,8 +23,8 @@ constexpr uint8_t kKdfArgon2id = 1;
 // The file was saved without a master password: the default passphrase protects it.
 constexpr uint8_t kFlagDefaultPassphrase = 0x01;
 
-constexpr size_t kSaltSize = 32;       // written
-constexpr size_t kMinSaltSize = 16;    // accepted when read
+constexpr size_t kSaltSize = 32;     // written
+constexpr size_t kMinSaltSize = 16;  // accepted when read
 constexpr size_t kMaxSaltSize = 64;
 constexpr size_t kKeyCheckSize = 32;
 constexpr size_t kHeaderDigestSize = 32;
@@ -53,9 +53,7 @@ std::vector<uint8_t> WriteHardenedHeader(const CHardenedHeader& header);
 
 // Sizes of the two field groups after the header text, read one after the other.
 constexpr size_t kCostFieldsSize = 16;  // kdf, flags, salt length, memory, passes, lanes
-constexpr size_t TailFieldsSize(size_t saltLength) {
-    return saltLength + 12 + kKeyCheckSize + 8 + kHeaderDigestSize;
-}
+constexpr size_t TailFieldsSize(size_t saltLength) { return saltLength + 12 + kKeyCheckSize + 8 + kHeaderDigestSize; }
 
 // Each false: not a database file we can read (unknown derivation, a salt
 // length, cost or length outside the limits).

@@ -63,4 +63,3 @@ int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm)
     if (bits < 0) return kSetupFailed;
     return kDone;
 }
-

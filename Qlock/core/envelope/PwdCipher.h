@@ -20,9 +20,9 @@ public:
     enum Algorithm : int { kTwofish = 1, kAes = 2 };
     enum Result : int {
         kDone = 0,
-        kNoKey = 1,         // no key in force
-        kSetupFailed = 2,   // the cipher could not be set up
-        kRefused = 100,     // bad algorithm number, or the cipher refused the length
+        kNoKey = 1,        // no key in force
+        kSetupFailed = 2,  // the cipher could not be set up
+        kRefused = 100,    // bad algorithm number, or the cipher refused the length
     };
     // Default of the setting "DefaultPassphrase": files saved without a master
     // password are encrypted under it, so every installation that keeps this
@@ -73,4 +73,3 @@ private:
     bool m_usesDefault = false;
     std::optional<qk::storage::CHardenedKey> m_hardened;
 };
-

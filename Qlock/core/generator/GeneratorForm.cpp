@@ -16,26 +16,25 @@ constexpr int kLetterCount = 26;
 constexpr int kTablePunctuationCount = 32;
 }  // namespace
 
-int32_t MethodOfRow(int row)
-{
+int32_t MethodOfRow(int row) {
     return row >= 0 && row < static_cast<int>(kGeneratorMethodRows.size()) ? kGeneratorMethodRows[row] : 0;
 }
 
-int RowOfMethod(int32_t method)
-{
+int RowOfMethod(int32_t method) {
     for (size_t i = 0; i < kGeneratorMethodRows.size(); ++i)
-        if (kGeneratorMethodRows[i] == method)
-            return static_cast<int>(i);
+        if (kGeneratorMethodRows[i] == method) return static_cast<int>(i);
     return -1;
 }
 
 CGeneratorForm::CGeneratorForm(const PwgPars& stored)
-    : digits(stored.useDigits != 0), symbols(stored.useSymbols != 0), letters(stored.useLetters != 0),
-      letterCase(stored.letterCase), symbolText(stored.SymbolText()), lengthText(std::to_string(stored.pwLength)),
-      methodRow(RowOfMethod(kMethodSimple))
-{
-    if (letterCase < PwgPars::kUpperOnly || letterCase > PwgPars::kBothCases)
-        letterCase = kNoCase;
+    : digits(stored.useDigits != 0),
+      symbols(stored.useSymbols != 0),
+      letters(stored.useLetters != 0),
+      letterCase(stored.letterCase),
+      symbolText(stored.SymbolText()),
+      lengthText(std::to_string(stored.pwLength)),
+      methodRow(RowOfMethod(kMethodSimple)) {
+    if (letterCase < PwgPars::kUpperOnly || letterCase > PwgPars::kBothCases) letterCase = kNoCase;
     m_rememberedCase = letterCase == kNoCase ? PwgPars::kBothCases : letterCase;
     m_rememberedSymbols = symbolText;
     // The first run of the rules sees every box as freshly set, so a box that
@@ -45,19 +44,14 @@ CGeneratorForm::CGeneratorForm(const PwgPars& stored)
     ApplyRules();
 }
 
-void CGeneratorForm::ApplyRules()
-{
-    if (!letters && !digits && !symbols)
-        digits = true;
+void CGeneratorForm::ApplyRules() {
+    if (!letters && !digits && !symbols) digits = true;
 
     if (letters) {
-        if (!m_lettersBefore)
-            letterCase = m_rememberedCase;
-        if (letterCase == kNoCase)
-            letterCase = PwgPars::kBothCases;
+        if (!m_lettersBefore) letterCase = m_rememberedCase;
+        if (letterCase == kNoCase) letterCase = PwgPars::kBothCases;
     } else if (m_lettersBefore) {
-        if (letterCase != kNoCase)
-            m_rememberedCase = letterCase;
+        if (letterCase != kNoCase) m_rememberedCase = letterCase;
         letterCase = kNoCase;
     }
 
@@ -74,24 +68,18 @@ void CGeneratorForm::ApplyRules()
     m_symbolsBefore = symbols;
 }
 
-uint32_t CGeneratorForm::Classes() const
-{
+uint32_t CGeneratorForm::Classes() const {
     uint32_t classes = 0;
-    if (digits)
-        classes |= kClassDigits;
-    if (symbols)
-        classes |= kClassSymbols;
+    if (digits) classes |= kClassDigits;
+    if (symbols) classes |= kClassSymbols;
     if (letters) {
-        if (letterCase == PwgPars::kUpperOnly || letterCase == PwgPars::kBothCases)
-            classes |= kClassUpper;
-        if (letterCase == PwgPars::kLowerOnly || letterCase == PwgPars::kBothCases)
-            classes |= kClassLower;
+        if (letterCase == PwgPars::kUpperOnly || letterCase == PwgPars::kBothCases) classes |= kClassUpper;
+        if (letterCase == PwgPars::kLowerOnly || letterCase == PwgPars::kBothCases) classes |= kClassLower;
     }
     return classes;
 }
 
-GeneratorCheck CGeneratorForm::Check() const
-{
+GeneratorCheck CGeneratorForm::Check() const {
     GeneratorCheck check;
     const auto length = FieldNumber(lengthText);
     if (!length || *length < kGeneratorMinLength || *length > kGeneratorMaxLength) {
@@ -101,15 +89,12 @@ GeneratorCheck CGeneratorForm::Check() const
     check.request.length = static_cast<int>(*length);
     check.request.classes = Classes();
     check.request.method = MethodOfRow(methodRow);
-    if (symbols)
-        check.request.symbols = symbolText;
-    if (check.request.method == 0 || check.request.classes == 0)
-        check.message = kMsgNoMethodOrClass;
+    if (symbols) check.request.symbols = symbolText;
+    if (check.request.method == 0 || check.request.classes == 0) check.message = kMsgNoMethodOrClass;
     return check;
 }
 
-PwgPars CGeneratorForm::Parameters() const
-{
+PwgPars CGeneratorForm::Parameters() const {
     PwgPars p;
     p.useDigits = digits ? 1 : 0;
     p.useSymbols = symbols ? 1 : 0;
@@ -123,22 +108,17 @@ PwgPars CGeneratorForm::Parameters() const
     return p;
 }
 
-double CGeneratorForm::StrengthBits(const GeneratorRequest& r)
-{
+double CGeneratorForm::StrengthBits(const GeneratorRequest& r) {
     int alphabet = 0;
-    if (r.classes & kClassDigits)
-        alphabet += kDigitCount;
-    if (r.classes & kClassUpper)
-        alphabet += kLetterCount;
-    if (r.classes & kClassLower)
-        alphabet += kLetterCount;
+    if (r.classes & kClassDigits) alphabet += kDigitCount;
+    if (r.classes & kClassUpper) alphabet += kLetterCount;
+    if (r.classes & kClassLower) alphabet += kLetterCount;
     if (r.classes & kClassSymbols)
         alphabet += r.method == kMethodSimple ? static_cast<int>(r.symbols.size()) : kTablePunctuationCount;
     return alphabet > 0 ? r.length * std::log2(static_cast<double>(alphabet)) : 0.0;
 }
 
-double CGeneratorForm::StrengthBits() const
-{
+double CGeneratorForm::StrengthBits() const {
     const GeneratorCheck check = Check();
     return check.message ? 0.0 : StrengthBits(check.request);
 }

@@ -44,15 +44,24 @@ void GenerateSimple(char* out, int length, uint32_t classes, const char* symbols
         for (int i = 0; i < length; ++i) {
             uint32_t v = SimpleDraw(n);
             if (digits) {
-                if (v < 10) { out[written++] = static_cast<char>('0' + v); continue; }
+                if (v < 10) {
+                    out[written++] = static_cast<char>('0' + v);
+                    continue;
+                }
                 v -= 10;
             }
             if (upper) {
-                if (v < 26) { out[written++] = static_cast<char>('A' + v); continue; }
+                if (v < 26) {
+                    out[written++] = static_cast<char>('A' + v);
+                    continue;
+                }
                 v -= 26;
             }
             if (lower) {
-                if (v < 26) { out[written++] = static_cast<char>('a' + v); continue; }
+                if (v < 26) {
+                    out[written++] = static_cast<char>('a' + v);
+                    continue;
+                }
                 v -= 26;
             }
             if (v < own.size()) out[written++] = own[v];
@@ -62,8 +71,7 @@ void GenerateSimple(char* out, int length, uint32_t classes, const char* symbols
 }
 
 // Returns the length written, or -1 (out untouched) for invalid lengths.
-int GenerateFromTable(char* out, int minLength, int maxLength, uint32_t classes,
-                      crypto::TimeRandomVariant variant) {
+int GenerateFromTable(char* out, int minLength, int maxLength, uint32_t classes, crypto::TimeRandomVariant variant) {
     if (minLength < 1 || minLength > kMaxTableLength || maxLength < 1 || maxLength > kMaxTableLength ||
         minLength > maxLength)
         return -1;

@@ -20,7 +20,7 @@ struct PwgPars {
     uint32_t useLetters = 1;
     int32_t letterCase = kBothCases;
     int32_t pwLength = 8;
-    int32_t methodIndex = -1;  // list position at the last confirmation; -1 none
+    int32_t methodIndex = -1;                             // list position at the last confirmation; -1 none
     std::array<char, kMaxSymbolChars + 1> symbolChars{};  // NUL-terminated
     std::array<uint8_t, 3> padding{};
 

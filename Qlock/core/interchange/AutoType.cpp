@@ -11,14 +11,37 @@ namespace {
 // KeePass placeholder (upper case) -> our token.
 const std::map<std::string, std::string, std::less<>>& Placeholders() {
     static const std::map<std::string, std::string, std::less<>> table = {
-        {"USERNAME", "<USERNAME>"}, {"PASSWORD", "<PASSWORD>"}, {"TAB", "<_TAB>"},   {"ENTER", "<_ENTER>"},
-        {"BACKSPACE", "<BACK>"},    {"BS", "<BACK>"},           {"BKSP", "<BACK>"},  {"ESC", "<ESC>"},
-        {"SPACE", "<SPACE>"},       {"HOME", "<HOME>"},         {"END", "<END>"},    {"DEL", "<DEL>"},
-        {"DELETE", "<DEL>"},        {"PGUP", "<PGUP>"},         {"PGDN", "<PGDOWN>"}, {"UP", "<UP>"},
-        {"DOWN", "<DOWN>"},         {"LEFT", "<LEFT>"},         {"RIGHT", "<RIGHT>"}, {"F1", "<F1>"},
-        {"F2", "<F2>"},             {"F3", "<F3>"},             {"F4", "<F4>"},      {"F5", "<F5>"},
-        {"F6", "<F6>"},             {"F7", "<F7>"},             {"F8", "<F8>"},      {"F9", "<F9>"},
-        {"F10", "<F10>"},           {"F11", "<F11>"},           {"F12", "<F12>"},
+        {"USERNAME", "<USERNAME>"},
+        {"PASSWORD", "<PASSWORD>"},
+        {"TAB", "<_TAB>"},
+        {"ENTER", "<_ENTER>"},
+        {"BACKSPACE", "<BACK>"},
+        {"BS", "<BACK>"},
+        {"BKSP", "<BACK>"},
+        {"ESC", "<ESC>"},
+        {"SPACE", "<SPACE>"},
+        {"HOME", "<HOME>"},
+        {"END", "<END>"},
+        {"DEL", "<DEL>"},
+        {"DELETE", "<DEL>"},
+        {"PGUP", "<PGUP>"},
+        {"PGDN", "<PGDOWN>"},
+        {"UP", "<UP>"},
+        {"DOWN", "<DOWN>"},
+        {"LEFT", "<LEFT>"},
+        {"RIGHT", "<RIGHT>"},
+        {"F1", "<F1>"},
+        {"F2", "<F2>"},
+        {"F3", "<F3>"},
+        {"F4", "<F4>"},
+        {"F5", "<F5>"},
+        {"F6", "<F6>"},
+        {"F7", "<F7>"},
+        {"F8", "<F8>"},
+        {"F9", "<F9>"},
+        {"F10", "<F10>"},
+        {"F11", "<F11>"},
+        {"F12", "<F12>"},
     };
     return table;
 }
@@ -30,8 +53,10 @@ std::string Upper(std::string_view text) {
 }
 
 void AppendLiteral(std::string& out, char c) {
-    if (c == '<') out += "<<>";
-    else out += c;
+    if (c == '<')
+        out += "<<>";
+    else
+        out += c;
 }
 
 }  // namespace
@@ -40,11 +65,16 @@ std::string AutoTypeToKeySequence(std::string_view autoType, std::vector<std::st
     std::string out;
     for (size_t i = 0; i < autoType.size(); ++i) {
         const char c = autoType[i];
-        if (c == '^') out += "<CTRL>";
-        else if (c == '%') out += "<ALT>";
-        else if (c == '+') out += "<SHIFT>";
-        else if (c == '~') out += "<_ENTER>";
-        else if (c != '{') AppendLiteral(out, c);
+        if (c == '^')
+            out += "<CTRL>";
+        else if (c == '%')
+            out += "<ALT>";
+        else if (c == '+')
+            out += "<SHIFT>";
+        else if (c == '~')
+            out += "<_ENTER>";
+        else if (c != '{')
+            AppendLiteral(out, c);
         else {
             // "{{}" and "{}}" are the braces themselves.
             if (autoType.substr(i, 3) == "{{}" || autoType.substr(i, 3) == "{}}") {
@@ -88,14 +118,22 @@ std::string KeySequenceToAutoType(std::string_view sequence) {
             if (end != std::string_view::npos) {
                 const std::string_view token = sequence.substr(i + 1, end - i - 1);
                 std::string text;
-                if (token == "USERNAME" || token == "PASSWORD") text = "{" + std::string(token) + "}";
-                else if (token == "_TAB") text = "{TAB}";
-                else if (token == "_ENTER") text = "{ENTER}";
-                else if (token == "CTRL") text = "^";
-                else if (token == "ALT") text = "%";
-                else if (token == "SHIFT") text = "+";
-                else if (token == "BACK") text = "{BACKSPACE}";
-                else if (token == "PGDOWN") text = "{PGDN}";
+                if (token == "USERNAME" || token == "PASSWORD")
+                    text = "{" + std::string(token) + "}";
+                else if (token == "_TAB")
+                    text = "{TAB}";
+                else if (token == "_ENTER")
+                    text = "{ENTER}";
+                else if (token == "CTRL")
+                    text = "^";
+                else if (token == "ALT")
+                    text = "%";
+                else if (token == "SHIFT")
+                    text = "+";
+                else if (token == "BACK")
+                    text = "{BACKSPACE}";
+                else if (token == "PGDOWN")
+                    text = "{PGDN}";
                 else if (token == "PAUSE") {
                     const size_t close = sequence.find('>', end + 1);
                     if (end + 1 < sequence.size() && sequence[end + 1] == '<' && close != std::string_view::npos) {
@@ -118,8 +156,10 @@ std::string KeySequenceToAutoType(std::string_view sequence) {
                 }
             }
         }
-        if (std::string_view("{}+^%~()[]").find(c) != std::string_view::npos) out += std::string("{") + c + "}";
-        else out += c;
+        if (std::string_view("{}+^%~()[]").find(c) != std::string_view::npos)
+            out += std::string("{") + c + "}";
+        else
+            out += c;
     }
     return out;
 }

@@ -105,8 +105,8 @@ CsvResult ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& source
     csv_set_realloc_func(&parser, WipingRealloc);
     csv_set_free_func(&parser, WipingFree);
     CRows rows;
-    const bool parsed = csv_parse(&parser, data, size, OnField, OnRow, &rows) == size &&
-                        csv_fini(&parser, OnField, OnRow, &rows) == 0;
+    const bool parsed =
+        csv_parse(&parser, data, size, OnField, OnRow, &rows) == size && csv_fini(&parser, OnField, OnRow, &rows) == 0;
     const int error = csv_error(&parser);
     csv_free(&parser);
     if (!parsed) {

@@ -21,8 +21,8 @@ struct CForeignEntry {
 
 struct CForeignSource {
     std::vector<CForeignEntry> entries;
-    std::string peer;              // "KeePass 2", "Bitwarden CSV", ...
-    uint32_t itemsSkipped = 0;     // rows or items that are not logins (cards, identities)
+    std::string peer;           // "KeePass 2", "Bitwarden CSV", ...
+    uint32_t itemsSkipped = 0;  // rows or items that are not logins (cards, identities)
 };
 
 }  // namespace qk::interchange

@@ -17,8 +17,8 @@ namespace qk::interchange {
 
 struct CImportSummary {
     uint32_t appLogins = 0, webLogins = 0;
-    std::string folder;               // the base folder's name
-    std::vector<std::string> notes;   // what could not be carried over, and why
+    std::string folder;              // the base folder's name
+    std::vector<std::string> notes;  // what could not be carried over, and why
 };
 
 CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source);

@@ -39,7 +39,9 @@ struct Failure {
 };
 [[noreturn]] void Fail(KdbxResult result, std::string detail) { throw Failure{result, std::move(detail)}; }
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint64_t Le64(const uint8_t* p) { return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32; }
 void PutLe64(uint8_t* out, uint64_t v) {
     for (int i = 0; i < 8; ++i) out[i] = uint8_t(v >> (8 * i));
@@ -133,14 +135,22 @@ void ReadKdfParameters(const uint8_t* data, size_t size, CKdf& kdf) {
             if (valueLength != width) Fail(KdbxResult::kNotKdbx, "a key derivation parameter has the wrong size");
             return width == 4 ? Le32(value) : Le64(value);
         };
-        if (name == "$UUID") kdf.uuid = ToUuid(value, valueLength);
-        else if (name == "S") kdf.seed.assign(value, value + valueLength);
-        else if (name == "R" && type == 0x05) kdf.rounds = number(8);
-        else if (name == "I" && type == 0x05) kdf.iterations = number(8);
-        else if (name == "M" && type == 0x05) kdf.memory = number(8);
-        else if (name == "P" && type == 0x04) kdf.lanes = uint32_t(number(4));
-        else if (name == "V" && type == 0x04) kdf.version = uint32_t(number(4));
-        else if ((name == "K" || name == "A") && valueLength) Fail(KdbxResult::kUnsupported, "Argon2 with a secret key");
+        if (name == "$UUID")
+            kdf.uuid = ToUuid(value, valueLength);
+        else if (name == "S")
+            kdf.seed.assign(value, value + valueLength);
+        else if (name == "R" && type == 0x05)
+            kdf.rounds = number(8);
+        else if (name == "I" && type == 0x05)
+            kdf.iterations = number(8);
+        else if (name == "M" && type == 0x05)
+            kdf.memory = number(8);
+        else if (name == "P" && type == 0x04)
+            kdf.lanes = uint32_t(number(4));
+        else if (name == "V" && type == 0x04)
+            kdf.version = uint32_t(number(4));
+        else if ((name == "K" || name == "A") && valueLength)
+            Fail(KdbxResult::kUnsupported, "Argon2 with a secret key");
     }
 }
 
@@ -155,18 +165,46 @@ CHeader ReadHeader(CCursor& in, const CKdbxLimits& limits) {
         if (length > limits.maxHeaderFieldBytes) Fail(KdbxResult::kTooCostly, "a header field is too large");
         const uint8_t* data = in.Take(length);
         switch (id) {
-        case 0: h.end = in.Offset(); return h;
-        case 2: h.cipher = ToUuid(data, length); h.cipherSet = true; break;
-        case 3: if (length != 4) Fail(KdbxResult::kNotKdbx, "bad compression field"); h.compression = Le32(data); break;
-        case 4: h.masterSeed.assign(data, data + length); break;
-        case 5: h.kdf.uuid = kKdfAes; h.kdf.seed.assign(data, data + length); break;
-        case 6: if (length != 8) Fail(KdbxResult::kNotKdbx, "bad rounds field"); h.kdf.rounds = Le64(data); break;
-        case 7: h.iv.assign(data, data + length); break;
-        case 8: h.protectedStreamKey.assign(data, length); break;
-        case 9: h.streamStart.assign(data, data + length); break;
-        case 10: if (length != 4) Fail(KdbxResult::kNotKdbx, "bad stream field"); h.innerStreamId = Le32(data); break;
-        case 11: ReadKdfParameters(data, length, h.kdf); break;
-        default: break;  // comments and public custom data
+        case 0:
+            h.end = in.Offset();
+            return h;
+        case 2:
+            h.cipher = ToUuid(data, length);
+            h.cipherSet = true;
+            break;
+        case 3:
+            if (length != 4) Fail(KdbxResult::kNotKdbx, "bad compression field");
+            h.compression = Le32(data);
+            break;
+        case 4:
+            h.masterSeed.assign(data, data + length);
+            break;
+        case 5:
+            h.kdf.uuid = kKdfAes;
+            h.kdf.seed.assign(data, data + length);
+            break;
+        case 6:
+            if (length != 8) Fail(KdbxResult::kNotKdbx, "bad rounds field");
+            h.kdf.rounds = Le64(data);
+            break;
+        case 7:
+            h.iv.assign(data, data + length);
+            break;
+        case 8:
+            h.protectedStreamKey.assign(data, length);
+            break;
+        case 9:
+            h.streamStart.assign(data, data + length);
+            break;
+        case 10:
+            if (length != 4) Fail(KdbxResult::kNotKdbx, "bad stream field");
+            h.innerStreamId = Le32(data);
+            break;
+        case 11:
+            ReadKdfParameters(data, length, h.kdf);
+            break;
+        default:
+            break;  // comments and public custom data
         }
     }
 }
@@ -214,10 +252,14 @@ SecureBuffer TransformKey(const CKdf& kdf, const SecureBuffer& composite) {
 size_t Decrypt(const CHeader& h, const SecureBuffer& key, SecureBuffer& data) {
     int algorithm = 0, mode = GCRY_CIPHER_MODE_CBC;
     size_t ivLength = 16;
-    if (h.cipher == kCipherAes256) algorithm = GCRY_CIPHER_AES256;
-    else if (h.cipher == kCipherTwofish) algorithm = GCRY_CIPHER_TWOFISH;
-    else if (h.cipher == kCipherChaCha20) algorithm = GCRY_CIPHER_CHACHA20, mode = GCRY_CIPHER_MODE_STREAM, ivLength = 12;
-    else Fail(KdbxResult::kUnsupported, "unknown cipher");
+    if (h.cipher == kCipherAes256)
+        algorithm = GCRY_CIPHER_AES256;
+    else if (h.cipher == kCipherTwofish)
+        algorithm = GCRY_CIPHER_TWOFISH;
+    else if (h.cipher == kCipherChaCha20)
+        algorithm = GCRY_CIPHER_CHACHA20, mode = GCRY_CIPHER_MODE_STREAM, ivLength = 12;
+    else
+        Fail(KdbxResult::kUnsupported, "unknown cipher");
     if (h.iv.size() != ivLength) Fail(KdbxResult::kNotKdbx, "bad encryption IV");
     crypto::CGcryCipher cipher(algorithm, mode);
     if (!cipher.ok() || gcry_cipher_setkey(cipher.get(), key.data(), 32) != 0 ||
@@ -313,9 +355,12 @@ void ReadInnerHeader(CCursor& in, CKdbxContents& contents) {
         const uint32_t length = in.U32();
         const uint8_t* data = in.Take(length);
         if (id == 0) return;
-        if (id == 1 && length == 4) contents.innerStreamId = Le32(data);
-        else if (id == 2) contents.innerStreamKey.assign(data, length);
-        else if (id == 3) ++contents.attachments;
+        if (id == 1 && length == 4)
+            contents.innerStreamId = Le32(data);
+        else if (id == 2)
+            contents.innerStreamKey.assign(data, length);
+        else if (id == 3)
+            ++contents.attachments;
     }
 }
 
@@ -380,8 +425,10 @@ KdbxResult OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compos
             contents.innerStreamId = h.innerStreamId;
             contents.innerStreamKey = h.protectedStreamKey;
         }
-        if (h.compression == 1) payload = Gunzip(payload.data(), payload.size(), limits.maxXmlBytes);
-        else if (h.compression != 0) Fail(KdbxResult::kUnsupported, "unknown compression");
+        if (h.compression == 1)
+            payload = Gunzip(payload.data(), payload.size(), limits.maxXmlBytes);
+        else if (h.compression != 0)
+            Fail(KdbxResult::kUnsupported, "unknown compression");
         if (payload.size() > limits.maxXmlBytes) Fail(KdbxResult::kTooCostly, "the database is too large");
         if (h.major == 4) {
             CCursor inner(payload.data(), payload.size());

@@ -40,7 +40,7 @@ struct CKdbxContents {
     SecureBuffer xml;
     uint32_t innerStreamId = 0;  // 2 Salsa20, 3 ChaCha20
     SecureBuffer innerStreamKey;
-    uint32_t attachments = 0;    // binaries of the version 4 inner header
+    uint32_t attachments = 0;  // binaries of the version 4 inner header
 };
 
 // The composite key: SHA-256 over the SHA-256 of the password (when given)

@@ -18,9 +18,12 @@ std::string WriteKeyItem(const EditorItem& item, const IKeyboardLayout& layout) 
     if (item.modifiers.shift) s += kTokShift;
     if (item.modifiers.forceKey) s += kTokForceKey;
     const std::string name = KeyName(item.keyCode, false, layout);
-    if (name == "<") s += kTokLessThan;  // a bare "<" would not read back as itself
-    else if (name.size() == 1) s += name;
-    else if (!name.empty()) s += "<" + name + ">";
+    if (name == "<")
+        s += kTokLessThan;  // a bare "<" would not read back as itself
+    else if (name.size() == 1)
+        s += name;
+    else if (!name.empty())
+        s += "<" + name + ">";
     return s;
 }
 
@@ -29,13 +32,20 @@ std::string WriteKeyItem(const EditorItem& item, const IKeyboardLayout& layout) 
 std::string WriteEditorItem(const EditorItem& item, const IKeyboardLayout& layout) {
     using K = EditorItem::Kind;
     switch (item.kind) {
-        case K::kUserName: return std::string(kTokUserName);
-        case K::kPassword: return std::string(kTokPassword);
-        case K::kTab: return std::string(kTokTab);
-        case K::kEnter: return std::string(kTokEnter);
-        case K::kKey: return WriteKeyItem(item, layout);
-        case K::kText: return EscapeText(item.text);
-        case K::kPause: return std::string(kTokPause) + "<" + std::to_string(item.pauseMs) + ">";
+    case K::kUserName:
+        return std::string(kTokUserName);
+    case K::kPassword:
+        return std::string(kTokPassword);
+    case K::kTab:
+        return std::string(kTokTab);
+    case K::kEnter:
+        return std::string(kTokEnter);
+    case K::kKey:
+        return WriteKeyItem(item, layout);
+    case K::kText:
+        return EscapeText(item.text);
+    case K::kPause:
+        return std::string(kTokPause) + "<" + std::to_string(item.pauseMs) + ">";
     }
     return {};
 }

@@ -19,10 +19,10 @@ inline constexpr uint32_t kPauseStepMs = 50;
 struct EditorItem {
     enum class Kind { kUserName, kPassword, kTab, kEnter, kKey, kText, kPause };
     Kind kind = Kind::kText;
-    Modifiers modifiers;  // kKey
-    uint32_t keyCode = 0; // kKey: a virtual key
-    std::string text;     // kText
-    uint32_t pauseMs = 0; // kPause
+    Modifiers modifiers;   // kKey
+    uint32_t keyCode = 0;  // kKey: a virtual key
+    std::string text;      // kText
+    uint32_t pauseMs = 0;  // kPause
 
     static EditorItem Of(Kind kind) {
         EditorItem item;

@@ -16,9 +16,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsCharacterCode(uint32_t code) {
-    return code >= 0x20 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-}
+bool IsCharacterCode(uint32_t code) { return code >= 0x20 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF); }
 
 }  // namespace
 
@@ -38,8 +36,10 @@ std::string EscapeText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '<') out += kTokLessThan;
-        else out += c;
+        if (c == '<')
+            out += kTokLessThan;
+        else
+            out += c;
     }
     return out;
 }

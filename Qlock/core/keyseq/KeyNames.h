@@ -12,8 +12,7 @@ namespace qk::keyseq {
 // With `asCharacter` and a character code of 0x20 or above: the character
 // itself (UTF-8). Otherwise the key table's name; otherwise the character the
 // layout gives the virtual key when it lies in 0x21..0x7F; otherwise "".
-std::string KeyName(uint32_t code, bool asCharacter,
-                    const IKeyboardLayout& layout = CurrentKeyboardLayout());
+std::string KeyName(uint32_t code, bool asCharacter, const IKeyboardLayout& layout = CurrentKeyboardLayout());
 
 // Every "<" written as "<<>", so the text types as it stands.
 std::string EscapeText(std::string_view text);

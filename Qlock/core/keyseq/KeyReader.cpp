@@ -15,9 +15,7 @@ KeyRead ReadCharacter(std::string_view text, bool raw, const IKeyboardLayout& la
     return {key ? key->virtualKey : 0, c.length};
 }
 
-bool IsSingleCharacter(std::string_view text) {
-    return !text.empty() && DecodeUtf8Char(text).length == text.size();
-}
+bool IsSingleCharacter(std::string_view text) { return !text.empty() && DecodeUtf8Char(text).length == text.size(); }
 
 }  // namespace
 
@@ -25,16 +23,25 @@ ModifiersRead ReadModifiers(std::string_view text) {
     ModifiersRead r;
     for (;;) {
         const std::string_view rest = text.substr(r.consumed);
-        if (rest.starts_with(kTokAlt)) { r.modifiers.alt = true; r.consumed += kTokAlt.size(); }
-        else if (rest.starts_with(kTokCtrl)) { r.modifiers.ctrl = true; r.consumed += kTokCtrl.size(); }
-        else if (rest.starts_with(kTokShift)) { r.modifiers.shift = true; r.consumed += kTokShift.size(); }
-        else if (rest.starts_with(kTokForceKey)) { r.modifiers.forceKey = true; r.consumed += kTokForceKey.size(); }
-        else return r;
+        if (rest.starts_with(kTokAlt)) {
+            r.modifiers.alt = true;
+            r.consumed += kTokAlt.size();
+        } else if (rest.starts_with(kTokCtrl)) {
+            r.modifiers.ctrl = true;
+            r.consumed += kTokCtrl.size();
+        } else if (rest.starts_with(kTokShift)) {
+            r.modifiers.shift = true;
+            r.consumed += kTokShift.size();
+        } else if (rest.starts_with(kTokForceKey)) {
+            r.modifiers.forceKey = true;
+            r.consumed += kTokForceKey.size();
+        } else
+            return r;
     }
 }
 
 KeyRead ReadKey(std::string_view text, bool whole, bool raw, const IKeyboardLayout& layout) {
-    if (text.empty()) return {};  // rule 1
+    if (text.empty()) return {};           // rule 1
     if (text.starts_with(kTokLessThan)) {  // rule 2
         if (whole && text.size() != kTokLessThan.size()) return {};
         return {'<', kTokLessThan.size()};

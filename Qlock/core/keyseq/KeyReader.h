@@ -47,8 +47,7 @@ ModifiersRead ReadModifiers(std::string_view text);
 // that is not a key name ("<x>") reads as that character and consumes all of
 // its brackets. Reads that give code 0 consume nothing, except a character the
 // layout cannot produce, which consumes itself.
-KeyRead ReadKey(std::string_view text, bool whole, bool raw,
-                const IKeyboardLayout& layout = CurrentKeyboardLayout());
+KeyRead ReadKey(std::string_view text, bool whole, bool raw, const IKeyboardLayout& layout = CurrentKeyboardLayout());
 
 // "<PAUSE>" optionally followed by "<" milliseconds ">" (at most 5000). A
 // bracketed part that is not exactly one unsigned number is consumed with no pause.

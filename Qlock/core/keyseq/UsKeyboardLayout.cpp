@@ -15,10 +15,9 @@ struct OemKey {
 };
 
 constexpr OemKey kOemKeys[] = {
-    {vk::kOem1, ';', ':'},      {vk::kOemPlus, '=', '+'}, {vk::kOemComma, ',', '<'},
-    {vk::kOemMinus, '-', '_'},  {vk::kOemPeriod, '.', '>'}, {vk::kOem2, '/', '?'},
-    {vk::kOem3, '`', '~'},      {vk::kOem4, '[', '{'},    {vk::kOem5, '\\', '|'},
-    {vk::kOem6, ']', '}'},      {vk::kOem7, '\'', '"'},
+    {vk::kOem1, ';', ':'},      {vk::kOemPlus, '=', '+'}, {vk::kOemComma, ',', '<'}, {vk::kOemMinus, '-', '_'},
+    {vk::kOemPeriod, '.', '>'}, {vk::kOem2, '/', '?'},    {vk::kOem3, '`', '~'},     {vk::kOem4, '[', '{'},
+    {vk::kOem5, '\\', '|'},     {vk::kOem6, ']', '}'},    {vk::kOem7, '\'', '"'},
 };
 
 // The shifted characters of the digit row, '0' first.
@@ -37,13 +36,20 @@ public:
             if (c == static_cast<uint32_t>(k.shifted)) return LayoutKey{k.virtualKey, true};
         }
         switch (c) {
-            case ' ': return LayoutKey{vk::kSpace};
-            case 8: return LayoutKey{vk::kBack};
-            case 9: return LayoutKey{vk::kTab};
-            case 13: return LayoutKey{vk::kReturn};
-            case 27: return LayoutKey{vk::kEscape};
-            case 10: return LayoutKey{vk::kReturn, false, true};
-            default: break;
+        case ' ':
+            return LayoutKey{vk::kSpace};
+        case 8:
+            return LayoutKey{vk::kBack};
+        case 9:
+            return LayoutKey{vk::kTab};
+        case 13:
+            return LayoutKey{vk::kReturn};
+        case 27:
+            return LayoutKey{vk::kEscape};
+        case 10:
+            return LayoutKey{vk::kReturn, false, true};
+        default:
+            break;
         }
         if (c >= 1 && c <= 26) return LayoutKey{vk::kA + (c - 1), false, true};
         return std::nullopt;
@@ -55,17 +61,25 @@ public:
         for (const auto& k : kOemKeys)
             if (key == k.virtualKey) return static_cast<uint32_t>(k.plain);
         switch (key) {
-            case vk::kSpace: return ' ';
-            case vk::kBack:
-            case vk::kTab:
-            case vk::kReturn:
-            case vk::kEscape: return key;
-            case vk::kMultiply: return '*';
-            case vk::kAdd: return '+';
-            case vk::kSubtract: return '-';
-            case vk::kDecimal: return '.';
-            case vk::kDivide: return '/';
-            default: return 0;
+        case vk::kSpace:
+            return ' ';
+        case vk::kBack:
+        case vk::kTab:
+        case vk::kReturn:
+        case vk::kEscape:
+            return key;
+        case vk::kMultiply:
+            return '*';
+        case vk::kAdd:
+            return '+';
+        case vk::kSubtract:
+            return '-';
+        case vk::kDecimal:
+            return '.';
+        case vk::kDivide:
+            return '/';
+        default:
+            return 0;
         }
     }
 };

@@ -9,10 +9,20 @@ Utf8Char DecodeUtf8Char(std::string_view text) {
     size_t length = 0;
     uint32_t code = 0;
     uint32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) { length = 2; code = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { length = 3; code = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { length = 4; code = b0 & 0x07; min = 0x10000; }
-    else return {b0, 1};
+    if ((b0 & 0xE0) == 0xC0) {
+        length = 2;
+        code = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3;
+        code = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4;
+        code = b0 & 0x07;
+        min = 0x10000;
+    } else
+        return {b0, 1};
     if (text.size() < length) return {b0, 1};
     for (size_t i = 1; i < length; ++i) {
         const auto b = static_cast<uint8_t>(text[i]);

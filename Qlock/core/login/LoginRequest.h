@@ -19,8 +19,8 @@ inline constexpr uint32_t kReqCheckFieldIfOption = 0x04;
 inline constexpr uint32_t kReqNoConfirmation = 0x08;
 inline constexpr uint32_t kReqWebOpenNewWindow = 0x10;  // web: a new browser window on the stored address
 inline constexpr uint32_t kReqWebNoNewWindow = 0x20;    // web: never a new browser window
-inline constexpr uint32_t kReqStartProgram = 0x40;   // app: start the program; web: open the stored address
-inline constexpr uint32_t kReqBusyRaised = 0x80;     // the poster raised the document's busy counter
+inline constexpr uint32_t kReqStartProgram = 0x40;      // app: start the program; web: open the stored address
+inline constexpr uint32_t kReqBusyRaised = 0x80;        // the poster raised the document's busy counter
 
 inline constexpr uint32_t kLoginRequestSize = 20;
 
@@ -33,8 +33,7 @@ struct LoginRequest {
 };
 static_assert(sizeof(LoginRequest) == kLoginRequestSize);
 
-inline std::unique_ptr<LoginRequest> MakeLoginRequest(WindowHandle target, uint32_t kind, uint32_t id,
-                                                      uint32_t flags) {
+inline std::unique_ptr<LoginRequest> MakeLoginRequest(WindowHandle target, uint32_t kind, uint32_t id, uint32_t flags) {
     auto r = std::make_unique<LoginRequest>();
     r->target = static_cast<uint32_t>(target);
     r->kind = kind;

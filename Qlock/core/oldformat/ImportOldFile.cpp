@@ -164,16 +164,16 @@ int32_t ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const 
         }
     }
     switch (code) {
-        case kImportCannotRead:
-        case kImportBadVersion:
-        case kImportReadFailed:
-        case kImportCannotAdd:
-            return kNotDatabaseFile;
-        case kImportWrongKey:
-        case kImportCancelled:
-            return kWrongPasswordOrDamaged;
-        default:
-            return kOtherLoadFailure;
+    case kImportCannotRead:
+    case kImportBadVersion:
+    case kImportReadFailed:
+    case kImportCannotAdd:
+        return kNotDatabaseFile;
+    case kImportWrongKey:
+    case kImportCancelled:
+        return kWrongPasswordOrDamaged;
+    default:
+        return kOtherLoadFailure;
     }
 }
 

@@ -56,8 +56,7 @@ void COptions::RegisterHotkeys() {
     HotkeyParts slots = qk::ParseHotkey(SendSeqHotkey);
     if (slots.key == kDigitKeySet || slots.key == kFunctionKeySet) {
         for (int id = kHotkeyFirstSlot; id <= kHotkeyLastSlot; ++id)
-            if (!hotkeys->Register(id, ModifierSet(slots), SlotVirtualKey(slots.key, id - kHotkeyFirstSlot)))
-                break;
+            if (!hotkeys->Register(id, ModifierSet(slots), SlotVirtualKey(slots.key, id - kHotkeyFirstSlot))) break;
     }
 
     HotkeyParts list = qk::ParseHotkey(SendListHotkey);

@@ -45,7 +45,8 @@ std::array<uint8_t, kColumnSizesBytes> ColumnSizesToBytes(const ColumnSizeTable&
     size_t at = 0;
     for (const auto& list : table)
         for (int32_t width : list)
-            for (int shift = 0; shift < 32; shift += 8) bytes[at++] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> shift);
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes[at++] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> shift);
     return bytes;
 }
 
@@ -88,9 +89,8 @@ void LoadSetting(COptionsFields& o, ISettingsKey& root, const SettingDef& def) {
                    [&](uint32_t COptionsFields::*f) { o.*f = number(); },
                    [&](int32_t COptionsFields::*f) { o.*f = static_cast<int32_t>(number()); },
                    [&](std::string COptionsFields::*f) {
-                       std::string fallback = (def.rules & kLoadDefaultIsDefaultFile)
-                                                  ? DefaultDatabasePath()
-                                                  : std::string(def.textDefault);
+                       std::string fallback = (def.rules & kLoadDefaultIsDefaultFile) ? DefaultDatabasePath()
+                                                                                      : std::string(def.textDefault);
                        o.*f = ReadText(root, def.subkey, def.name, fallback);
                    },
                    [&](SecureBuffer COptionsFields::*f) {
@@ -115,28 +115,25 @@ void LoadSetting(COptionsFields& o, ISettingsKey& root, const SettingDef& def) {
 
 void SaveSetting(const COptionsFields& o, ISettingsKey& root, const SettingDef& def) {
     // Failures are skipped on purpose: one unwritable value must not stop the others.
-    std::visit(Overloaded{
-                   [&](uint8_t COptionsFields::*f) { WriteNumber(root, def.subkey, def.name, o.*f); },
-                   [&](uint32_t COptionsFields::*f) { WriteNumber(root, def.subkey, def.name, o.*f); },
-                   [&](int32_t COptionsFields::*f) {
-                       WriteNumber(root, def.subkey, def.name, static_cast<uint32_t>(o.*f));
-                   },
-                   [&](std::string COptionsFields::*f) {
-                       if ((def.rules & kWriteOnlyWhenChanged) && o.*f == def.textDefault) return;
-                       WriteText(root, def.subkey, def.name, o.*f);
-                   },
-                   [&](SecureBuffer COptionsFields::*f) {
-                       if ((def.rules & kWriteOnlyWhenChanged) && (o.*f).view() == def.textDefault) return;
-                       WriteText(root, def.subkey, def.name, (o.*f).view());
-                   },
-                   [&](ColumnSizeTable COptionsFields::*f) {
-                       WriteBinary(root, def.subkey, def.name, ColumnSizesToBytes(o.*f));
-                   },
-                   [&](::PwgPars COptionsFields::*f) {
-                       WriteBinary(root, def.subkey, def.name, (o.*f).ToBlock());
-                   },
-               },
-               def.field);
+    std::visit(
+        Overloaded{
+            [&](uint8_t COptionsFields::*f) { WriteNumber(root, def.subkey, def.name, o.*f); },
+            [&](uint32_t COptionsFields::*f) { WriteNumber(root, def.subkey, def.name, o.*f); },
+            [&](int32_t COptionsFields::*f) { WriteNumber(root, def.subkey, def.name, static_cast<uint32_t>(o.*f)); },
+            [&](std::string COptionsFields::*f) {
+                if ((def.rules & kWriteOnlyWhenChanged) && o.*f == def.textDefault) return;
+                WriteText(root, def.subkey, def.name, o.*f);
+            },
+            [&](SecureBuffer COptionsFields::*f) {
+                if ((def.rules & kWriteOnlyWhenChanged) && (o.*f).view() == def.textDefault) return;
+                WriteText(root, def.subkey, def.name, (o.*f).view());
+            },
+            [&](ColumnSizeTable COptionsFields::*f) {
+                WriteBinary(root, def.subkey, def.name, ColumnSizesToBytes(o.*f));
+            },
+            [&](::PwgPars COptionsFields::*f) { WriteBinary(root, def.subkey, def.name, (o.*f).ToBlock()); },
+        },
+        def.field);
 }
 
 }  // namespace

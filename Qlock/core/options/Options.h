@@ -32,7 +32,7 @@ using ColumnSizeTable = std::array<std::array<int32_t, 5>, 4>;
 enum StorageDevice : uint32_t { kStorageFile = 1, kStorageSmartCard = 2 };
 
 // SaveSettings groups.
-inline constexpr int32_t kSaveGeneral = 0x1;      // every "Settings" and "Card" value but the two blocks
+inline constexpr int32_t kSaveGeneral = 0x1;  // every "Settings" and "Card" value but the two blocks
 inline constexpr int32_t kSavePwgPars = 0x2;
 inline constexpr int32_t kSaveColumnSizes = 0x4;
 inline constexpr int32_t kSaveAll = -1;
@@ -74,8 +74,8 @@ struct COptionsFields {
     ColumnSizeTable ColumnSizes{};
     std::array<uint32_t, 5> SearchFlags{1, 1, 1, 1, 1};  // the search dialog's check boxes
     uint32_t WebPageTout;
-    uint32_t ClipboardClearSeconds;  // a copied password leaves the clipboard after it; 0 = never
-    uint32_t CloseOnScreenLock;      // close the database when the screen locks, as after inactivity
+    uint32_t ClipboardClearSeconds;          // a copied password leaves the clipboard after it; 0 = never
+    uint32_t CloseOnScreenLock;              // close the database when the screen locks, as after inactivity
     std::vector<std::string> SearchHistory;  // most recent first, no duplicates
     ::PwgPars PwgPars;
     uint32_t IconSet;

@@ -47,8 +47,8 @@ struct KeyboardPage {
     bool listCtrl = false, listAlt = false, listShift = false;
     KeySet keySet = KeySet::kNone;
     bool setCtrl = false, setAlt = false, setShift = false;
-    uint32_t speed = 0;                 // 0..100
-    bool checkPasswordField = false;    // first choice: SendAlwChkPwdField = 1
+    uint32_t speed = 0;               // 0..100
+    bool checkPasswordField = false;  // first choice: SendAlwChkPwdField = 1
 
     static KeyboardPage Load(const COptionsFields& options);
     // 0 when the page may be left, else message 1320.

@@ -18,16 +18,15 @@ inline constexpr std::string_view kSettingsKey = "Settings";
 inline constexpr std::string_view kCardKey = "Card";
 inline constexpr std::string_view kWinPosKey = "WinPos";
 
-using SettingField =
-    std::variant<uint8_t COptionsFields::*, uint32_t COptionsFields::*, int32_t COptionsFields::*,
-                 std::string COptionsFields::*, SecureBuffer COptionsFields::*,
-                 ColumnSizeTable COptionsFields::*, ::PwgPars COptionsFields::*>;
+using SettingField = std::variant<uint8_t COptionsFields::*, uint32_t COptionsFields::*, int32_t COptionsFields::*,
+                                  std::string COptionsFields::*, SecureBuffer COptionsFields::*,
+                                  ColumnSizeTable COptionsFields::*, ::PwgPars COptionsFields::*>;
 
 enum SettingRule : uint32_t {
-    kReadLowByte = 0x1,           // a 0/1 flag: only the low byte of the stored number counts
-    kNeverRead = 0x2,             // written by saves, but loading resets it to its default
+    kReadLowByte = 0x1,               // a 0/1 flag: only the low byte of the stored number counts
+    kNeverRead = 0x2,                 // written by saves, but loading resets it to its default
     kLoadDefaultIsDefaultFile = 0x4,  // a missing value reads as Default.pwd in the program folder
-    kWriteOnlyWhenChanged = 0x8,  // a full save writes it only when it differs from its default
+    kWriteOnlyWhenChanged = 0x8,      // a full save writes it only when it differs from its default
 };
 
 struct SettingDef {

@@ -35,8 +35,7 @@ uint32_t ReadNumber(ISettingsKey& root, std::string_view subkey, std::string_vie
     return GetLe32(bytes);
 }
 
-std::string ReadText(ISettingsKey& root, std::string_view subkey, std::string_view name,
-                     const std::string& def) {
+std::string ReadText(ISettingsKey& root, std::string_view subkey, std::string_view name, const std::string& def) {
     auto value = Query(root, subkey, name);
     if (!value) return def;
     return std::string(value->data.begin(), value->data.begin() + TextLength(value->data));
@@ -59,8 +58,7 @@ std::optional<size_t> ReadBinary(ISettingsKey& root, std::string_view subkey, st
     return value->data.size();
 }
 
-std::optional<std::vector<uint8_t>> ReadBlock(ISettingsKey& root, std::string_view subkey,
-                                              std::string_view name) {
+std::optional<std::vector<uint8_t>> ReadBlock(ISettingsKey& root, std::string_view subkey, std::string_view name) {
     auto value = Query(root, subkey, name);
     if (!value) return std::nullopt;
     return std::move(value->data);
@@ -78,8 +76,7 @@ bool WriteText(ISettingsKey& root, std::string_view subkey, std::string_view nam
     return Write(root, subkey, name, ValueType::kText, {withZero.data(), withZero.size()});
 }
 
-bool WriteBinary(ISettingsKey& root, std::string_view subkey, std::string_view name,
-                 std::span<const uint8_t> data) {
+bool WriteBinary(ISettingsKey& root, std::string_view subkey, std::string_view name, std::span<const uint8_t> data) {
     return Write(root, subkey, name, ValueType::kBinary, data);
 }
 

@@ -20,8 +20,7 @@ namespace qk {
 // longer than 4 bytes does not fit and gives the default.
 uint32_t ReadNumber(ISettingsKey& root, std::string_view subkey, std::string_view name, uint32_t def);
 // The bytes up to the first zero.
-std::string ReadText(ISettingsKey& root, std::string_view subkey, std::string_view name,
-                     const std::string& def);
+std::string ReadText(ISettingsKey& root, std::string_view subkey, std::string_view name, const std::string& def);
 SecureBuffer ReadSecretText(ISettingsKey& root, std::string_view subkey, std::string_view name,
                             const SecureBuffer& def);
 // Copies at most out.size() bytes into out and answers the stored length, so a
@@ -29,13 +28,11 @@ SecureBuffer ReadSecretText(ISettingsKey& root, std::string_view subkey, std::st
 std::optional<size_t> ReadBinary(ISettingsKey& root, std::string_view subkey, std::string_view name,
                                  std::span<uint8_t> out);
 // A value of any length (the docking state).
-std::optional<std::vector<uint8_t>> ReadBlock(ISettingsKey& root, std::string_view subkey,
-                                              std::string_view name);
+std::optional<std::vector<uint8_t>> ReadBlock(ISettingsKey& root, std::string_view subkey, std::string_view name);
 
 bool WriteNumber(ISettingsKey& root, std::string_view subkey, std::string_view name, uint32_t value);
 // Written with its terminating zero.
 bool WriteText(ISettingsKey& root, std::string_view subkey, std::string_view name, std::string_view text);
-bool WriteBinary(ISettingsKey& root, std::string_view subkey, std::string_view name,
-                 std::span<const uint8_t> data);
+bool WriteBinary(ISettingsKey& root, std::string_view subkey, std::string_view name, std::span<const uint8_t> data);
 
 }  // namespace qk

@@ -145,9 +145,12 @@ size_t CKeyEngine::SendKeys(std::string_view text, bool dry) {
     } else {
         PressKey(k.code, m.shift, m.alt, m.ctrl);
     }
-    if (k.code == vk::kReturn) Wait(kWaitAfterEnter);
-    else if (k.code == vk::kTab) Wait(kWaitAfterTab);
-    else if (m.ctrl || m.alt) Wait(kWaitAfterCtrlAlt);
+    if (k.code == vk::kReturn)
+        Wait(kWaitAfterEnter);
+    else if (k.code == vk::kTab)
+        Wait(kWaitAfterTab);
+    else if (m.ctrl || m.alt)
+        Wait(kWaitAfterCtrlAlt);
     return k.consumed;
 }
 
@@ -174,8 +177,8 @@ void CKeyEngine::WaitKeysReleased() {
 BoxAnswer CKeyEngine::AskAtTarget(uint32_t textId, BoxStyle style) {
     IWindowSystem& ws = m_windows;
     const WindowHandle focused = ws.FocusWindow();
-    const BoxAnswer answer = m_ui.MessageBox(focused ? ws.FrameWindow(focused) : 0, qk::LoadString(textId),
-                                                AppTitle(), style);
+    const BoxAnswer answer =
+        m_ui.MessageBox(focused ? ws.FrameWindow(focused) : 0, qk::LoadString(textId), AppTitle(), style);
     if (focused && ws.IsWindow(focused)) {
         ws.SetForegroundWindow(ws.FrameWindow(focused));
         FocusWindow(focused);
@@ -196,9 +199,8 @@ bool CKeyEngine::PasswordFieldAccepted(const LoginRecord& record, uint32_t callF
     return AskAtTarget(qk::ids::kMsgNotPasswordField, BoxStyle::kWarningYesNo) == BoxAnswer::kYes;
 }
 
-CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view userName,
-                                     const qk::SecureBuffer* password, uint32_t callFlags,
-                                     const LoginRecord* record, bool confirmed) {
+CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view userName, const qk::SecureBuffer* password,
+                                     uint32_t callFlags, const LoginRecord* record, bool confirmed) {
     using K = keyseq::SequenceTokenKind;
     const bool passwordOnly = (callFlags & kCallPasswordOnly) != 0;
     const bool keysSkipped = (callFlags & (kCallPasswordOnly | kCallUserNameOnly)) != 0;
@@ -207,35 +209,35 @@ CKeyEngine::WalkEnd CKeyEngine::Walk(std::string_view seq, std::string_view user
         const keyseq::SequenceToken t = keyseq::MatchSequenceToken(seq);
         size_t step = t.consumed;
         switch (t.kind) {
-            case K::kUserName:
-                if (!passwordOnly)
-                    for (std::string_view rest = userName; !rest.empty() && !m_stopped;)
-                        rest.remove_prefix(SendKeys(rest, false));
-                break;
-            case K::kPause:
-                if (t.pause.ms.value_or(0) > 0 && !keysSkipped) Wait(*t.pause.ms);
-                break;
-            case K::kTab:
-                if (!keysSkipped) TypeCharOrKey(keyseq::kTabChar);
-                break;
-            case K::kEnter:
-                if (!keysSkipped) TypeCharOrKey(keyseq::kEnterChar);
-                break;
-            case K::kPassword:
-                if (password && !password->empty() && !(callFlags & kCallUserNameOnly)) {
-                    Wait(kWaitBeforePassword);
-                    if (!TargetHolds()) return WalkEnd::kStopped;
-                    if (!PasswordFieldAccepted(*record, callFlags, confirmed)) return WalkEnd::kDeclined;
-                    for (std::string_view rest = password->view(); !rest.empty() && !m_stopped;) {
-                        const keyseq::Utf8Char c = keyseq::DecodeUtf8Char(rest);
-                        TypeCharOrKey(c.code);
-                        rest.remove_prefix(c.length);
-                    }
+        case K::kUserName:
+            if (!passwordOnly)
+                for (std::string_view rest = userName; !rest.empty() && !m_stopped;)
+                    rest.remove_prefix(SendKeys(rest, false));
+            break;
+        case K::kPause:
+            if (t.pause.ms.value_or(0) > 0 && !keysSkipped) Wait(*t.pause.ms);
+            break;
+        case K::kTab:
+            if (!keysSkipped) TypeCharOrKey(keyseq::kTabChar);
+            break;
+        case K::kEnter:
+            if (!keysSkipped) TypeCharOrKey(keyseq::kEnterChar);
+            break;
+        case K::kPassword:
+            if (password && !password->empty() && !(callFlags & kCallUserNameOnly)) {
+                Wait(kWaitBeforePassword);
+                if (!TargetHolds()) return WalkEnd::kStopped;
+                if (!PasswordFieldAccepted(*record, callFlags, confirmed)) return WalkEnd::kDeclined;
+                for (std::string_view rest = password->view(); !rest.empty() && !m_stopped;) {
+                    const keyseq::Utf8Char c = keyseq::DecodeUtf8Char(rest);
+                    TypeCharOrKey(c.code);
+                    rest.remove_prefix(c.length);
                 }
-                break;
-            case K::kKey:
-                step = SendKeys(seq, keysSkipped);
-                break;
+            }
+            break;
+        case K::kKey:
+            step = SendKeys(seq, keysSkipped);
+            break;
         }
         seq.remove_prefix(step);
     }

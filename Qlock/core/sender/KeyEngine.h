@@ -16,10 +16,14 @@ public:
     // are never typed into.
     CKeyEngine(IWindowSystem& windows, IKeyOutput& keys, IFocusControl& focus, IPasswordFieldProbe& passwordProbe,
                ISenderUi& ui, ISleeper& sleeper, const ISenderSettings& settings, uint32_t ownProcessId)
-        : m_windows(windows), m_keys(keys), m_focus(focus), m_passwordProbe(passwordProbe), m_ui(ui),
-          m_sleeper(sleeper), m_settings(settings), m_ownProcessId(ownProcessId)
-    {
-    }
+        : m_windows(windows),
+          m_keys(keys),
+          m_focus(focus),
+          m_passwordProbe(passwordProbe),
+          m_ui(ui),
+          m_sleeper(sleeper),
+          m_settings(settings),
+          m_ownProcessId(ownProcessId) {}
 
     // Types `record` into `target`. entryId: in, the login (with `kind`) to
     // preselect in the confirmation dialog; out, 0 or the other login the user

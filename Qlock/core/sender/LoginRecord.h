@@ -13,8 +13,8 @@ namespace qk::sender {
 
 struct LoginRecord {
     uint32_t entryFlags = 0;
-    std::string name;         // not used by the sender
-    std::string userName;     // read with the key-reading rules
+    std::string name;      // not used by the sender
+    std::string userName;  // read with the key-reading rules
     std::string keySequence;
     uint16_t matchFlags = 0;
     std::vector<uint8_t> targetBlock;

@@ -7,11 +7,11 @@
 namespace qk::sender {
 
 // Call flags of SendLogin.
-inline constexpr uint32_t kCallTargetInFront = 0x01;       // no extra wait before the confirmation
+inline constexpr uint32_t kCallTargetInFront = 0x01;  // no extra wait before the confirmation
 inline constexpr uint32_t kCallNoConfirmation = 0x02;
 inline constexpr uint32_t kCallCheckFieldIfOption = 0x04;  // password-field check only with SendAlwChkPwdField
 inline constexpr uint32_t kCallPasswordOnly = 0x08;
-inline constexpr uint32_t kCallUserNameOnly = 0x10;        // also suppresses the confirmation
+inline constexpr uint32_t kCallUserNameOnly = 0x10;  // also suppresses the confirmation
 
 // Entry flags read by the sender.
 inline constexpr uint32_t kEntryConfirm = 0x0002;

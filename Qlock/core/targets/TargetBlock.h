@@ -33,8 +33,8 @@ struct TargetFingerprint {
 };
 
 // A text-form block; texts whose flag is not in matchFlags are written empty.
-TargetBlock BuildTargetBlock(uint16_t matchFlags, const std::string& programPath,
-                             const std::string& windowTitle, const std::string& inputPath);
+TargetBlock BuildTargetBlock(uint16_t matchFlags, const std::string& programPath, const std::string& windowTitle,
+                             const std::string& inputPath);
 
 // The stored pair of a pair-form block, or the fold of a text-form block's
 // selected texts. A cut or empty block reads its missing parts as empty/zero.

@@ -4,18 +4,15 @@
 
 namespace qk::viewops {
 
-bool MoveStep(CPwdDatabase& db, uint32_t kind, uint32_t id, bool up, bool apply)
-{
+bool MoveStep(CPwdDatabase& db, uint32_t kind, uint32_t id, bool up, bool apply) {
     uint32_t mask = kind;
     int index = -1;
     if (CPwdFolder* folder = db.FindFolder(id, mask, &index)) {
-        if (folder->IsRoot())
-            return false;
+        if (folder->IsRoot()) return false;
         auto* folders = db.FolderList(kind);
         int step = up ? -1 : 1;
         for (int i = index + step; i >= 0 && i < int(folders->size()); i += step) {
-            if ((*folders)[size_t(i)]->IsRoot())
-                continue;
+            if ((*folders)[size_t(i)]->IsRoot()) continue;
             if (apply) {
                 auto moved = db.RemoveFolderAt(kind, index);
                 db.InsertFolder(kind, std::move(moved), i);
@@ -28,11 +25,9 @@ bool MoveStep(CPwdDatabase& db, uint32_t kind, uint32_t id, bool up, bool apply)
     }
     mask = kind;
     CPwdFolder* owner = nullptr;
-    if (!db.FindEntry(id, mask, &index, &owner) || !owner)
-        return false;
+    if (!db.FindEntry(id, mask, &index, &owner) || !owner) return false;
     int other = up ? index - 1 : index + 1;
-    if (other < 0 || other >= owner->EntryCount())
-        return false;
+    if (other < 0 || other >= owner->EntryCount()) return false;
     if (apply) {
         std::swap(owner->Entries()[size_t(index)], owner->Entries()[size_t(other)]);
         db.SetModified(1);
@@ -41,23 +36,18 @@ bool MoveStep(CPwdDatabase& db, uint32_t kind, uint32_t id, bool up, bool apply)
     return true;
 }
 
-bool DropAllowed(const CPwdDatabase& db, uint32_t kind, uint32_t draggedId, uint32_t targetId)
-{
-    if (!IsStoredKind(kind) || draggedId == targetId)
-        return false;
+bool DropAllowed(const CPwdDatabase& db, uint32_t kind, uint32_t draggedId, uint32_t targetId) {
+    if (!IsStoredKind(kind) || draggedId == targetId) return false;
     uint32_t mask = kind;
     bool draggedFolder = db.FindFolder(draggedId, mask) != nullptr;
-    if (targetId == kNoTarget)
-        return !draggedFolder;
+    if (targetId == kNoTarget) return !draggedFolder;
     mask = kind;
     bool targetFolder = db.FindFolder(targetId, mask) != nullptr;
     return !draggedFolder || targetFolder;
 }
 
-bool MoveByDrop(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>& dragged, uint32_t targetId)
-{
-    if (dragged.empty())
-        return false;
+bool MoveByDrop(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>& dragged, uint32_t targetId) {
+    if (dragged.empty()) return false;
     CPwdFolder* target = db.RootFolder(kind);
     int position = -1;
     bool targetIsFolder = false;
@@ -70,20 +60,17 @@ bool MoveByDrop(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>& dr
         } else {
             mask = kind;
             CPwdFolder* owner = nullptr;
-            if (!db.FindEntry(targetId, mask, &index, &owner) || !owner)
-                return false;
+            if (!db.FindEntry(targetId, mask, &index, &owner) || !owner) return false;
             target = owner;
             position = index;
         }
     }
-    if (!target)
-        return false;
+    if (!target) return false;
 
     uint32_t mask = kind;
     int draggedIndex = -1;
     if (db.FindFolder(dragged.front(), mask, &draggedIndex)) {
-        if (!targetIsFolder)
-            return false;
+        if (!targetIsFolder) return false;
         mask = kind;
         int targetIndex = -1;
         db.FindFolder(targetId, mask, &targetIndex);
@@ -94,8 +81,7 @@ bool MoveByDrop(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>& dr
             mask = kind;
             CPwdFolder* source = nullptr;
             int index = -1;
-            if (!db.FindEntry(id, mask, &index, &source) || !source)
-                continue;
+            if (!db.FindEntry(id, mask, &index, &source) || !source) continue;
             auto entry = source->RemoveEntryAt(index);
             if (position < 0 || position > target->EntryCount()) {
                 target->InsertEntry(std::move(entry));

@@ -11,7 +11,7 @@ namespace qk::viewops {
 
 // Consecutive plain characters become one text item; a named or modified
 // key becomes a key item holding its virtual key.
-std::vector<keyseq::EditorItem> ReadEditorItems(std::string_view sequence,
-                                                const keyseq::IKeyboardLayout& layout = keyseq::CurrentKeyboardLayout());
+std::vector<keyseq::EditorItem> ReadEditorItems(
+    std::string_view sequence, const keyseq::IKeyboardLayout& layout = keyseq::CurrentKeyboardLayout());
 
 }  // namespace qk::viewops

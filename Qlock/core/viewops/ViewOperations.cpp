@@ -3,48 +3,37 @@
 
 namespace qk::viewops {
 
-CPwdFolder* FolderOfSelection(CPwdDatabase& db, uint32_t kind, uint32_t selectedId)
-{
+CPwdFolder* FolderOfSelection(CPwdDatabase& db, uint32_t kind, uint32_t selectedId) {
     if (selectedId) {
         uint32_t mask = kind;
-        if (CPwdFolder* folder = db.FindFolder(selectedId, mask))
-            return folder;
+        if (CPwdFolder* folder = db.FindFolder(selectedId, mask)) return folder;
         mask = kind;
         CPwdFolder* owner = nullptr;
-        if (db.FindEntry(selectedId, mask, nullptr, &owner) && owner)
-            return owner;
+        if (db.FindEntry(selectedId, mask, nullptr, &owner) && owner) return owner;
     }
     return db.RootFolder(kind);
 }
 
-EntryPlace PlaceForNewEntry(CPwdDatabase& db, uint32_t kind, uint32_t selectedId)
-{
+EntryPlace PlaceForNewEntry(CPwdDatabase& db, uint32_t kind, uint32_t selectedId) {
     EntryPlace place{db.RootFolder(kind), -1};
-    if (!selectedId)
-        return place;
+    if (!selectedId) return place;
     uint32_t mask = kind;
-    if (CPwdFolder* folder = db.FindFolder(selectedId, mask))
-        return {folder, -1};
+    if (CPwdFolder* folder = db.FindFolder(selectedId, mask)) return {folder, -1};
     mask = kind;
     CPwdFolder* owner = nullptr;
     int index = -1;
-    if (db.FindEntry(selectedId, mask, &index, &owner) && owner)
-        return {owner, index};
+    if (db.FindEntry(selectedId, mask, &index, &owner) && owner) return {owner, index};
     return place;
 }
 
 std::string UniqueEntryName(const CPwdDatabase& db, uint32_t kind, const CPwdFolder& folder, std::string name,
-                            uint32_t ignoreId)
-{
-    while (!db.IsNameUnique(name, kind, &folder, ignoreId))
-        CPwdDatabase::NextUniqueName(name);
+                            uint32_t ignoreId) {
+    while (!db.IsNameUnique(name, kind, &folder, ignoreId)) CPwdDatabase::NextUniqueName(name);
     return name;
 }
 
-uint32_t InsertEntryAt(CPwdDatabase& db, const EntryPlace& place, std::unique_ptr<CPwdItem> entry)
-{
-    if (!place.folder || !entry)
-        return 0;
+uint32_t InsertEntryAt(CPwdDatabase& db, const EntryPlace& place, std::unique_ptr<CPwdItem> entry) {
+    if (!place.folder || !entry) return 0;
     uint32_t id = entry->Id();
     place.folder->InsertEntry(std::move(entry), place.position);
     db.SetModified(1);
@@ -52,19 +41,15 @@ uint32_t InsertEntryAt(CPwdDatabase& db, const EntryPlace& place, std::unique_pt
     return id;
 }
 
-uint32_t CreateEntryAt(CPwdDatabase& db, uint32_t kind, const EntryPlace& place, const std::string& name)
-{
-    if (!place.folder)
-        return 0;
+uint32_t CreateEntryAt(CPwdDatabase& db, uint32_t kind, const EntryPlace& place, const std::string& name) {
+    if (!place.folder) return 0;
     auto entry = CreatePwdEntry(kind);
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     entry->SetName(UniqueEntryName(db, kind, *place.folder, name));
     return InsertEntryAt(db, place, std::move(entry));
 }
 
-uint32_t CreateFolderNear(CPwdDatabase& db, uint32_t kind, uint32_t selectedId, const std::string& name)
-{
+uint32_t CreateFolderNear(CPwdDatabase& db, uint32_t kind, uint32_t selectedId, const std::string& name) {
     int position = -1;
     if (selectedId) {
         uint32_t mask = kind;
@@ -83,34 +68,27 @@ uint32_t CreateFolderNear(CPwdDatabase& db, uint32_t kind, uint32_t selectedId, 
     }
     std::string unique = name;
     CPwdFolder* folder = nullptr;
-    while (!(folder = db.CreateFolder(kind, unique, true, position)))
-        CPwdDatabase::NextUniqueName(unique);
+    while (!(folder = db.CreateFolder(kind, unique, true, position))) CPwdDatabase::NextUniqueName(unique);
     db.SetModified(1);
     db.SetLastChangedId(folder->Id());
     return folder->Id();
 }
 
-bool RenameObject(CPwdDatabase& db, uint32_t kind, uint32_t id, std::string text, const std::string& emptyName)
-{
-    if (text.empty())
-        text = emptyName;
+bool RenameObject(CPwdDatabase& db, uint32_t kind, uint32_t id, std::string text, const std::string& emptyName) {
+    if (text.empty()) text = emptyName;
     uint32_t mask = kind;
     // A name that does not fit a stored text keeps the old one.
     if (CPwdFolder* folder = db.FindFolder(id, mask)) {
-        while (!db.IsNameUnique(text, kind, nullptr, id))
-            CPwdDatabase::NextUniqueName(text);
-        if (!FitsText(text))
-            return false;
+        while (!db.IsNameUnique(text, kind, nullptr, id)) CPwdDatabase::NextUniqueName(text);
+        if (!FitsText(text)) return false;
         folder->SetName(text);
     } else {
         mask = kind;
         CPwdFolder* owner = nullptr;
         CPwdItem* entry = db.FindEntry(id, mask, nullptr, &owner);
-        if (!entry || !owner)
-            return false;
+        if (!entry || !owner) return false;
         std::string unique = UniqueEntryName(db, kind, *owner, text, id);
-        if (!FitsText(unique))
-            return false;
+        if (!FitsText(unique)) return false;
         entry->SetName(std::move(unique));
         db.TouchRecent(0);
     }
@@ -123,27 +101,22 @@ namespace {
 
 // The id that takes a removed object's place in its list, or the one before it.
 template <typename List>
-uint32_t NeighbourId(const List& list, int index)
-{
-    if (index < int(list.size()))
-        return list[size_t(index)]->Id();
+uint32_t NeighbourId(const List& list, int index) {
+    if (index < int(list.size())) return list[size_t(index)]->Id();
     return index > 0 ? list[size_t(index - 1)]->Id() : 0;
 }
 
 }  // namespace
 
 bool DeleteObjects(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>& ids,
-                   const std::function<bool(const std::string&)>& confirmFolder)
-{
+                   const std::function<bool(const std::string&)>& confirmFolder) {
     bool deleted = false;
     for (uint32_t id : ids) {
         uint32_t mask = kind;
         int index = -1;
         if (CPwdFolder* folder = db.FindFolder(id, mask, &index)) {
-            if (folder->IsRoot())
-                continue;
-            if (folder->EntryCount() > 0 && !(confirmFolder && confirmFolder(folder->Name())))
-                break;
+            if (folder->IsRoot()) continue;
+            if (folder->EntryCount() > 0 && !(confirmFolder && confirmFolder(folder->Name()))) break;
             auto removed = db.RemoveFolderAt(kind, index);
             removed->DestroyEntries();
             const auto* folders = db.FolderList(kind);
@@ -158,8 +131,7 @@ bool DeleteObjects(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>&
         } else {
             mask = kind;
             CPwdFolder* owner = nullptr;
-            if (!db.FindEntry(id, mask, &index, &owner) || !owner)
-                continue;
+            if (!db.FindEntry(id, mask, &index, &owner) || !owner) continue;
             owner->RemoveEntryAt(index);
             db.SetLastChangedId(NeighbourId(owner->Entries(), index));
             db.QueueRefresh(owner->Id(), kind);
@@ -171,29 +143,25 @@ bool DeleteObjects(CPwdDatabase& db, uint32_t kind, const std::vector<uint32_t>&
     return deleted;
 }
 
-bool SetAllExpanded(CPwdDatabase& db, uint32_t kind, bool expanded, bool apply)
-{
+bool SetAllExpanded(CPwdDatabase& db, uint32_t kind, bool expanded, bool apply) {
     bool changes = false;
     auto* folders = db.FolderList(kind);
-    if (!folders)
-        return false;
+    if (!folders) return false;
     for (auto& folder : *folders) {
-        if (folder->IsRoot() || ((folder->Flags() & qk::kFolderExpanded) != 0) == expanded)
-            continue;
+        if (folder->IsRoot() || ((folder->Flags() & qk::kFolderExpanded) != 0) == expanded) continue;
         changes = true;
         if (apply)
-            folder->SetFlags(uint16_t(expanded ? folder->Flags() | qk::kFolderExpanded
-                                               : folder->Flags() & ~qk::kFolderExpanded));
+            folder->SetFlags(
+                uint16_t(expanded ? folder->Flags() | qk::kFolderExpanded : folder->Flags() & ~qk::kFolderExpanded));
     }
     return changes;
 }
 
-void SetFolderExpanded(CPwdDatabase& db, uint32_t kind, uint32_t folderId, bool expanded)
-{
+void SetFolderExpanded(CPwdDatabase& db, uint32_t kind, uint32_t folderId, bool expanded) {
     uint32_t mask = kind;
     if (CPwdFolder* folder = db.FindFolder(folderId, mask))
-        folder->SetFlags(uint16_t(expanded ? folder->Flags() | qk::kFolderExpanded
-                                           : folder->Flags() & ~qk::kFolderExpanded));
+        folder->SetFlags(
+            uint16_t(expanded ? folder->Flags() | qk::kFolderExpanded : folder->Flags() & ~qk::kFolderExpanded));
 }
 
 }  // namespace qk::viewops

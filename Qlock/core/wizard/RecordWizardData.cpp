@@ -29,14 +29,21 @@ bool Missing(const std::optional<std::string>& text) { return !text || text->emp
 
 int RecordNextStep(int step, const CRecordWizardData& data) {
     switch (step) {
-    case kStepUserName: return kStepOptions;
-    case kStepOptions: return data.generatePassword ? kStepGenerator : kStepNameTyped;
-    case kStepGenerator: return kStepNameGenerated;
+    case kStepUserName:
+        return kStepOptions;
+    case kStepOptions:
+        return data.generatePassword ? kStepGenerator : kStepNameTyped;
+    case kStepGenerator:
+        return kStepNameGenerated;
     case kStepNameGenerated:
-    case kStepNameTyped: return kStepDefineTarget;
-    case kStepDefineTarget: return data.defineTarget ? kStepIdentification : kNoStep;
-    case kStepIdentification: return kStepTargetWindow;
-    default: return kNoStep;
+    case kStepNameTyped:
+        return kStepDefineTarget;
+    case kStepDefineTarget:
+        return data.defineTarget ? kStepIdentification : kNoStep;
+    case kStepIdentification:
+        return kStepTargetWindow;
+    default:
+        return kNoStep;
     }
 }
 

@@ -75,7 +75,8 @@ bool CClientBarrier::Wait() {
             answered = e.type == ClientMessage && e.xclient.message_type == m_protocols &&
                        static_cast<Atom>(e.xclient.data.l[0]) == m_ping && e.xclient.data.l[1] == token;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (answered || left.count() <= 0) break;
         pollfd p{ConnectionNumber(d), POLLIN, 0};
         poll(&p, 1, static_cast<int>(left.count()));

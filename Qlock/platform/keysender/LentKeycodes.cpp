@@ -30,7 +30,8 @@ void CLentKeycodes::Settle() {
 void CLentKeycodes::Apply(const std::vector<Slot>& slots) {
     // One XKB request for the whole batch: clients get a single mapping
     // notification (each one makes them fetch and compile the keymap again).
-    x11::CPtr<XkbDescRec, x11::FreeXkbKeyboard> xkb(XkbGetMap(m_display, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd));
+    x11::CPtr<XkbDescRec, x11::FreeXkbKeyboard> xkb(
+        XkbGetMap(m_display, XkbAllClientInfoMask | XkbAllServerInfoMask, XkbUseCoreKbd));
     if (!xkb || slots.empty()) return;
     XkbMapChangesRec record{};
     int low = 255, high = 0;
@@ -95,7 +96,8 @@ bool CLentKeycodes::Lend(const std::vector<KeySym>& keysyms) {
     }
     std::vector<KeySym> toLend;
     for (KeySym ks : wanted)
-        if (std::none_of(next.begin(), next.end(), [ks](const auto& p) { return p.second == ks; })) toLend.push_back(ks);
+        if (std::none_of(next.begin(), next.end(), [ks](const auto& p) { return p.second == ks; }))
+            toLend.push_back(ks);
     for (size_t i = 0; i < toLend.size(); i += perKey) {
         const KeyCode kc = spare.back();
         spare.pop_back();

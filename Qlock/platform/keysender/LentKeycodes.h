@@ -23,8 +23,7 @@ namespace qk::keysender {
 class CLentKeycodes {
 public:
     // `settle` returns once the clients have read the events sent so far.
-    CLentKeycodes(Display* display, std::function<void()> settle)
-        : m_display(display), m_settle(std::move(settle)) {}
+    CLentKeycodes(Display* display, std::function<void()> settle) : m_display(display), m_settle(std::move(settle)) {}
     ~CLentKeycodes() { GiveBack(); }
     CLentKeycodes(const CLentKeycodes&) = delete;
     CLentKeycodes& operator=(const CLentKeycodes&) = delete;

@@ -41,9 +41,7 @@ void CX11KeyOutput::Settle() {
     if (!m_barrier.Wait()) std::this_thread::sleep_for(kSettleFallback);
 }
 
-void CX11KeyOutput::Reload() {
-    m_keymap.Load(m_display.get());
-}
+void CX11KeyOutput::Reload() { m_keymap.Load(m_display.get()); }
 
 void CX11KeyOutput::Key(KeyCode keycode, bool down) {
     // A press of a lent key: the next change of lent keys waits for the client.
@@ -127,7 +125,8 @@ void CX11KeyOutput::BeginTyping(std::span<const std::string_view> texts) {
     // only where the map leaves some empty.
     // Four characters to a lent key need a third-level modifier key, and no
     // Caps Lock (which clients apply to keys whose type ignores it).
-    const bool fourLevels = m_keymap.FourLevelType() >= 0 && m_keymap.ModifierKey(Mod5MapIndex) && !m_keymap.CapsLockOn();
+    const bool fourLevels =
+        m_keymap.FourLevelType() >= 0 && m_keymap.ModifierKey(Mod5MapIndex) && !m_keymap.CapsLockOn();
     m_lent->SetFree(m_keymap.UnusedKeycodes(), fourLevels ? m_keymap.FourLevelType() : -1);
     m_needed.clear();
     for (std::string_view text : texts) {
@@ -204,9 +203,8 @@ bool CX11KeyOutput::KeysReleased() {
     if (!m_ready) return true;
     char keys[32] = {};
     XQueryKeymap(m_display.get(), keys);
-    const auto watched = m_keymap.KeycodesOf({XK_Control_L, XK_Control_R, XK_Shift_L, XK_Shift_R, XK_Alt_L,
-                                              XK_Alt_R, XK_Meta_L, XK_Meta_R, XK_ISO_Level3_Shift, XK_Return,
-                                              XK_KP_Enter});
+    const auto watched = m_keymap.KeycodesOf({XK_Control_L, XK_Control_R, XK_Shift_L, XK_Shift_R, XK_Alt_L, XK_Alt_R,
+                                              XK_Meta_L, XK_Meta_R, XK_ISO_Level3_Shift, XK_Return, XK_KP_Enter});
     for (KeyCode kc : watched)
         if (keys[kc / 8] & (1 << (kc % 8))) return false;
     return true;

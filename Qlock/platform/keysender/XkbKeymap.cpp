@@ -20,7 +20,7 @@ bool CXkbKeymap::Load(Display* display) {
     XkbGetNames(display, XkbKeyTypeNamesMask, m_xkb.get());
     for (int i = 0; i < m_xkb->map->num_types && m_fourLevelType < 0; ++i) {
         const x11::XPtr<char> name(m_xkb->map->types[i].name ? XGetAtomName(display, m_xkb->map->types[i].name)
-                                                               : nullptr);
+                                                             : nullptr);
         if (name && std::string_view(name.get()) == "FOUR_LEVEL") m_fourLevelType = i;
     }
     return true;
@@ -33,12 +33,14 @@ int CXkbKeymap::EffectiveGroup(KeyCode keycode) const {
     // A key with fewer groups than the active one follows its out-of-range rule.
     const unsigned info = XkbKeyGroupInfo(m_xkb.get(), keycode);
     switch (XkbOutOfRangeGroupAction(info)) {
-        case XkbClampIntoRange: return groups - 1;
-        case XkbRedirectIntoRange: {
-            const int g = XkbOutOfRangeGroupNumber(info);
-            return g < groups ? g : 0;
-        }
-        default: return m_group % groups;
+    case XkbClampIntoRange:
+        return groups - 1;
+    case XkbRedirectIntoRange: {
+        const int g = XkbOutOfRangeGroupNumber(info);
+        return g < groups ? g : 0;
+    }
+    default:
+        return m_group % groups;
     }
 }
 

@@ -42,7 +42,6 @@ public:
     KeyCode ModifierKey(int modIndex) const;
 
 private:
-
     int EffectiveGroup(KeyCode keycode) const;
     std::optional<unsigned> ModsForLevel(KeyCode keycode, int level) const;
     template <class Match>

@@ -4,30 +4,21 @@
 
 namespace qk {
 
-std::unique_ptr<CLoadedLibrary> CLoadedLibrary::Load(const std::string& fullPath, std::string* error)
-{
+std::unique_ptr<CLoadedLibrary> CLoadedLibrary::Load(const std::string& fullPath, std::string* error) {
     if (fullPath.empty() || fullPath[0] != '/') {
-        if (error)
-            *error = "not a full path: " + fullPath;
+        if (error) *error = "not a full path: " + fullPath;
         return nullptr;
     }
     void* handle = ::dlopen(fullPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        if (error)
-            *error = ::dlerror();
+        if (error) *error = ::dlerror();
         return nullptr;
     }
     return std::unique_ptr<CLoadedLibrary>(new CLoadedLibrary(handle));
 }
 
-CLoadedLibrary::~CLoadedLibrary()
-{
-    ::dlclose(m_handle);
-}
+CLoadedLibrary::~CLoadedLibrary() { ::dlclose(m_handle); }
 
-void* CLoadedLibrary::Symbol(const char* name) const
-{
-    return ::dlsym(m_handle, name);
-}
+void* CLoadedLibrary::Symbol(const char* name) const { return ::dlsym(m_handle, name); }
 
 }  // namespace qk

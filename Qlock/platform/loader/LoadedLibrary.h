@@ -19,7 +19,9 @@ public:
     // The export of that exact name, or null.
     void* Symbol(const char* name) const;
     template <class Function>
-    Function* Export(const char* name) const { return reinterpret_cast<Function*>(Symbol(name)); }
+    Function* Export(const char* name) const {
+        return reinterpret_cast<Function*>(Symbol(name));
+    }
 
 private:
     explicit CLoadedLibrary(void* handle) : m_handle(handle) {}

@@ -5,8 +5,7 @@
 
 namespace qk {
 
-bool ForbidCoreDumps()
-{
+bool ForbidCoreDumps() {
     const rlimit none{0, 0};
     const bool limited = ::setrlimit(RLIMIT_CORE, &none) == 0;
     const bool undumpable = ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;

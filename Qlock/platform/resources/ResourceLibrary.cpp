@@ -40,27 +40,23 @@ ResourceLibrary::LoadResult ResourceLibrary::Load(const std::string& fullPath) {
     if (!handle->raw) return {nullptr, "cannot load " + fullPath + ": " + DlError()};
 
     auto findString = reinterpret_cast<rsc::FindStringFn>(dlsym(handle->raw, rsc::kFindStringExport));
-    auto resourcePath =
-        reinterpret_cast<rsc::ResourcePathFn>(dlsym(handle->raw, rsc::kResourcePathExport));
+    auto resourcePath = reinterpret_cast<rsc::ResourcePathFn>(dlsym(handle->raw, rsc::kResourcePathExport));
     if (!findString || !resourcePath) {
-        return {nullptr, fullPath + " lacks the export " +
-                             (findString ? rsc::kResourcePathExport : rsc::kFindStringExport)};
+        return {nullptr,
+                fullPath + " lacks the export " + (findString ? rsc::kResourcePathExport : rsc::kFindStringExport)};
     }
-    return {std::unique_ptr<ResourceLibrary>(
-                new ResourceLibrary(fullPath, std::move(handle), findString, resourcePath)),
-            {}};
+    return {
+        std::unique_ptr<ResourceLibrary>(new ResourceLibrary(fullPath, std::move(handle), findString, resourcePath)),
+        {}};
 }
 
 ResourceLibrary::LoadResult ResourceLibrary::LoadFromProgramFolder() {
     return Load(InProgramFolder(kResourceLibraryFileName));
 }
 
-ResourceLibrary::ResourceLibrary(std::string path, std::unique_ptr<Handle> handle,
-                                 rsc::FindStringFn findString, rsc::ResourcePathFn resourcePath)
-    : path_(std::move(path)),
-      handle_(std::move(handle)),
-      findString_(findString),
-      resourcePath_(resourcePath) {}
+ResourceLibrary::ResourceLibrary(std::string path, std::unique_ptr<Handle> handle, rsc::FindStringFn findString,
+                                 rsc::ResourcePathFn resourcePath)
+    : path_(std::move(path)), handle_(std::move(handle)), findString_(findString), resourcePath_(resourcePath) {}
 
 ResourceLibrary::~ResourceLibrary() {
     // Nothing may reach the library's texts once it is unloaded.

@@ -70,8 +70,7 @@ private:
     QString m_group;
 };
 
-CIniSettingsStore::CIniSettingsStore(QString iniPath)
-    : m_path(std::move(iniPath)) {}
+CIniSettingsStore::CIniSettingsStore(QString iniPath) : m_path(std::move(iniPath)) {}
 
 CIniSettingsStore::~CIniSettingsStore() = default;
 
@@ -92,7 +91,9 @@ bool CIniSettingsStore::UsableFile() const {
         usable = S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes;
     if (!usable && !m_warned) {
         m_warned = true;
-        std::fprintf(stderr, "Quillock: the settings file %s is not a regular file of at most 1 MiB; the defaults are used and nothing is written there\n",
+        std::fprintf(stderr,
+                     "Quillock: the settings file %s is not a regular file of at most 1 MiB; the defaults are used and "
+                     "nothing is written there\n",
                      path.constData());
     }
     return usable;

@@ -60,8 +60,7 @@ StoredValue DecodeIniValue(const QString& text) {
         qsizetype close = text.indexOf(QStringLiteral("):"));
         bool ok = false;
         uint32_t type = close > 4 ? text.mid(4, close - 4).toUInt(&ok) : 0;
-        if (ok)
-            return {static_cast<ValueType>(type), Vector(QByteArray::fromHex(text.mid(close + 2).toLatin1()))};
+        if (ok) return {static_cast<ValueType>(type), Vector(QByteArray::fromHex(text.mid(close + 2).toLatin1()))};
     }
     QByteArray bytes = text.toUtf8();
     bytes.append('\0');

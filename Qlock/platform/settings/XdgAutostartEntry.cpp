@@ -46,11 +46,16 @@ QString CXdgAutostartEntry::QuoteExecArgument(const QString& argument) {
     // read: every backslash is doubled, and line breaks and tabs are escaped.
     QString value;
     for (QChar c : quoted) {
-        if (c == u'\\') value += QStringLiteral("\\\\");
-        else if (c == u'\n') value += QStringLiteral("\\n");
-        else if (c == u'\t') value += QStringLiteral("\\t");
-        else if (c == u'\r') value += QStringLiteral("\\r");
-        else value += c;
+        if (c == u'\\')
+            value += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            value += QStringLiteral("\\n");
+        else if (c == u'\t')
+            value += QStringLiteral("\\t");
+        else if (c == u'\r')
+            value += QStringLiteral("\\r");
+        else
+            value += c;
     }
     return value;
 }

@@ -16,16 +16,13 @@ namespace {
 class CUniqueFd {
 public:
     explicit CUniqueFd(int fd = -1) : m_fd(fd) {}
-    ~CUniqueFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+    ~CUniqueFd() {
+        if (m_fd >= 0) ::close(m_fd);
     }
     CUniqueFd(const CUniqueFd&) = delete;
     CUniqueFd& operator=(const CUniqueFd&) = delete;
     int Get() const { return m_fd; }
-    int Release()
-    {
+    int Release() {
         const int fd = m_fd;
         m_fd = -1;
         return fd;
@@ -37,18 +34,15 @@ private:
 
 // A folder that only this user can enter and change: anything else could let
 // another user swap or read the area.
-bool IsPrivateFolder(const std::string& path)
-{
+bool IsPrivateFolder(const std::string& path) {
     struct stat st {};
-    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
 }
 
-int OpenAreaFile(const std::string& path)
-{
+int OpenAreaFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
@@ -64,18 +58,14 @@ bool TryExclusive(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 }  // namespace
 
-std::string CSharedArea::Folder()
-{
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && IsPrivateFolder(runtime))
-        return runtime;
+std::string CSharedArea::Folder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && IsPrivateFolder(runtime)) return runtime;
     const std::string fallback = "/tmp/quillock-" + std::to_string(::geteuid());
-    if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
+    if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return {};
     return IsPrivateFolder(fallback) ? fallback : std::string();
 }
 
-CSharedArea::OpenResult CSharedArea::CreateOrOpen(std::string_view name)
-{
+CSharedArea::OpenResult CSharedArea::CreateOrOpen(std::string_view name) {
     OpenResult result;
     const std::string folder = Folder();
     if (folder.empty()) {
@@ -95,8 +85,7 @@ CSharedArea::OpenResult CSharedArea::CreateOrOpen(std::string_view name)
     result.existed = !TryExclusive(fd.Get());
     if (!result.existed) {
         // Whatever a dead holder left behind is cleared, as a new mapping reads zeros.
-        if (::ftruncate(fd.Get(), 0) != 0 ||
-            ::ftruncate(fd.Get(), static_cast<off_t>(hook::kSharedAreaSize)) != 0) {
+        if (::ftruncate(fd.Get(), 0) != 0 || ::ftruncate(fd.Get(), static_cast<off_t>(hook::kSharedAreaSize)) != 0) {
             result.error = errno;
             return result;
         }
@@ -109,56 +98,45 @@ CSharedArea::OpenResult CSharedArea::CreateOrOpen(std::string_view name)
     return result;
 }
 
-std::unique_ptr<CSharedArea> CSharedArea::OpenExisting(std::string_view name)
-{
+std::unique_ptr<CSharedArea> CSharedArea::OpenExisting(std::string_view name) {
     const std::string folder = Folder();
-    if (folder.empty())
-        return nullptr;
+    if (folder.empty()) return nullptr;
     const std::string path = folder + "/" + std::string(name);
     CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid() || st.st_size < static_cast<off_t>(hook::kSharedAreaSize))
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_size < static_cast<off_t>(hook::kSharedAreaSize))
         return nullptr;
     // The probe below briefly holds the area; the guard keeps a starting
     // instance from taking that for a running one.
     CUniqueFd guard(OpenAreaFile(path + ".guard"));
-    if (guard.Get() < 0 || ::flock(guard.Get(), LOCK_EX) != 0)
-        return nullptr;
-    if (TryExclusive(fd.Get()))
-        return nullptr;  // nobody holds it: what is there is stale
+    if (guard.Get() < 0 || ::flock(guard.Get(), LOCK_EX) != 0) return nullptr;
+    if (TryExclusive(fd.Get())) return nullptr;  // nobody holds it: what is there is stale
     return std::unique_ptr<CSharedArea>(new CSharedArea(fd.Release()));
 }
 
-CSharedArea::~CSharedArea()
-{
+CSharedArea::~CSharedArea() {
     Unmap();
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);
 }
 
-void* CSharedArea::Map(int protection)
-{
+void* CSharedArea::Map(int protection) {
     Unmap();
     void* view = ::mmap(nullptr, hook::kSharedAreaSize, protection, MAP_SHARED, m_fd, 0);
     m_view = view == MAP_FAILED ? nullptr : view;
     return m_view;
 }
 
-hook::SharedAreaLayout* CSharedArea::MapForWriting()
-{
+hook::SharedAreaLayout* CSharedArea::MapForWriting() {
     return static_cast<hook::SharedAreaLayout*>(Map(PROT_READ | PROT_WRITE));
 }
 
-const hook::SharedAreaLayout* CSharedArea::MapForReading()
-{
+const hook::SharedAreaLayout* CSharedArea::MapForReading() {
     return static_cast<const hook::SharedAreaLayout*>(Map(PROT_READ));
 }
 
-void CSharedArea::Unmap()
-{
-    if (m_view)
-        ::munmap(m_view, hook::kSharedAreaSize);
+void CSharedArea::Unmap() {
+    if (m_view) ::munmap(m_view, hook::kSharedAreaSize);
     m_view = nullptr;
 }
 

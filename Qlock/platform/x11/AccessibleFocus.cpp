@@ -26,17 +26,14 @@ constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
 
 struct MessageUnref {
-    void operator()(DBusMessage* m) const
-    {
-        if (m)
-            dbus_message_unref(m);
+    void operator()(DBusMessage* m) const {
+        if (m) dbus_message_unref(m);
     }
 };
 using MessagePtr = std::unique_ptr<DBusMessage, MessageUnref>;
 
 struct ConnectionClose {
-    void operator()(DBusConnection* c) const
-    {
+    void operator()(DBusConnection* c) const {
         if (c) {
             dbus_connection_close(c);
             dbus_connection_unref(c);
@@ -56,21 +53,16 @@ struct Object {
 class CBusCalls {
 public:
     explicit CBusCalls(DBusConnection* connection, Clock::time_point deadline)
-        : m_connection(connection), m_deadline(deadline)
-    {
-    }
+        : m_connection(connection), m_deadline(deadline) {}
 
     bool TimedOut() const { return Clock::now() >= m_deadline; }
 
     MessagePtr Call(const char* destination, const char* path, const char* interface, const char* method,
-                    int firstArgType = DBUS_TYPE_INVALID, const void* arg = nullptr)
-    {
+                    int firstArgType = DBUS_TYPE_INVALID, const void* arg = nullptr) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
-        if (left <= 0)
-            return nullptr;
+        if (left <= 0) return nullptr;
         MessagePtr call(dbus_message_new_method_call(destination, path, interface, method));
-        if (!call)
-            return nullptr;
+        if (!call) return nullptr;
         if (firstArgType != DBUS_TYPE_INVALID)
             dbus_message_append_args(call.get(), firstArgType, arg, DBUS_TYPE_INVALID);
         DBusError error;
@@ -81,8 +73,7 @@ public:
         return reply;
     }
 
-    std::vector<Object> Children(const Object& o)
-    {
+    std::vector<Object> Children(const Object& o) {
         std::vector<Object> children;
         MessagePtr reply = Call(o.name.c_str(), o.path.c_str(), kAccessible, "GetChildren");
         DBusMessageIter iter, array;
@@ -101,16 +92,14 @@ public:
                 if (dbus_message_iter_get_arg_type(&item) == DBUS_TYPE_OBJECT_PATH)
                     dbus_message_iter_get_basic(&item, &path);
             }
-            if (name && path && *name)
-                children.push_back({name, path});
+            if (name && path && *name) children.push_back({name, path});
             dbus_message_iter_next(&array);
         }
         return children;
     }
 
     // The state set as a 64-bit mask (bit n: AtspiStateType n).
-    uint64_t States(const Object& o)
-    {
+    uint64_t States(const Object& o) {
         MessagePtr reply = Call(o.name.c_str(), o.path.c_str(), kAccessible, "GetState");
         DBusMessageIter iter, array;
         if (!reply || !dbus_message_iter_init(reply.get(), &iter) ||
@@ -130,8 +119,7 @@ public:
     // The role's name as libatspi gives it (its own table), so that stored
     // input paths keep their text; the application's text only for roles
     // outside the table.
-    std::string RoleName(const Object& o)
-    {
+    std::string RoleName(const Object& o) {
         dbus_uint32_t role = ATSPI_ROLE_INVALID;
         if (MessagePtr reply = Call(o.name.c_str(), o.path.c_str(), kAccessible, "GetRole"))
             if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_UINT32, &role, DBUS_TYPE_INVALID))
@@ -145,14 +133,12 @@ public:
         return StringReply(Call(o.name.c_str(), o.path.c_str(), kAccessible, "GetRoleName"));
     }
 
-    std::string Name(const Object& o)
-    {
+    std::string Name(const Object& o) {
         const char* interface = kAccessible;
         const char* property = "Name";
-        MessagePtr call(dbus_message_new_method_call(o.name.c_str(), o.path.c_str(),
-                                                     "org.freedesktop.DBus.Properties", "Get"));
-        if (!call)
-            return {};
+        MessagePtr call(
+            dbus_message_new_method_call(o.name.c_str(), o.path.c_str(), "org.freedesktop.DBus.Properties", "Get"));
+        if (!call) return {};
         dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
                                  DBUS_TYPE_INVALID);
         MessagePtr reply = Send(call.get());
@@ -161,39 +147,32 @@ public:
             dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_VARIANT)
             return {};
         dbus_message_iter_recurse(&iter, &variant);
-        if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_STRING)
-            return {};
+        if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_STRING) return {};
         const char* text = nullptr;
         dbus_message_iter_get_basic(&variant, &text);
         return text ? text : "";
     }
 
-    int32_t IndexInParent(const Object& o)
-    {
+    int32_t IndexInParent(const Object& o) {
         dbus_int32_t index = 0;
         if (MessagePtr reply = Call(o.name.c_str(), o.path.c_str(), kAccessible, "GetIndexInParent"))
-            if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_INT32, &index, DBUS_TYPE_INVALID))
-                index = 0;
+            if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_INT32, &index, DBUS_TYPE_INVALID)) index = 0;
         return index;
     }
 
-    uint32_t ProcessOf(const std::string& busName)
-    {
+    uint32_t ProcessOf(const std::string& busName) {
         const char* name = busName.c_str();
         dbus_uint32_t pid = 0;
         if (MessagePtr reply = Call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS,
                                     "GetConnectionUnixProcessID", DBUS_TYPE_STRING, &name))
-            if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID))
-                pid = 0;
+            if (!dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID)) pid = 0;
         return pid;
     }
 
 private:
-    MessagePtr Send(DBusMessage* call)
-    {
+    MessagePtr Send(DBusMessage* call) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
-        if (left <= 0)
-            return nullptr;
+        if (left <= 0) return nullptr;
         DBusError error;
         dbus_error_init(&error);
         MessagePtr reply(dbus_connection_send_with_reply_and_block(m_connection, call, static_cast<int>(left), &error));
@@ -201,8 +180,7 @@ private:
         return reply;
     }
 
-    static std::string StringReply(MessagePtr reply)
-    {
+    static std::string StringReply(MessagePtr reply) {
         const char* text = nullptr;
         if (!reply || !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID))
             return {};
@@ -215,89 +193,67 @@ private:
 
 bool Has(uint64_t states, AtspiStateType state) { return (states >> state) & 1; }
 
-std::optional<Object> FindApplication(CBusCalls& bus, uint32_t pid)
-{
+std::optional<Object> FindApplication(CBusCalls& bus, uint32_t pid) {
     for (const Object& app : bus.Children({kRegistry, kRootPath})) {
-        if (bus.TimedOut())
-            break;
-        if (bus.ProcessOf(app.name) == pid)
-            return app;
+        if (bus.TimedOut()) break;
+        if (bus.ProcessOf(app.name) == pid) return app;
     }
     return std::nullopt;
 }
 
-std::optional<Object> FindFrame(CBusCalls& bus, const Object& app, const std::string& title)
-{
+std::optional<Object> FindFrame(CBusCalls& bus, const Object& app, const std::string& title) {
     const std::vector<Object> frames = bus.Children(app);
     std::optional<Object> byTitle;
     for (const Object& frame : frames) {
-        if (bus.TimedOut())
-            return std::nullopt;
-        if (Has(bus.States(frame), ATSPI_STATE_ACTIVE))
-            return frame;
-        if (!byTitle && !title.empty() && bus.Name(frame) == title)
-            byTitle = frame;
+        if (bus.TimedOut()) return std::nullopt;
+        if (Has(bus.States(frame), ATSPI_STATE_ACTIVE)) return frame;
+        if (!byTitle && !title.empty() && bus.Name(frame) == title) byTitle = frame;
     }
-    if (byTitle)
-        return byTitle;
-    if (frames.size() == 1)
-        return frames.front();
+    if (byTitle) return byTitle;
+    if (frames.size() == 1) return frames.front();
     return std::nullopt;
 }
 
 // Depth-first through showing objects; the path holds the roles from the frame down.
 std::optional<Object> FindFocused(CBusCalls& bus, const Object& node, int depth, int& visited,
-                                  std::vector<std::string>& path)
-{
-    if (++visited > kMaxVisited || depth > kMaxDepth || bus.TimedOut())
-        return std::nullopt;
+                                  std::vector<std::string>& path) {
+    if (++visited > kMaxVisited || depth > kMaxDepth || bus.TimedOut()) return std::nullopt;
     path.push_back(bus.RoleName(node));
     const uint64_t states = bus.States(node);
-    if (Has(states, ATSPI_STATE_FOCUSED))
-        return node;
+    if (Has(states, ATSPI_STATE_FOCUSED)) return node;
     if (depth == 0 || Has(states, ATSPI_STATE_SHOWING)) {
         for (const Object& child : bus.Children(node))
-            if (auto found = FindFocused(bus, child, depth + 1, visited, path))
-                return found;
+            if (auto found = FindFocused(bus, child, depth + 1, visited, path)) return found;
     }
     path.pop_back();
     return std::nullopt;
 }
 
-std::optional<FocusedAccessible> AskFocusedObject(CBusCalls& bus, uint32_t pid, const std::string& title)
-{
+std::optional<FocusedAccessible> AskFocusedObject(CBusCalls& bus, uint32_t pid, const std::string& title) {
     const auto app = FindApplication(bus, pid);
-    if (!app)
-        return std::nullopt;
+    if (!app) return std::nullopt;
     const auto frame = FindFrame(bus, *app, title);
-    if (!frame)
-        return std::nullopt;
+    if (!frame) return std::nullopt;
     int visited = 0;
     std::vector<std::string> path;
     const auto focused = FindFocused(bus, *frame, 0, visited, path);
-    if (!focused || bus.TimedOut())
-        return std::nullopt;
+    if (!focused || bus.TimedOut()) return std::nullopt;
     FocusedAccessible result;
     result.indexInParent = std::max(0, bus.IndexInParent(*focused));
     result.roleName = path.back();
-    for (const std::string& role : path)
-        result.rolePath += (result.rolePath.empty() ? "" : ">") + role;
-    if (bus.TimedOut())
-        return std::nullopt;  // an answer cut short is no answer
+    for (const std::string& role : path) result.rolePath += (result.rolePath.empty() ? "" : ">") + role;
+    if (bus.TimedOut()) return std::nullopt;  // an answer cut short is no answer
     return result;
 }
 
 // The accessibility bus's address: AT_SPI_BUS_ADDRESS, else the session bus's org.a11y.Bus.
-std::string AccessibilityBusAddress(Clock::time_point deadline)
-{
-    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address)
-        return address;
+std::string AccessibilityBusAddress(Clock::time_point deadline) {
+    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) return address;
     DBusError error;
     dbus_error_init(&error);
     ConnectionPtr session(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
     dbus_error_free(&error);
-    if (!session)
-        return {};
+    if (!session) return {};
     dbus_connection_set_exit_on_disconnect(session.get(), FALSE);
     CBusCalls calls(session.get(), deadline);
     MessagePtr reply = calls.Call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
@@ -322,8 +278,7 @@ public:
     };
 
     Worker() : m_thread([this] { Run(); }) {}
-    ~Worker()
-    {
+    ~Worker() {
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
@@ -332,8 +287,7 @@ public:
         m_thread.join();
     }
 
-    std::optional<FocusedAccessible> Ask(uint32_t pid, const std::string& title, std::chrono::milliseconds limit)
-    {
+    std::optional<FocusedAccessible> Ask(uint32_t pid, const std::string& title, std::chrono::milliseconds limit) {
         auto question = std::make_shared<Question>();
         question->pid = pid;
         question->title = title;
@@ -346,17 +300,14 @@ public:
     }
 
 private:
-    void Run()
-    {
+    void Run() {
         std::unique_lock lock(m_mutex);
         while (true) {
             m_wake.wait(lock, [&] { return m_stop || !m_questions.empty(); });
-            if (m_stop)
-                return;
+            if (m_stop) return;
             std::shared_ptr<Question> question = m_questions.front();
             m_questions.pop_front();
-            if (Clock::now() >= question->deadline)
-                continue;
+            if (Clock::now() >= question->deadline) continue;
             lock.unlock();
             std::optional<FocusedAccessible> answer = Answer(*question);
             lock.lock();
@@ -366,12 +317,9 @@ private:
         }
     }
 
-    std::optional<FocusedAccessible> Answer(const Question& question)
-    {
-        if (!m_connection || !dbus_connection_get_is_connected(m_connection.get()))
-            Connect(question.deadline);
-        if (!m_connection)
-            return std::nullopt;
+    std::optional<FocusedAccessible> Answer(const Question& question) {
+        if (!m_connection || !dbus_connection_get_is_connected(m_connection.get())) Connect(question.deadline);
+        if (!m_connection) return std::nullopt;
         CBusCalls bus(m_connection.get(), question.deadline);
         std::optional<FocusedAccessible> answer = AskFocusedObject(bus, question.pid, question.title);
         // Nobody listens for signals here; whatever arrived besides the replies goes.
@@ -380,12 +328,10 @@ private:
         return answer;
     }
 
-    void Connect(Clock::time_point deadline)
-    {
+    void Connect(Clock::time_point deadline) {
         m_connection.reset();
         const std::string address = AccessibilityBusAddress(deadline);
-        if (address.empty())
-            return;
+        if (address.empty()) return;
         DBusError error;
         dbus_error_init(&error);
         ConnectionPtr connection(dbus_connection_open_private(address.c_str(), &error));
@@ -404,22 +350,18 @@ private:
     std::thread m_thread;
 };
 
-CAccessibleFocus::CAccessibleFocus()
-{
+CAccessibleFocus::CAccessibleFocus() {
     // libdbus is thread-safe since 1.7; this only makes sure of it.
     dbus_threads_init_default();
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("AT_SPI_BUS_ADDRESS") ||
-        std::getenv("XDG_RUNTIME_DIR"))
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("AT_SPI_BUS_ADDRESS") || std::getenv("XDG_RUNTIME_DIR"))
         m_worker = std::make_shared<Worker>();
 }
 
 CAccessibleFocus::~CAccessibleFocus() = default;
 
 std::optional<FocusedAccessible> CAccessibleFocus::FocusedObject(uint32_t pid, const std::string& title,
-                                                                 std::chrono::milliseconds limit) const
-{
-    if (!m_worker || pid == 0)
-        return std::nullopt;
+                                                                 std::chrono::milliseconds limit) const {
+    if (!m_worker || pid == 0) return std::nullopt;
     return m_worker->Ask(pid, title, limit);
 }
 

@@ -5,14 +5,11 @@
 
 namespace qk::x11 {
 
-inline std::string CutUtf8(std::string text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return text;
+inline std::string CutUtf8(std::string text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
     std::size_t cut = maxBytes;
     // Continuation bytes are 10xxxxxx: step back to the start of their character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text.resize(cut);
     return text;
 }

@@ -18,10 +18,8 @@ namespace qk::x11 {
 template <auto Free>
 struct CFree {
     template <class T>
-    void operator()(T* p) const
-    {
-        if (p)
-            Free(p);
+    void operator()(T* p) const {
+        if (p) Free(p);
     }
 };
 template <class T, auto Free>

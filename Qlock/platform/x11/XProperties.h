@@ -16,11 +16,10 @@ namespace qk::x11 {
 struct PropertyValue {
     Atom type = None;
     int format = 0;
-    std::vector<uint8_t> bytes;      // format 8
-    std::vector<uint32_t> items;     // format 16 and 32
+    std::vector<uint8_t> bytes;   // format 8
+    std::vector<uint32_t> items;  // format 16 and 32
 };
-std::optional<PropertyValue> ReadProperty(Display* display, Window w, Atom property,
-                                          Atom type = AnyPropertyType);
+std::optional<PropertyValue> ReadProperty(Display* display, Window w, Atom property, Atom type = AnyPropertyType);
 
 std::optional<uint32_t> ReadCardinal(Display* display, Window w, const char* property);
 std::optional<Window> ReadWindowProperty(Display* display, Window w, const char* property);

@@ -30,19 +30,15 @@ namespace {
 // The match choice and the match flags it stands for.
 constexpr uint16_t kMatchChoices[] = {0x0000, 0x0001, 0x0003, 0x0007};
 
-int ChoiceOfFlags(uint16_t flags)
-{
-    if (!(flags & 0x0001))
-        return 0;
-    if ((flags & 0x0007) == 0x0007)
-        return 3;
+int ChoiceOfFlags(uint16_t flags) {
+    if (!(flags & 0x0001)) return 0;
+    if ((flags & 0x0007) == 0x0007) return 3;
     return (flags & 0x0003) == 0x0003 ? 2 : 1;
 }
 
 QString Str(const std::string& s) { return QString::fromStdString(s); }
 
-QLineEdit* ReadOnlyLine(QWidget* parent)
-{
+QLineEdit* ReadOnlyLine(QWidget* parent) {
     auto* line = new QLineEdit(parent);
     line->setReadOnly(true);
     return line;
@@ -51,9 +47,13 @@ QLineEdit* ReadOnlyLine(QWidget* parent)
 }  // namespace
 
 CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& env, QWidget* parent)
-    : QDialog(parent), m_entry(entry), m_env(env), m_sequence(entry.KeySequence()),
-      m_programPath(entry.ProgramPath()), m_windowTitle(entry.WindowTitle()), m_inputPath(entry.InputPath())
-{
+    : QDialog(parent),
+      m_entry(entry),
+      m_env(env),
+      m_sequence(entry.KeySequence()),
+      m_programPath(entry.ProgramPath()),
+      m_windowTitle(entry.WindowTitle()),
+      m_inputPath(entry.InputPath()) {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kAppLoginProperties));
     setWindowTitle(Text(qk::ids::kAppLoginCaption));
     auto* outer = new QVBoxLayout(this);
@@ -81,8 +81,7 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     generate->setEnabled(static_cast<bool>(m_env.generate) && !entry.HasFlag(qk::kEntryPwdProtected));
     connect(generate, &QPushButton::clicked, this, [this] {
         SecureBuffer password;
-        if (m_env.generate(this, password))
-            PutSecret(m_password, password);
+        if (m_env.generate(this, password)) PutSecret(m_password, password);
     });
     auto* pwRow = new QHBoxLayout;
     pwRow->addWidget(m_password, 1);
@@ -152,8 +151,7 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
     m_protect->setChecked(entry.HasFlag(qk::kEntryPwdProtected));
     m_protect->setEnabled(!entry.HasFlag(qk::kEntryPwdProtected));
     m_fullPath->setChecked(entry.HasFlag(uint16_t(qk::kEntryFullProgramPath)));
-    for (QCheckBox* box : {m_autoLogin, m_confirm, m_protect})
-        outer->addWidget(box);
+    for (QCheckBox* box : {m_autoLogin, m_confirm, m_protect}) outer->addWidget(box);
     auto* fullPathRow = new QHBoxLayout;
     fullPathRow->addWidget(m_fullPath);
     auto* fullPathNote = new QLabel(Text(qk::ids::kAppLoginFullPathNote), this);
@@ -181,8 +179,7 @@ CAppLoginDialog::CAppLoginDialog(CPwdAppItem& entry, const AppLoginDialogEnv& en
 
 CAppLoginDialog::~CAppLoginDialog() { m_password->clear(); }
 
-void CAppLoginDialog::LoadSequenceOptions()
-{
+void CAppLoginDialog::LoadSequenceOptions() {
     m_loading = true;
     keyseq::ParsedStandardSequence parsed = keyseq::ParseStandardSequence(m_sequence);
     m_useUserName->setChecked(parsed.options.hasUserName);
@@ -195,10 +192,8 @@ void CAppLoginDialog::LoadSequenceOptions()
     m_loading = false;
 }
 
-void CAppLoginDialog::OnUseUserName(bool on)
-{
-    if (m_loading)
-        return;
+void CAppLoginDialog::OnUseUserName(bool on) {
+    if (m_loading) return;
     m_userName->setEnabled(on);
     m_tabAfterUser->setEnabled(on);
     if (!on) {
@@ -210,10 +205,8 @@ void CAppLoginDialog::OnUseUserName(bool on)
     OnSequenceOption();
 }
 
-void CAppLoginDialog::OnSequenceOption()
-{
-    if (m_loading)
-        return;
+void CAppLoginDialog::OnSequenceOption() {
+    if (m_loading) return;
     keyseq::StandardSequenceOptions options;
     options.hasUserName = m_useUserName->isChecked();
     options.tabAfterUser = options.hasUserName && m_tabAfterUser->isChecked();
@@ -224,56 +217,44 @@ void CAppLoginDialog::OnSequenceOption()
     m_sequenceLine->setText(Str(m_sequence));
 }
 
-void CAppLoginDialog::ShowTarget()
-{
+void CAppLoginDialog::ShowTarget() {
     uint16_t flags = kMatchChoices[std::clamp(m_match->currentIndex(), 0, 3)];
     m_programLine->setText((flags & CPwdAppItem::kMatchProgramPath) ? Str(m_programPath)
-                                                                      : Text(qk::ids::kTargetSummaryNotUsed));
-    m_titleLine->setText((flags & CPwdAppItem::kMatchWindowTitle) ? Str(m_windowTitle)
                                                                     : Text(qk::ids::kTargetSummaryNotUsed));
-    m_inputLine->setText((flags & CPwdAppItem::kMatchInputPath) ? Str(m_inputPath)
+    m_titleLine->setText((flags & CPwdAppItem::kMatchWindowTitle) ? Str(m_windowTitle)
                                                                   : Text(qk::ids::kTargetSummaryNotUsed));
+    m_inputLine->setText((flags & CPwdAppItem::kMatchInputPath) ? Str(m_inputPath)
+                                                                : Text(qk::ids::kTargetSummaryNotUsed));
 }
 
-void CAppLoginDialog::OpenKeySequenceEditor()
-{
+void CAppLoginDialog::OpenKeySequenceEditor() {
     CKeySequenceEditor editor(m_sequence, this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
+    if (editor.exec() != QDialog::Accepted) return;
     m_sequence = editor.Sequence();
     LoadSequenceOptions();
 }
 
-void CAppLoginDialog::PickWindow()
-{
-    if (!m_env.windows)
-        return;
+void CAppLoginDialog::PickWindow() {
+    if (!m_env.windows) return;
     PickedWindow picked;
-    if (!RunWindowPicker(this, *m_env.windows, m_env.ownWindow, false, picked, m_env.resources))
-        return;
+    if (!RunWindowPicker(this, *m_env.windows, m_env.ownWindow, false, picked, m_env.resources)) return;
     m_programPath = picked.programPath;
     m_windowTitle = picked.title;
     m_inputPath = picked.inputPath;
     // A picked window is recognised by its program path at least.
-    if (m_match->currentIndex() == 0)
-        m_match->setCurrentIndex(1);
+    if (m_match->currentIndex() == 0) m_match->setCurrentIndex(1);
     ShowTarget();
 }
 
-uint32_t CAppLoginDialog::CheckFields() const
-{
+uint32_t CAppLoginDialog::CheckFields() const {
     std::string name = m_name->text().toStdString();
-    if (name.empty())
-        return qk::ids::kReasonNameEmpty;
-    if (m_env.nameUnique && !m_env.nameUnique(name))
-        return qk::ids::kMsgNameNotUnique;
-    if (m_useUserName->isChecked() && m_userName->text().isEmpty())
-        return qk::ids::kReasonUserNameEmpty;
+    if (name.empty()) return qk::ids::kReasonNameEmpty;
+    if (m_env.nameUnique && !m_env.nameUnique(name)) return qk::ids::kMsgNameNotUnique;
+    if (m_useUserName->isChecked() && m_userName->text().isEmpty()) return qk::ids::kReasonUserNameEmpty;
     return 0;
 }
 
-void CAppLoginDialog::accept()
-{
+void CAppLoginDialog::accept() {
     if (uint32_t reason = CheckFields()) {
         ShowMessage(this, qk::ids::kMsgEntryNotSaved, MessageIcon::kExclamation,
                     Text(qk::ids::kMsgEntryNotSaved) + Text(reason));
@@ -283,12 +264,10 @@ void CAppLoginDialog::accept()
     QDialog::accept();
 }
 
-void CAppLoginDialog::WriteBack()
-{
+void CAppLoginDialog::WriteBack() {
     m_entry.SetName(m_name->text().toStdString());
     m_entry.SetUserName(m_useUserName->isChecked() ? m_userName->text().toStdString() : std::string());
-    if (!m_entry.HasFlag(qk::kEntryPwdProtected))
-        m_entry.SetPassword(TakeSecret(m_password), false);
+    if (!m_entry.HasFlag(qk::kEntryPwdProtected)) m_entry.SetPassword(TakeSecret(m_password), false);
     m_entry.SetKeySequence(m_sequence);
     uint16_t match = kMatchChoices[std::clamp(m_match->currentIndex(), 0, 3)];
     m_entry.SetMatchFlags(uint16_t((m_entry.MatchFlags() & ~0x1007) | match));
@@ -299,8 +278,7 @@ void CAppLoginDialog::WriteBack()
     m_entry.SetFlag(qk::kEntryAutoLogin, m_autoLogin->isChecked());
     m_entry.SetFlag(qk::kEntryUserOption, m_confirm->isChecked());
     m_entry.SetFlag(uint16_t(qk::kEntryFullProgramPath), m_fullPath->isChecked());
-    if (m_protect->isChecked())
-        m_entry.SetFlag(qk::kEntryPwdProtected, true);
+    if (m_protect->isChecked()) m_entry.SetFlag(qk::kEntryPwdProtected, true);
 }
 
 }  // namespace qk::ui

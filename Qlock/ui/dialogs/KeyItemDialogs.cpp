@@ -26,8 +26,7 @@ using keyseq::EditorItem;
 
 namespace {
 
-QDialogButtonBox* AddButtons(QDialog& dialog, QFormLayout* layout)
-{
+QDialogButtonBox* AddButtons(QDialog& dialog, QFormLayout* layout) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addRow(buttons);
@@ -38,8 +37,7 @@ QString PauseSeconds(int ms) { return QString::asprintf("%5.2f sec", keyseq::Rou
 
 }  // namespace
 
-bool RunKeyItemDialog(QWidget* parent, EditorItem& item)
-{
+bool RunKeyItemDialog(QWidget* parent, EditorItem& item) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("keyItemDialog"));
     dialog.setWindowTitle(Text(qk::ids::kKeyItemCaption));
@@ -56,16 +54,15 @@ bool RunKeyItemDialog(QWidget* parent, EditorItem& item)
     alt->setChecked(item.modifiers.alt);
     shift->setChecked(item.modifiers.shift);
     force->setChecked(item.modifiers.forceKey);
-    for (QCheckBox* box : {ctrl, alt, shift, force})
-        layout->addRow(box);
+    for (QCheckBox* box : {ctrl, alt, shift, force}) layout->addRow(box);
     auto* name = new QComboBox(&dialog);
     name->setObjectName(QStringLiteral("keyName"));
     name->setEditable(true);
     for (const auto& entry : keyseq::KeyTable())
         name->addItem(QString::fromStdString(keyseq::DisplayName(entry.name, false)));
-    name->setCurrentText(item.keyCode ? QString::fromStdString(
-                                            keyseq::DisplayName(keyseq::KeyName(item.keyCode, false), false))
-                                      : QString());
+    name->setCurrentText(item.keyCode
+                             ? QString::fromStdString(keyseq::DisplayName(keyseq::KeyName(item.keyCode, false), false))
+                             : QString());
     layout->addRow(Text(qk::ids::kKeyItemKeyName), name);
     QDialogButtonBox* buttons = AddButtons(dialog, layout);
     uint32_t code = 0;
@@ -78,16 +75,14 @@ bool RunKeyItemDialog(QWidget* parent, EditorItem& item)
         }
         dialog.accept();
     });
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     item.kind = EditorItem::Kind::kKey;
     item.keyCode = code;
     item.modifiers = {shift->isChecked(), alt->isChecked(), ctrl->isChecked(), force->isChecked()};
     return true;
 }
 
-bool RunTextItemDialog(QWidget* parent, EditorItem& item)
-{
+bool RunTextItemDialog(QWidget* parent, EditorItem& item) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("textItemDialog"));
     dialog.setWindowTitle(Text(qk::ids::kTextItemCaption));
@@ -97,15 +92,13 @@ bool RunTextItemDialog(QWidget* parent, EditorItem& item)
     LimitStoredText(text);
     layout->addRow(Text(qk::ids::kTextItemText), text);
     QObject::connect(AddButtons(dialog, layout), &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     item.kind = EditorItem::Kind::kText;
     item.text = text->text().toStdString();
     return true;
 }
 
-bool RunPauseItemDialog(QWidget* parent, EditorItem& item)
-{
+bool RunPauseItemDialog(QWidget* parent, EditorItem& item) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("pauseItemDialog"));
     dialog.setWindowTitle(Text(qk::ids::kKeyItemPause));
@@ -121,8 +114,7 @@ bool RunPauseItemDialog(QWidget* parent, EditorItem& item)
     layout->addRow(slider);
     layout->addRow(shown);
     QObject::connect(AddButtons(dialog, layout), &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     item.kind = EditorItem::Kind::kPause;
     item.pauseMs = keyseq::RoundPause(uint32_t(slider->value()));
     return true;

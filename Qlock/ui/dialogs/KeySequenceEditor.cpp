@@ -18,8 +18,7 @@ namespace qk::ui {
 
 using keyseq::EditorItem;
 
-QString EditorItemText(const EditorItem& item)
-{
+QString EditorItemText(const EditorItem& item) {
     switch (item.kind) {
     case EditorItem::Kind::kUserName:
         return QString::fromStdString(keyseq::DisplayName("USERNAME", false));
@@ -31,14 +30,10 @@ QString EditorItemText(const EditorItem& item)
         return QString::fromStdString(keyseq::DisplayName("_ENTER", false));
     case EditorItem::Kind::kKey: {
         QString text;
-        if (item.modifiers.ctrl)
-            text += Text(qk::ids::kKeyItemCtrl) + QLatin1Char('+');
-        if (item.modifiers.alt)
-            text += Text(qk::ids::kKeyItemAlt) + QLatin1Char('+');
-        if (item.modifiers.shift)
-            text += Text(qk::ids::kKeyItemShift) + QLatin1Char('+');
-        if (item.modifiers.forceKey)
-            text += Text(qk::ids::kKeyItemForceKeyMark) + QLatin1Char(' ');
+        if (item.modifiers.ctrl) text += Text(qk::ids::kKeyItemCtrl) + QLatin1Char('+');
+        if (item.modifiers.alt) text += Text(qk::ids::kKeyItemAlt) + QLatin1Char('+');
+        if (item.modifiers.shift) text += Text(qk::ids::kKeyItemShift) + QLatin1Char('+');
+        if (item.modifiers.forceKey) text += Text(qk::ids::kKeyItemForceKeyMark) + QLatin1Char(' ');
         return text + QString::fromStdString(keyseq::DisplayName(keyseq::KeyName(item.keyCode, false), false));
     }
     case EditorItem::Kind::kText:
@@ -50,9 +45,10 @@ QString EditorItemText(const EditorItem& item)
 }
 
 CKeySequenceEditor::CKeySequenceEditor(const std::string& sequence, QWidget* parent)
-    : QDialog(parent), m_items(viewops::ReadEditorItems(sequence)), m_list(new QListWidget(this)),
-      m_preview(new QLineEdit(this))
-{
+    : QDialog(parent),
+      m_items(viewops::ReadEditorItems(sequence)),
+      m_list(new QListWidget(this)),
+      m_preview(new QLineEdit(this)) {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kKeySequenceEditor));
     setWindowTitle(Text(qk::ids::kSeqEditorCaption));
     m_list->setObjectName(QStringLiteral("items"));
@@ -93,51 +89,38 @@ CKeySequenceEditor::CKeySequenceEditor(const std::string& sequence, QWidget* par
 
 std::string CKeySequenceEditor::Sequence() const { return keyseq::WriteEditorItems(m_items); }
 
-void CKeySequenceEditor::Reload(int current)
-{
+void CKeySequenceEditor::Reload(int current) {
     m_list->clear();
-    for (const EditorItem& item : m_items)
-        m_list->addItem(EditorItemText(item));
-    if (current >= 0 && current < m_list->count())
-        m_list->setCurrentRow(current);
+    for (const EditorItem& item : m_items) m_list->addItem(EditorItemText(item));
+    if (current >= 0 && current < m_list->count()) m_list->setCurrentRow(current);
     m_preview->setText(QString::fromStdString(Sequence()));
 }
 
-void CKeySequenceEditor::InsertItem(const EditorItem& item)
-{
+void CKeySequenceEditor::InsertItem(const EditorItem& item) {
     int at = m_list->currentRow() + 1;
-    if (at <= 0 || at > int(m_items.size()))
-        at = int(m_items.size());
+    if (at <= 0 || at > int(m_items.size())) at = int(m_items.size());
     m_items.insert(m_items.begin() + at, item);
     Reload(at);
 }
 
-void CKeySequenceEditor::AddKey()
-{
+void CKeySequenceEditor::AddKey() {
     EditorItem item = EditorItem::Key({}, 0);
-    if (RunKeyItemDialog(this, item))
-        InsertItem(item);
+    if (RunKeyItemDialog(this, item)) InsertItem(item);
 }
 
-void CKeySequenceEditor::AddText()
-{
+void CKeySequenceEditor::AddText() {
     EditorItem item = EditorItem::Text({});
-    if (RunTextItemDialog(this, item) && !item.text.empty())
-        InsertItem(item);
+    if (RunTextItemDialog(this, item) && !item.text.empty()) InsertItem(item);
 }
 
-void CKeySequenceEditor::AddPause()
-{
+void CKeySequenceEditor::AddPause() {
     EditorItem item = EditorItem::Pause(1000);
-    if (RunPauseItemDialog(this, item))
-        InsertItem(item);
+    if (RunPauseItemDialog(this, item)) InsertItem(item);
 }
 
-void CKeySequenceEditor::EditCurrent()
-{
+void CKeySequenceEditor::EditCurrent() {
     int row = m_list->currentRow();
-    if (row < 0 || row >= int(m_items.size()))
-        return;
+    if (row < 0 || row >= int(m_items.size())) return;
     EditorItem item = m_items[size_t(row)];
     bool ok = item.kind == EditorItem::Kind::kKey     ? RunKeyItemDialog(this, item)
               : item.kind == EditorItem::Kind::kText  ? RunTextItemDialog(this, item)
@@ -149,21 +132,17 @@ void CKeySequenceEditor::EditCurrent()
     }
 }
 
-void CKeySequenceEditor::RemoveCurrent()
-{
+void CKeySequenceEditor::RemoveCurrent() {
     int row = m_list->currentRow();
-    if (row < 0 || row >= int(m_items.size()))
-        return;
+    if (row < 0 || row >= int(m_items.size())) return;
     m_items.erase(m_items.begin() + row);
     Reload(std::min(row, int(m_items.size()) - 1));
 }
 
-void CKeySequenceEditor::MoveCurrent(int step)
-{
+void CKeySequenceEditor::MoveCurrent(int step) {
     int row = m_list->currentRow();
     int other = row + step;
-    if (row < 0 || other < 0 || other >= int(m_items.size()))
-        return;
+    if (row < 0 || other < 0 || other >= int(m_items.size())) return;
     std::swap(m_items[size_t(row)], m_items[size_t(other)]);
     Reload(other);
 }

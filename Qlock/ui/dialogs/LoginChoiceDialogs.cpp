@@ -21,8 +21,7 @@ namespace {
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kIdRole = Qt::UserRole + 2;
 
-QString KindCaption(uint32_t kind)
-{
+QString KindCaption(uint32_t kind) {
     switch (kind) {
     case qk::kKindApp:
         return Text(qk::ids::kTabAppLogins);
@@ -33,25 +32,22 @@ QString KindCaption(uint32_t kind)
     }
 }
 
-QDialogButtonBox* OkCancel(QDialog& dialog)
-{
+QDialogButtonBox* OkCancel(QDialog& dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }
 
-void SetEntryData(QTreeWidgetItem* item, const CPwdItem& entry)
-{
+void SetEntryData(QTreeWidgetItem* item, const CPwdItem& entry) {
     item->setData(0, kKindRole, entry.Kind());
     item->setData(0, kIdRole, entry.Id());
 }
 
 }  // namespace
 
-std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, uint32_t kindMask,
-                                              uint32_t preselectedId, const QString& title, uint32_t templateId)
-{
+std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, uint32_t kindMask, uint32_t preselectedId,
+                                              const QString& title, uint32_t templateId) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(templateId));
     dialog.setWindowTitle(title.isEmpty() ? AppTitle() : title);
@@ -64,11 +60,9 @@ std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, ui
     QTreeWidgetItem* preselected = nullptr;
     {
         CDbAccess access(lock);
-        if (!access)
-            return std::nullopt;
+        if (!access) return std::nullopt;
         for (uint32_t kind : qk::kStoredKinds) {
-            if (!(kindMask & kind))
-                continue;
+            if (!(kindMask & kind)) continue;
             auto* kindItem = new QTreeWidgetItem(tree, {KindCaption(kind)});
             kindItem->setFlags(Qt::ItemIsEnabled);
             for (const auto& folder : *access->FolderList(kind)) {
@@ -80,32 +74,26 @@ std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, ui
                 for (const auto& entry : folder->Entries()) {
                     auto* item = new QTreeWidgetItem(parentItem, {QString::fromStdString(entry->Name())});
                     SetEntryData(item, *entry);
-                    if (entry->Id() == preselectedId)
-                        preselected = item;
+                    if (entry->Id() == preselectedId) preselected = item;
                 }
             }
         }
     }
     tree->expandAll();
-    if (preselected)
-        tree->setCurrentItem(preselected);
+    if (preselected) tree->setCurrentItem(preselected);
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &dialog, [&dialog](QTreeWidgetItem* item) {
-        if (item->data(0, kIdRole).toUInt())
-            dialog.accept();
+        if (item->data(0, kIdRole).toUInt()) dialog.accept();
     });
     dialog.resize(320, 400);
-    if (dialog.exec() != QDialog::Accepted || !tree->currentItem())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || !tree->currentItem()) return std::nullopt;
     QTreeWidgetItem* chosen = tree->currentItem();
     uint32_t id = chosen->data(0, kIdRole).toUInt();
-    if (!id)
-        return std::nullopt;
+    if (!id) return std::nullopt;
     return LoginChoice{chosen->data(0, kKindRole).toUInt(), id};
 }
 
 CLoginListDialog::CLoginListDialog(CDbLock& lock, LoginChoice initial, QWidget* parent)
-    : QDialog(parent), m_list(new QListWidget(this)), m_pick(new QCheckBox(Text(qk::ids::kLoginListPickWindow), this))
-{
+    : QDialog(parent), m_list(new QListWidget(this)), m_pick(new QCheckBox(Text(qk::ids::kLoginListPickWindow), this)) {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kLoginList));
     setWindowTitle(AppTitle());
     m_list->setObjectName(QStringLiteral("logins"));
@@ -126,24 +114,20 @@ CLoginListDialog::CLoginListDialog(CDbLock& lock, LoginChoice initial, QWidget* 
     layout->addWidget(sendBox);
     layout->addWidget(OkCancel(*this));
     CDbAccess access(lock);
-    if (!access)
-        return;
+    if (!access) return;
     CDbIterState state(qk::kKindMaskStored);
     while (CPwdItem* entry = access->Iterate(state)) {
         auto* item = new QListWidgetItem(QString::fromStdString(entry->Name()), m_list);
         item->setData(kKindRole, entry->Kind());
         item->setData(kIdRole, entry->Id());
-        if (entry->Id() == initial.id)
-            m_list->setCurrentItem(item);
+        if (entry->Id() == initial.id) m_list->setCurrentItem(item);
     }
     connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
-std::optional<LoginChoice> CLoginListDialog::Choice() const
-{
+std::optional<LoginChoice> CLoginListDialog::Choice() const {
     QListWidgetItem* item = m_list->currentItem();
-    if (!item)
-        return std::nullopt;
+    if (!item) return std::nullopt;
     return LoginChoice{item->data(kKindRole).toUInt(), item->data(kIdRole).toUInt()};
 }
 

@@ -24,8 +24,8 @@ struct LoginChoice {
 
 // nullopt on Cancel (or when nothing was chosen). `templateId` names the
 // dialog (171, 265 or 266).
-std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, uint32_t kindMask,
-                                              uint32_t preselectedId, const QString& title, uint32_t templateId);
+std::optional<LoginChoice> RunLoginTreeDialog(QWidget* parent, CDbLock& lock, uint32_t kindMask, uint32_t preselectedId,
+                                              const QString& title, uint32_t templateId);
 
 class CLoginListDialog final : public QDialog {
     Q_OBJECT

@@ -15,18 +15,16 @@
 
 namespace qk::ui {
 
-const std::vector<uint32_t>& SearchOptionBits()
-{
-    static const std::vector<uint32_t> bits = {qk::kFindName,     qk::kFindComment, qk::kFindUserName,
-                                               qk::kFindPath,     qk::kFindPassword, qk::kFindApp,
-                                               qk::kFindWeb,      qk::kFindNote,     qk::kFindCaseSensitive};
+const std::vector<uint32_t>& SearchOptionBits() {
+    static const std::vector<uint32_t> bits = {qk::kFindName, qk::kFindComment,  qk::kFindUserName,
+                                               qk::kFindPath, qk::kFindPassword, qk::kFindApp,
+                                               qk::kFindWeb,  qk::kFindNote,     qk::kFindCaseSensitive};
     return bits;
 }
 
 namespace {
 
-QString OptionText(uint32_t bit)
-{
+QString OptionText(uint32_t bit) {
     switch (bit) {
     case qk::kFindName:
         return Text(qk::ids::kSearchNames);
@@ -51,16 +49,13 @@ QString OptionText(uint32_t bit)
 
 }  // namespace
 
-void PushSearchHistory(std::vector<std::string>& history, const std::string& text)
-{
-    if (text.empty())
-        return;
+void PushSearchHistory(std::vector<std::string>& history, const std::string& text) {
+    if (text.empty()) return;
     history.erase(std::remove(history.begin(), history.end(), text), history.end());
     history.insert(history.begin(), text);
 }
 
-bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<std::string>& history)
-{
+bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<std::string>& history) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kSearch));
     dialog.setWindowTitle(Text(qk::ids::kSearchCaption));
@@ -68,8 +63,7 @@ bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<
     auto* text = new QComboBox(&dialog);
     text->setObjectName(QStringLiteral("searchText"));
     text->setEditable(true);
-    for (const std::string& h : history)
-        text->addItem(QString::fromStdString(h));
+    for (const std::string& h : history) text->addItem(QString::fromStdString(h));
     text->setCurrentText(QString::fromStdString(request.text));
     layout->addRow(Text(qk::ids::kSearchText), text);
     std::vector<QCheckBox*> boxes;
@@ -99,13 +93,11 @@ bool RunSearchDialog(QWidget* parent, SearchRequest& request, const std::vector<
         dialog.accept();
     });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     request.text = text->currentText().toStdString();
     request.options = 0;
     for (size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i]->isChecked())
-            request.options |= SearchOptionBits()[i];
+        if (boxes[i]->isChecked()) request.options |= SearchOptionBits()[i];
     request.scope = scope;
     return true;
 }

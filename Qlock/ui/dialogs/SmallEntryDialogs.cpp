@@ -19,8 +19,7 @@
 namespace qk::ui {
 namespace {
 
-void AddButtons(QDialog& dialog, QFormLayout* layout)
-{
+void AddButtons(QDialog& dialog, QFormLayout* layout) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -29,8 +28,7 @@ void AddButtons(QDialog& dialog, QFormLayout* layout)
 
 }  // namespace
 
-bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text)
-{
+bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kNoteProperties));
     dialog.setWindowTitle(Text(qk::ids::kNoteCaption));
@@ -45,15 +43,13 @@ bool RunNoteDialog(QWidget* parent, std::string& title, std::string& text)
     layout->addRow(Text(qk::ids::kNoteText), textEdit);
     AddButtons(dialog, layout);
     dialog.resize(420, 300);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     title = titleEdit->text().toStdString();
     text = textEdit->toPlainText().left(kCommentMax).toStdString();
     return true;
 }
 
-bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const PasswordGenerator& generate)
-{
+bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const PasswordGenerator& generate) {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kChangePassword));
     dialog.setWindowTitle(Text(qk::ids::kChangePwdCaption));
@@ -68,8 +64,7 @@ bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const Passwo
     generateButton->setEnabled(static_cast<bool>(generate));
     QObject::connect(generateButton, &QPushButton::clicked, &dialog, [&] {
         qk::SecureBuffer generated;
-        if (generate(&dialog, generated))
-            PutSecret(field, generated);
+        if (generate(&dialog, generated)) PutSecret(field, generated);
     });
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
@@ -85,8 +80,7 @@ bool RunPasswordDialog(QWidget* parent, qk::SecureBuffer& password, const Passwo
     AddButtons(dialog, layout);
     bool ok = dialog.exec() == QDialog::Accepted;
     qk::SecureBuffer typed = TakeSecret(field);
-    if (ok)
-        password = std::move(typed);
+    if (ok) password = std::move(typed);
     return ok;
 }
 

@@ -17,14 +17,12 @@ namespace qk::ui {
 namespace {
 
 // The resource library's pick cursor (141), or a null picture.
-QPixmap PickPicture(const ResourceLibrary* resources)
-{
+QPixmap PickPicture(const ResourceLibrary* resources) {
     const QString path = resources ? resources->ResourcePath(rsc::ResourceKind::kCursor, qk::cursor::kPick) : QString();
     return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
-QCursor PickCursor(const ResourceLibrary* resources)
-{
+QCursor PickCursor(const ResourceLibrary* resources) {
     const QPixmap picture = PickPicture(resources);
     return picture.isNull() ? QCursor(Qt::CrossCursor) : QCursor(picture);
 }
@@ -33,9 +31,12 @@ QCursor PickCursor(const ResourceLibrary* resources)
 
 CWindowPicker::CWindowPicker(IWindowSystem& windows, WindowHandle ownWindow, bool pickAtOnce, QWidget* parent,
                              const ResourceLibrary* resources)
-    : QDialog(parent), m_windows(windows), m_own(ownWindow), m_pickAtOnce(pickAtOnce), m_resources(resources),
-      m_tip(new CWndInfoTip(windows, ownWindow, this))
-{
+    : QDialog(parent),
+      m_windows(windows),
+      m_own(ownWindow),
+      m_pickAtOnce(pickAtOnce),
+      m_resources(resources),
+      m_tip(new CWndInfoTip(windows, ownWindow, this)) {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kWindowPicker));
     setWindowTitle(AppTitle());
     auto* layout = new QVBoxLayout(this);
@@ -43,8 +44,7 @@ CWindowPicker::CWindowPicker(IWindowSystem& windows, WindowHandle ownWindow, boo
     auto* picker = new QPushButton(Text(qk::ids::kPickerButton), this);
     picker->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kPickButton));
     // The button shows the cursor it turns into (a drawn glyph may be missing from the font).
-    if (const QPixmap picture = PickPicture(resources); !picture.isNull())
-        picker->setIcon(QIcon(picture));
+    if (const QPixmap picture = PickPicture(resources); !picture.isNull()) picker->setIcon(QIcon(picture));
     picker->installEventFilter(this);
     layout->addWidget(picker);
     auto* cancel = new QPushButton(Text(qk::ids::kPickerCancel), this);
@@ -56,32 +56,24 @@ CWindowPicker::CWindowPicker(IWindowSystem& windows, WindowHandle ownWindow, boo
         m_hiddenMain = parent->window();
 }
 
-CWindowPicker::~CWindowPicker()
-{
-    if (m_picking)
-        releaseMouse();
-    if (m_hiddenMain)
-        m_hiddenMain->show();
+CWindowPicker::~CWindowPicker() {
+    if (m_picking) releaseMouse();
+    if (m_hiddenMain) m_hiddenMain->show();
 }
 
-void CWindowPicker::showEvent(QShowEvent* event)
-{
+void CWindowPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_hiddenMain && m_hiddenMain != this)
-        m_hiddenMain->hide();
-    if (m_pickAtOnce && !m_picking)
-        StartPick();
+    if (m_hiddenMain && m_hiddenMain != this) m_hiddenMain->hide();
+    if (m_pickAtOnce && !m_picking) StartPick();
 }
 
-void CWindowPicker::StartPick()
-{
+void CWindowPicker::StartPick() {
     m_picking = true;
     m_tip->Start();
     grabMouse(PickCursor(m_resources));
 }
 
-bool CWindowPicker::eventFilter(QObject* watched, QEvent* event)
-{
+bool CWindowPicker::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !m_picking) {
         StartPick();
         return true;
@@ -97,15 +89,12 @@ bool CWindowPicker::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CWindowPicker::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_picking)
-        Follow(event->globalPosition().toPoint());
+void CWindowPicker::mouseMoveEvent(QMouseEvent* event) {
+    if (m_picking) Follow(event->globalPosition().toPoint());
     QDialog::mouseMoveEvent(event);
 }
 
-void CWindowPicker::mouseReleaseEvent(QMouseEvent* event)
-{
+void CWindowPicker::mouseReleaseEvent(QMouseEvent* event) {
     if (m_picking) {
         Finish(event->globalPosition().toPoint());
         return;
@@ -115,8 +104,7 @@ void CWindowPicker::mouseReleaseEvent(QMouseEvent* event)
 
 void CWindowPicker::Follow(const QPoint& global) { m_tip->Follow(global); }
 
-void CWindowPicker::Finish(const QPoint& global)
-{
+void CWindowPicker::Finish(const QPoint& global) {
     // The texts are taken from the window under the release point.
     m_tip->Describe(global);
     m_picking = false;
@@ -131,8 +119,7 @@ void CWindowPicker::Finish(const QPoint& global)
 }
 
 bool RunWindowPicker(QWidget* parent, IWindowSystem& windows, WindowHandle ownWindow, bool pickAtOnce,
-                     PickedWindow& result, const ResourceLibrary* resources)
-{
+                     PickedWindow& result, const ResourceLibrary* resources) {
     CWindowPicker picker(windows, ownWindow, pickAtOnce, parent, resources);
     bool ok = picker.exec() == QDialog::Accepted;
     result = picker.Result();

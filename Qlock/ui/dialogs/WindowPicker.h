@@ -24,7 +24,7 @@ struct PickedWindow {
     WindowHandle window = 0;  // the deepest window under the pointer
     std::string title;        // caption of its top-level window
     std::string programPath;
-    std::string inputPath;    // window identity
+    std::string inputPath;  // window identity
 };
 
 class CWindowPicker final : public QDialog {

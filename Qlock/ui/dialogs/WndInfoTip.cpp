@@ -8,9 +8,9 @@
 namespace qk::ui {
 
 CWndInfoTip::CWndInfoTip(IWindowSystem& windows, WindowHandle ownWindow, QWidget* owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_windows(windows),
-      m_own(ownWindow)
-{
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_windows(windows),
+      m_own(ownWindow) {
     setObjectName(QStringLiteral("wndInfoTip"));
     QFont f = font();
     f.setPointSize(8);
@@ -19,15 +19,13 @@ CWndInfoTip::CWndInfoTip(IWindowSystem& windows, WindowHandle ownWindow, QWidget
     connect(&m_still, &QTimer::timeout, this, &CWndInfoTip::OnStill);
 }
 
-void CWndInfoTip::SetBrowserDescriber(BrowserDescriber describer, bool browserOnly, QString browserName)
-{
+void CWndInfoTip::SetBrowserDescriber(BrowserDescriber describer, bool browserOnly, QString browserName) {
     m_browser = std::move(describer);
     m_browserOnly = browserOnly;
     m_browserName = std::move(browserName);
 }
 
-void CWndInfoTip::Start()
-{
+void CWndInfoTip::Start() {
     m_address.clear();
     m_element.clear();
     m_title.clear();
@@ -39,8 +37,7 @@ void CWndInfoTip::Start()
     hide();
 }
 
-void CWndInfoTip::Follow(const QPoint& global)
-{
+void CWndInfoTip::Follow(const QPoint& global) {
     move(global + QPoint(0, kOffsetY));
     QPoint d = global - m_lastStill;
     if (d.x() * d.x() + d.y() * d.y() > 9) {
@@ -50,17 +47,14 @@ void CWndInfoTip::Follow(const QPoint& global)
     }
 }
 
-void CWndInfoTip::Stop()
-{
+void CWndInfoTip::Stop() {
     m_still.stop();
     m_tracking = false;
     hide();
 }
 
-void CWndInfoTip::OnStill()
-{
-    if (isVisible() || !m_tracking)
-        return;
+void CWndInfoTip::OnStill() {
+    if (isVisible() || !m_tracking) return;
     Describe(m_lastStill);
     QFontMetrics fm(font());
     int width = 0, height = 0;
@@ -72,8 +66,7 @@ void CWndInfoTip::OnStill()
     show();
 }
 
-void CWndInfoTip::Describe(const QPoint& global)
-{
+void CWndInfoTip::Describe(const QPoint& global) {
     m_title.clear();
     m_programPath.clear();
     m_inputPath.clear();
@@ -81,8 +74,7 @@ void CWndInfoTip::Describe(const QPoint& global)
     m_element.clear();
     m_picked = 0;
     m_text = QStringLiteral("???");
-    if (!m_tracking)
-        return;
+    if (!m_tracking) return;
     if (BrowserPoint page; m_browser && m_browser(global, page)) {
         m_picked = page.topWindow;
         m_address = page.address;
@@ -90,20 +82,16 @@ void CWndInfoTip::Describe(const QPoint& global)
         m_element = page.element;
         m_text = m_browserName + QStringLiteral("\nURL: ") + QString::fromStdString(m_address) +
                  QStringLiteral("\nTitle: ") + QString::fromStdString(m_title);
-        if (!m_element.empty())
-            m_text += QStringLiteral("\nElement: ") + QString::fromStdString(m_element);
+        if (!m_element.empty()) m_text += QStringLiteral("\nElement: ") + QString::fromStdString(m_element);
         return;
     }
-    if (m_browserOnly)
-        return;
+    if (m_browserOnly) return;
     WindowHandle w = m_windows.WindowFromPoint(global.x(), global.y());
-    if (!w)
-        return;
+    if (!w) return;
     WindowHandle top = m_windows.TopLevelWindow(w);
     // The main window, and with it every other window of this program (the
     // picker, this tip), is never a target: the sender refuses them anyway.
-    if (top == m_own || m_windows.ProcessId(top) == uint32_t(QCoreApplication::applicationPid()))
-        return;
+    if (top == m_own || m_windows.ProcessId(top) == uint32_t(QCoreApplication::applicationPid())) return;
     m_picked = w;
     m_title = WindowTitle(m_windows, top);
     m_programPath = WindowProgramPath(m_windows, w);
@@ -114,15 +102,13 @@ void CWndInfoTip::Describe(const QPoint& global)
 
 QStringList CWndInfoTip::Lines() const { return m_text.split(QLatin1Char('\n')); }
 
-void CWndInfoTip::paintEvent(QPaintEvent*)
-{
+void CWndInfoTip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xE0, 0xE0, 0xC0));
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     QStringList lines = Lines();
-    if (lines.isEmpty())
-        return;
+    if (lines.isEmpty()) return;
     int share = height() / int(lines.size());
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QRect(4, i * share, width() - 4, share), Qt::AlignVCenter | Qt::AlignLeft, lines[i]);

@@ -8,8 +8,7 @@
 namespace qk::ui {
 namespace {
 
-QMessageBox::Icon BoxIcon(MessageIcon icon)
-{
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::kStop:
         return QMessageBox::Critical;
@@ -25,8 +24,7 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
 }
 
 int RunBox(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text,
-           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(BoxIcon(icon), AppTitle(), text.isEmpty() ? Text(messageId) : text, buttons, parent);
     box.setObjectName(QStringLiteral("message%1").arg(messageId));
     box.setDefaultButton(defaultButton);
@@ -35,27 +33,24 @@ int RunBox(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString&
 
 }  // namespace
 
-void ShowMessage(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text)
-{
+void ShowMessage(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text) {
     RunBox(parent, messageId, icon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool AskYesNo(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text)
-{
+bool AskYesNo(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text) {
     return RunBox(parent, messageId, icon, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
 }
 
-YesNoCancel AskYesNoCancel(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text)
-{
+YesNoCancel AskYesNoCancel(QWidget* parent, uint32_t messageId, MessageIcon icon, const QString& text) {
     int answer = RunBox(parent, messageId, icon, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                         QMessageBox::Yes);
-    return answer == QMessageBox::Yes ? YesNoCancel::kYes : answer == QMessageBox::No ? YesNoCancel::kNo
-                                                                                        : YesNoCancel::kCancel;
+    return answer == QMessageBox::Yes  ? YesNoCancel::kYes
+           : answer == QMessageBox::No ? YesNoCancel::kNo
+                                       : YesNoCancel::kCancel;
 }
 
-qk::SecureBuffer TakeSecret(QLineEdit* field)
-{
+qk::SecureBuffer TakeSecret(QLineEdit* field) {
     QByteArray bytes = field->text().toUtf8();
     qk::SecureBuffer secret(bytes.constData(), size_t(bytes.size()));
     qk::SecureWipe(bytes.data(), size_t(bytes.size()));
@@ -63,8 +58,7 @@ qk::SecureBuffer TakeSecret(QLineEdit* field)
     return secret;
 }
 
-void PutSecret(QLineEdit* field, const qk::SecureBuffer& secret)
-{
+void PutSecret(QLineEdit* field, const qk::SecureBuffer& secret) {
     field->setText(QString::fromUtf8(secret.c_str(), qsizetype(secret.size())));
 }
 

@@ -14,9 +14,11 @@
 namespace qk::ui {
 
 CNewPasswordDialogQt::CNewPasswordDialogQt(CNewPasswordDialog& logic, QWidget* parent)
-    : QDialog(parent), m_logic(logic), m_keep(new QCheckBox(Text(qk::ids::kNewPwdKeepCurrent), this)),
-      m_password(new QLineEdit(this)), m_confirm(new QLineEdit(this))
-{
+    : QDialog(parent),
+      m_logic(logic),
+      m_keep(new QCheckBox(Text(qk::ids::kNewPwdKeepCurrent), this)),
+      m_password(new QLineEdit(this)),
+      m_confirm(new QLineEdit(this)) {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kNewPassword));
     setWindowTitle(AppTitle());
     m_keep->setObjectName(QStringLiteral("control%1").arg(qk::ctl::kKeepCurrentPassword));
@@ -45,8 +47,7 @@ CNewPasswordDialogQt::CNewPasswordDialogQt(CNewPasswordDialog& logic, QWidget* p
     });
 }
 
-void CNewPasswordDialogQt::accept()
-{
+void CNewPasswordDialogQt::accept() {
     qk::SecureBuffer password = TakeSecret(m_password);
     qk::SecureBuffer confirmation = TakeSecret(m_confirm);
     if (m_logic.Accept(password, confirmation)) {

@@ -13,8 +13,7 @@
 
 namespace qk::ui {
 
-CPasswordPrompt::CPasswordPrompt(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this))
-{
+CPasswordPrompt::CPasswordPrompt(QWidget* parent) : QDialog(parent), m_edit(new QLineEdit(this)) {
     setObjectName(QStringLiteral("dialog%1").arg(qk::dlg::kPasswordPrompt));
     setWindowTitle(AppTitle());
     m_edit->setEchoMode(QLineEdit::Password);

@@ -25,8 +25,7 @@ namespace {
 constexpr uint32_t kMethodTexts[] = {ids::kGenMethodCast, ids::kGenMethodAes, ids::kGenMethodSimple};
 }
 
-CGeneratorControls::CGeneratorControls(const PwgPars& stored, QWidget* parent) : QWidget(parent), m_form(stored)
-{
+CGeneratorControls::CGeneratorControls(const PwgPars& stored, QWidget* parent) : QWidget(parent), m_form(stored) {
     setObjectName(QStringLiteral("generatorControls"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,8 +68,7 @@ CGeneratorControls::CGeneratorControls(const PwgPars& stored, QWidget* parent) :
     form->addRow(Text(ids::kGenLength), m_length);
     m_method = new QComboBox(this);
     m_method->setObjectName(QStringLiteral("method"));
-    for (uint32_t id : kMethodTexts)
-        m_method->addItem(Text(id));
+    for (uint32_t id : kMethodTexts) m_method->addItem(Text(id));
     m_method->setAccessibleName(Text(ids::kGenMethod).remove(QLatin1Char('&')));
     form->addRow(Text(ids::kGenMethod), m_method);
     m_strength = new QLabel(this);
@@ -98,8 +96,7 @@ CGeneratorControls::CGeneratorControls(const PwgPars& stored, QWidget* parent) :
     });
 }
 
-void CGeneratorControls::ReadControls()
-{
+void CGeneratorControls::ReadControls() {
     m_form.digits = m_digits->isChecked();
     m_form.symbols = m_symbols->isChecked();
     m_form.letters = m_letters->isChecked();
@@ -109,8 +106,7 @@ void CGeneratorControls::ReadControls()
     m_form.methodRow = m_method->currentIndex();
 }
 
-void CGeneratorControls::ShowForm()
-{
+void CGeneratorControls::ShowForm() {
     m_showing = true;
     m_digits->setChecked(m_form.digits);
     m_symbols->setChecked(m_form.symbols);
@@ -127,25 +123,21 @@ void CGeneratorControls::ShowForm()
     m_symbolText->setEnabled(m_form.SymbolTextEnabled());
     if (m_length->Text().toStdString() != m_form.lengthText)
         m_length->SetText(QString::fromStdString(m_form.lengthText));
-    if (m_method->currentIndex() != m_form.methodRow)
-        m_method->setCurrentIndex(m_form.methodRow);
+    if (m_method->currentIndex() != m_form.methodRow) m_method->setCurrentIndex(m_form.methodRow);
     const double bits = m_form.StrengthBits();
     m_strength->setText(bits > 0 ? FormatText(ids::kGenStrengthBits, QString::number(std::lround(bits)))
                                  : QStringLiteral("-"));
     m_showing = false;
 }
 
-void CGeneratorControls::OnRuleInput()
-{
-    if (m_showing)
-        return;
+void CGeneratorControls::OnRuleInput() {
+    if (m_showing) return;
     ReadControls();
     m_form.ApplyRules();
     ShowForm();
 }
 
-std::optional<GeneratorRequest> CGeneratorControls::CheckedRequest(QWidget* messageParent)
-{
+std::optional<GeneratorRequest> CGeneratorControls::CheckedRequest(QWidget* messageParent) {
     ReadControls();
     const GeneratorCheck check = m_form.Check();
     if (check.message) {

@@ -20,8 +20,7 @@ namespace {
 constexpr int kProgressSteps[] = {20, 30, 50, 80, 100};
 constexpr int kProgressPauseMs = 100;
 
-void Wait(int milliseconds)
-{
+void Wait(int milliseconds) {
     // The pauses keep the program answering: the window paints, nothing else is blocked.
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
@@ -30,8 +29,7 @@ void Wait(int milliseconds)
 
 }  // namespace
 
-void RunGeneratorProgress(QWidget* parent)
-{
+void RunGeneratorProgress(QWidget* parent) {
     QDialog progress(parent);
     progress.setObjectName(QStringLiteral("dialog%1").arg(dlg::kGeneratorProgress));
     progress.setWindowTitle(Text(ids::kGenProgressCaption));
@@ -51,8 +49,7 @@ void RunGeneratorProgress(QWidget* parent)
     progress.close();
 }
 
-CGeneratorDialog::CGeneratorDialog(COptions& options, QWidget* parent) : QDialog(parent), m_options(options)
-{
+CGeneratorDialog::CGeneratorDialog(COptions& options, QWidget* parent) : QDialog(parent), m_options(options) {
     setObjectName(QStringLiteral("dialog%1").arg(dlg::kGenerator));
     setWindowTitle(Text(ids::kGenCaption));
     auto* layout = new QVBoxLayout(this);
@@ -64,11 +61,9 @@ CGeneratorDialog::CGeneratorDialog(COptions& options, QWidget* parent) : QDialog
     layout->addWidget(buttons);
 }
 
-void CGeneratorDialog::accept()
-{
+void CGeneratorDialog::accept() {
     const std::optional<GeneratorRequest> request = m_controls->CheckedRequest(this);
-    if (!request)
-        return;
+    if (!request) return;
     m_password = GeneratePassword(request->length, request->classes, request->method, request->symbols);
     RunGeneratorProgress(this);
     m_options.PwgPars = m_controls->Parameters();
@@ -76,11 +71,9 @@ void CGeneratorDialog::accept()
     QDialog::accept();
 }
 
-bool RunGeneratorDialog(QWidget* parent, COptions& options, SecureBuffer& password)
-{
+bool RunGeneratorDialog(QWidget* parent, COptions& options, SecureBuffer& password) {
     CGeneratorDialog dialog(options, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     password = dialog.TakePassword();
     return true;
 }

@@ -12,8 +12,7 @@
 namespace qk::ui {
 
 CSpinField::CSpinField(int minimum, int maximum, QWidget* parent)
-    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_edit(new QLineEdit(this))
-{
+    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_edit(new QLineEdit(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
@@ -43,16 +42,14 @@ QString CSpinField::Text() const { return m_edit->text(); }
 
 void CSpinField::SetText(const QString& text) { m_edit->setText(text); }
 
-void CSpinField::StepBy(int steps)
-{
+void CSpinField::StepBy(int steps) {
     const auto current = FieldNumber(Text().toStdString());
     const int from = current ? static_cast<int>(std::min<uint32_t>(*current, 100000)) : m_minimum - steps;
     SetText(QString::number(std::clamp(from + steps, m_minimum, m_maximum)));
     emit TextEdited();
 }
 
-bool CSpinField::eventFilter(QObject* watched, QEvent* event)
-{
+bool CSpinField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -28,43 +28,35 @@ namespace qk::ui {
 namespace {
 
 // The page's first password field, or null.
-CIeElementDesc* PasswordElement(CPwdWebItem& web)
-{
+CIeElementDesc* PasswordElement(CPwdWebItem& web) {
     CIePageInfo* page = web.Page();
-    if (!page)
-        return nullptr;
+    if (!page) return nullptr;
     for (const auto& element : page->Elements())
-        if (element->Type() == 2)
-            return element.get();
+        if (element->Type() == 2) return element.get();
     return nullptr;
 }
 
-PasswordGenerator PasswordGeneratorOf(const ViewContext& c)
-{
+PasswordGenerator PasswordGeneratorOf(const ViewContext& c) {
     qk::COptions* options = c.options;
-    if (!options)
-        return {};
+    if (!options) return {};
     return [options](QWidget* parent, qk::SecureBuffer& password) {
         return RunGeneratorDialog(parent, *options, password);
     };
 }
 
 // Runs the property dialog of the entry's kind on `copy`; true on OK.
-bool RunPropertyDialog(CQlkView& view, CPwdItem& copy, uint32_t folderId, uint32_t ignoreId, bool keySequence)
-{
+bool RunPropertyDialog(CQlkView& view, CPwdItem& copy, uint32_t folderId, uint32_t ignoreId, bool keySequence) {
     const ViewContext& c = view.Context();
     if (copy.Kind() == qk::kKindNote) {
         std::string title = copy.Name(), text = copy.Comment();
-        if (!RunNoteDialog(view.window(), title, text))
-            return false;
+        if (!RunNoteDialog(view.window(), title, text)) return false;
         copy.SetName(title);
         copy.SetComment(text);
         return true;
     }
     if (copy.Kind() == qk::kKindWeb)
         return RunWebEntryDialog(view, static_cast<CPwdWebItem&>(copy), folderId, ignoreId);
-    if (copy.Kind() != qk::kKindApp)
-        return false;
+    if (copy.Kind() != qk::kKindApp) return false;
     AppLoginDialogEnv env;
     env.windows = c.windows;
     env.ownWindow = WindowHandle(view.window()->winId());
@@ -76,27 +68,23 @@ bool RunPropertyDialog(CQlkView& view, CPwdItem& copy, uint32_t folderId, uint32
     };
     env.generate = PasswordGeneratorOf(c);
     CAppLoginDialog dialog(static_cast<CPwdAppItem&>(copy), env, view.window());
-    if (keySequence)
-        QTimer::singleShot(0, &dialog, &CAppLoginDialog::OpenKeySequenceEditor);
+    if (keySequence) QTimer::singleShot(0, &dialog, &CAppLoginDialog::OpenKeySequenceEditor);
     return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace
 
-void CViewCommands::EditEntry(uint32_t kind, uint32_t id, bool keySequence)
-{
+void CViewCommands::EditEntry(uint32_t kind, uint32_t id, bool keySequence) {
     const ViewContext& c = m_view.Context();
     std::unique_ptr<CPwdItem> copy;
     uint32_t folderId = 0;
     {
         CDbAccess access(*c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         uint32_t mask = kind;
         CPwdFolder* folder = nullptr;
         CPwdItem* entry = access->FindEntry(id, mask, nullptr, &folder);
-        if (!entry || !folder)
-            return;
+        if (!entry || !folder) return;
         if (!entry->HasFlag(qk::kEntryPwdProtected)) {
             copy = entry->Duplicate();
             folderId = folder->Id();
@@ -111,8 +99,7 @@ void CViewCommands::EditEntry(uint32_t kind, uint32_t id, bool keySequence)
         CBusyGuard busy(c.document);
         ok = RunPropertyDialog(m_view, *copy, folderId, id, keySequence);
     }
-    if (!ok)
-        return;
+    if (!ok) return;
     copy->SetComment(QString::fromStdString(copy->Comment()).left(kCommentMax).toStdString());
     if (!WithEntry(kind, id, [&copy](CPwdDatabase& db, CPwdItem& entry) {
             entry.CopyFrom(*copy);
@@ -123,8 +110,7 @@ void CViewCommands::EditEntry(uint32_t kind, uint32_t id, bool keySequence)
     m_view.Refresh(kind | qk::kKindRecent, id);
 }
 
-void CViewCommands::NewEntryWithProperties()
-{
+void CViewCommands::NewEntryWithProperties() {
     const ViewContext& c = m_view.Context();
     uint32_t kind = m_view.CurrentKind();
     ViewSelection sel;
@@ -133,12 +119,10 @@ void CViewCommands::NewEntryWithProperties()
     uint32_t folderId = 0;
     {
         CDbAccess access(*c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         viewops::EntryPlace place = viewops::PlaceForNewEntry(*access.Db(), kind, selectedId);
         entry = CreatePwdEntry(kind);
-        if (!entry || !place.folder)
-            return;
+        if (!entry || !place.folder) return;
         entry->SetName(viewops::UniqueEntryName(*access.Db(), kind, *place.folder, viewops::kNewItemName));
         folderId = place.folder->Id();
     }
@@ -147,24 +131,20 @@ void CViewCommands::NewEntryWithProperties()
         CBusyGuard busy(c.document);
         ok = RunPropertyDialog(m_view, *entry, folderId, entry->Id(), false);
     }
-    if (!ok)
-        return;
+    if (!ok) return;
     uint32_t id = entry->Id();
     {
         CDbAccess access(*c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         viewops::EntryPlace place = viewops::PlaceForNewEntry(*access.Db(), kind, selectedId);
-        if (!place.folder)
-            return;
+        if (!place.folder) return;
         place.folder->SetFlags(uint16_t(place.folder->Flags() | qk::kFolderExpanded));
         viewops::InsertEntryAt(*access.Db(), place, std::move(entry));
     }
     m_view.Refresh(kind, id);
 }
 
-void CViewCommands::ChangePassword(uint32_t kind, uint32_t id)
-{
+void CViewCommands::ChangePassword(uint32_t kind, uint32_t id) {
     const ViewContext& c = m_view.Context();
     qk::SecureBuffer password;
     bool isProtected = false;
@@ -185,8 +165,7 @@ void CViewCommands::ChangePassword(uint32_t kind, uint32_t id)
         CBusyGuard busy(c.document);
         ok = RunPasswordDialog(m_view.window(), password, PasswordGeneratorOf(c));
     }
-    if (!ok)
-        return;
+    if (!ok) return;
     if (!WithEntry(kind, id, [&](CPwdDatabase& db, CPwdItem& entry) {
             if (kind == qk::kKindApp)
                 static_cast<CPwdAppItem&>(entry).SetPassword(password, false);
@@ -198,52 +177,40 @@ void CViewCommands::ChangePassword(uint32_t kind, uint32_t id)
     m_view.Refresh(kind, id);
 }
 
-void CViewCommands::ChangePasswordChosen()
-{
+void CViewCommands::ChangePasswordChosen() {
     const ViewContext& c = m_view.Context();
-    std::optional<LoginChoice> choice = ChooseLogin(qk::kKindApp | qk::kKindWeb, qk::kKindApp | qk::kKindWeb,
-                                                    QString(), qk::dlg::kLoginTreeChangePassword);
-    if (choice)
-        ChangePassword(choice->kind, choice->id);
-    if (LastTargetExists() && !m_view.window()->isVisible())
-        c.windows->SetForegroundWindow(LastTarget());
+    std::optional<LoginChoice> choice = ChooseLogin(qk::kKindApp | qk::kKindWeb, qk::kKindApp | qk::kKindWeb, QString(),
+                                                    qk::dlg::kLoginTreeChangePassword);
+    if (choice) ChangePassword(choice->kind, choice->id);
+    if (LastTargetExists() && !m_view.window()->isVisible()) c.windows->SetForegroundWindow(LastTarget());
 }
 
-void CViewCommands::ProtectPassword()
-{
+void CViewCommands::ProtectPassword() {
     ViewSelection sel;
-    if (!OneEntryOf(qk::kKindApp | qk::kKindWeb, &sel))
-        return;
-    if (!AskYesNo(&m_view, qk::ids::kMsgProtectPassword, MessageIcon::kWarning))
-        return;
+    if (!OneEntryOf(qk::kKindApp | qk::kKindWeb, &sel)) return;
+    if (!AskYesNo(&m_view, qk::ids::kMsgProtectPassword, MessageIcon::kWarning)) return;
     bool changed = false;
     WithEntry(sel.kind, sel.id, [&changed](CPwdDatabase& db, CPwdItem& entry) {
-        if (entry.HasFlag(qk::kEntryPwdProtected))
-            return;
+        if (entry.HasFlag(qk::kEntryPwdProtected)) return;
         entry.SetFlag(qk::kEntryPwdProtected, true);
         db.SetModified(1);
         changed = true;
     });
-    if (changed)
-        m_view.Refresh(sel.kind, sel.id);
+    if (changed) m_view.Refresh(sel.kind, sel.id);
 }
 
-void CViewCommands::CopyText(bool password)
-{
+void CViewCommands::CopyText(bool password) {
     ViewSelection sel;
-    if (!OneEntryOf(password ? (qk::kKindApp | qk::kKindWeb) : qk::kKindMaskStored, &sel))
-        return;
+    if (!OneEntryOf(password ? (qk::kKindApp | qk::kKindWeb) : qk::kKindMaskStored, &sel)) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     qk::SecureBuffer text;
     {
         CDbAccess access(*m_view.Context().lock);
-        if (!access)
-            return;
+        if (!access) return;
         uint32_t mask = sel.kind;
         CPwdItem* entry = access->FindEntry(sel.id, mask);
-        if (!entry)
-            return;
+        if (!entry) return;
         if (sel.kind == qk::kKindApp) {
             auto* app = static_cast<CPwdAppItem*>(entry);
             if (!password)
@@ -255,8 +222,7 @@ void CViewCommands::CopyText(bool password)
             if (!password)
                 text = qk::SecureBuffer(web->UserNameValue());
             else if (!web->HasFlag(qk::kEntryPwdProtected))
-                if (CIeElementDesc* field = PasswordElement(*web))
-                    text = field->Text();
+                if (CIeElementDesc* field = PasswordElement(*web)) text = field->Text();
         } else if (sel.kind == qk::kKindNote && !password) {
             // A note has no user name: its text is what there is to copy.
             text = qk::SecureBuffer(entry->Comment());

@@ -48,8 +48,7 @@ constexpr int kPaneIntervalMs = 500;
 }  // namespace
 
 CQlkView::CQlkView(const ViewContext& context, QWidget* parent)
-    : CTabView(parent), m_c(context), m_commands(std::make_unique<CViewCommands>(*this))
-{
+    : CTabView(parent), m_c(context), m_commands(std::make_unique<CViewCommands>(*this)) {
     g_view = this;
     setObjectName(QStringLiteral("mainView"));
     m_paneTimer = new QTimer(this);
@@ -58,8 +57,7 @@ CQlkView::CQlkView(const ViewContext& context, QWidget* parent)
     FirstShowing();
 }
 
-CQlkView::~CQlkView()
-{
+CQlkView::~CQlkView() {
     SaveColumnWidths();
     m_lists.fill(nullptr);
     {
@@ -69,14 +67,12 @@ CQlkView::~CQlkView()
         const QSignalBlocker quietTabs(TabBar());
         RemoveAllTabs();
     }
-    if (g_view == this)
-        g_view = nullptr;
+    if (g_view == this) g_view = nullptr;
 }
 
 CQlkView* CQlkView::Instance() { return g_view; }
 
-void CQlkView::FirstShowing()
-{
+void CQlkView::FirstShowing() {
     m_lists.fill(nullptr);
     RemoveAllTabs();
     for (const TabSpec& tab : kTabs) {
@@ -102,14 +98,12 @@ void CQlkView::FirstShowing()
 
 CTreeList* CQlkView::CurrentList() const { return ListOfKind(CurrentKind()); }
 
-CTreeList* CQlkView::ListOfKind(uint32_t kind) const
-{
+CTreeList* CQlkView::ListOfKind(uint32_t kind) const {
     int i = qk::KindIndex(kind);
     return i >= 0 ? m_lists[size_t(i)] : nullptr;
 }
 
-void CQlkView::OnTabChangedHook(int index)
-{
+void CQlkView::OnTabChangedHook(int index) {
     emit TabChanged(TabData(index));
     UpdateStatusPanes();
 }
@@ -118,44 +112,34 @@ void CQlkView::OnUpdateAllViews() { Refresh(qk::kKindMaskAll, 0, false); }
 
 const CCommandTable& CQlkView::CommandTable() const { return m_commands->Table(); }
 
-bool CQlkView::ApplyPendingRefreshes()
-{
+bool CQlkView::ApplyPendingRefreshes() {
     uint32_t select = 0;
     uint32_t mask = 0;
     {
         CDbAccess access(*m_c.lock);
-        if (!access)
-            return false;
+        if (!access) return false;
         select = access->LastChangedId();
         CDbRefresh request;
-        while (access->TakeRefresh(request))
-            mask |= request.kind;
+        while (access->TakeRefresh(request)) mask |= request.kind;
     }
     // One rebuild per kind, however many of its folders were queued.
-    if (mask)
-        Refresh(mask, select, false);
+    if (mask) Refresh(mask, select, false);
     return false;
 }
 
-int CQlkView::GetSelection(uint32_t flags, bool resolve, ViewSelection& out)
-{
+int CQlkView::GetSelection(uint32_t flags, bool resolve, ViewSelection& out) {
     out = {};
-    if (!window()->isVisible())
-        return kSelNone;
+    if (!window()->isVisible()) return kSelNone;
     out.list = CurrentList();
     out.kind = CurrentKind();
-    if (!out.list)
-        return kSelWrong;
+    if (!out.list) return kSelWrong;
     std::vector<ListRow*> rows = out.list->SelectedRows();
-    if (rows.empty())
-        return kSelNone;
-    if ((flags & kSelOne) && rows.size() > 1)
-        return kSelWrong;
+    if (rows.empty()) return kSelNone;
+    if ((flags & kSelOne) && rows.size() > 1) return kSelWrong;
     out.id = rows.front()->id;
     if (resolve || out.kind == qk::kKindRecent) {
         CDbAccess access(*m_c.lock);
-        if (!access)
-            return kSelWrong;
+        if (!access) return kSelWrong;
         uint32_t mask = out.kind;
         CPwdFolder* folder = nullptr;
         CPwdItem* entry = access->FindEntry(out.id, mask, nullptr, &folder);
@@ -179,24 +163,18 @@ int CQlkView::GetSelection(uint32_t flags, bool resolve, ViewSelection& out)
         anyFolder |= r->IsGroup();
         allFolders &= r->IsGroup();
     }
-    if ((flags & kSelFoldersOnly) && !allFolders)
-        return kSelWrong;
-    if ((flags & kSelNoFolders) && anyFolder)
-        return kSelWrong;
+    if ((flags & kSelFoldersOnly) && !allFolders) return kSelWrong;
+    if ((flags & kSelNoFolders) && anyFolder) return kSelWrong;
     return out.list->ShownIndex(rows.front());
 }
 
-void CQlkView::SelectRow(uint32_t kind, uint32_t id, bool select)
-{
-    if (CTreeList* list = ListOfKind(kind))
-        list->SelectRowOf(id, select, select);
+void CQlkView::SelectRow(uint32_t kind, uint32_t id, bool select) {
+    if (CTreeList* list = ListOfKind(kind)) list->SelectRowOf(id, select, select);
 }
 
-void CQlkView::ShowContextMenu(const QPoint& globalPos)
-{
+void CQlkView::ShowContextMenu(const QPoint& globalPos) {
     QMenu* menu = m_c.host->ContextMenu();
-    if (!menu)
-        return;
+    if (!menu) return;
     for (int slot = 0; slot < qk::kQuickSlotCount; ++slot)
         if (QAction* action = m_c.host->CommandAction(qk::cmd::kAssignQuickSlotFirst + uint32_t(slot)))
             action->setText(QString::fromStdString(m_c.options->SlotHotkeyText(uint32_t(slot))));
@@ -206,14 +184,12 @@ void CQlkView::ShowContextMenu(const QPoint& globalPos)
 
 namespace {
 // Only a digest of the text is kept: it may be a password.
-QByteArray ClipboardDigest(const QString& text)
-{
+QByteArray ClipboardDigest(const QString& text) {
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
 }
 }  // namespace
 
-void CQlkView::FillRecentMenu(QMenu& menu)
-{
+void CQlkView::FillRecentMenu(QMenu& menu) {
     menu.clear();
     std::vector<std::pair<uint32_t, QString>> items;  // referenced kind, name
     {
@@ -234,26 +210,24 @@ void CQlkView::FillRecentMenu(QMenu& menu)
         uint32_t picture = items[i].first == qk::kKindApp   ? qk::bitmap::kMenuApp
                            : items[i].first == qk::kKindWeb ? qk::bitmap::kMenuWeb
                                                             : qk::bitmap::kMenuNote;
-        if (m_c.resources)
-            action->setIcon(QIcon(m_c.resources->ResourcePath(rsc::ResourceKind::kBitmap, picture)));
+        if (m_c.resources) action->setIcon(QIcon(m_c.resources->ResourcePath(rsc::ResourceKind::kBitmap, picture)));
         uint32_t command = qk::cmd::kFillRecentFirst + uint32_t(i);
         connect(action, &QAction::triggered, this, [this, command] { m_commands->Table().Run(command); });
     }
 }
 
-void CQlkView::RememberClipboardText(const QString& text)
-{
+void CQlkView::RememberClipboardText(const QString& text) {
     m_clipboardDigest = ClipboardDigest(text);
     UpdateStatusPanes();
 }
 
-QString CQlkView::PaneText(uint32_t pane) const
-{
-    return pane == qk::ids::kPaneCounts ? m_countsPaneText : pane == qk::ids::kPaneClipboard ? m_clipboardPaneText : QString();
+QString CQlkView::PaneText(uint32_t pane) const {
+    return pane == qk::ids::kPaneCounts      ? m_countsPaneText
+           : pane == qk::ids::kPaneClipboard ? m_clipboardPaneText
+                                             : QString();
 }
 
-void CQlkView::UpdateStatusPanes()
-{
+void CQlkView::UpdateStatusPanes() {
     bool recount = CurrentTab() != m_countedTab;
     unsigned ofKind = 0, total = 0;
     {
@@ -263,8 +237,7 @@ void CQlkView::UpdateStatusPanes()
             CDbIterState state(qk::kKindMaskStored);
             while (CPwdItem* entry = access->Iterate(state)) {
                 ++total;
-                if (entry->Kind() == CurrentKind())
-                    ++ofKind;
+                if (entry->Kind() == CurrentKind()) ++ofKind;
             }
             recount = true;
         } else {
@@ -275,8 +248,7 @@ void CQlkView::UpdateStatusPanes()
         m_countedTab = CurrentTab();
         if (CurrentKind() == qk::kKindRecent) {
             CDbAccess access(*m_c.lock);
-            if (access)
-                ofKind = unsigned(access->RootFolder(qk::kKindRecent)->EntryCount());
+            if (access) ofKind = unsigned(access->RootFolder(qk::kKindRecent)->EntryCount());
         }
         const uint32_t size = m_c.document ? m_c.document->FileSizeIfSaved() : 0;
         QString text = FormatCounts(qk::ids::kPaneCounts, ofKind, total, size);

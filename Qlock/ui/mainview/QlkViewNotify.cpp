@@ -16,8 +16,7 @@
 
 namespace qk::ui {
 
-bool CQlkView::OnListNotify(int code, ListNotification& record)
-{
+bool CQlkView::OnListNotify(int code, ListNotification& record) {
     uint32_t kind = record.userWord;
     switch (code) {
     case kListEnter:
@@ -32,8 +31,7 @@ bool CQlkView::OnListNotify(int code, ListNotification& record)
     case kListExpanded:
     case kListCollapsed: {
         CDbAccess access(*m_c.lock);
-        if (access)
-            viewops::SetFolderExpanded(*access.Db(), kind, record.id, code == kListExpanded);
+        if (access) viewops::SetFolderExpanded(*access.Db(), kind, record.id, code == kListExpanded);
         return false;
     }
     case kListDropped:
@@ -53,26 +51,22 @@ bool CQlkView::OnListNotify(int code, ListNotification& record)
     }
 }
 
-void CQlkView::OnRowActivated(int code, uint32_t kind, const ListNotification& record)
-{
+void CQlkView::OnRowActivated(int code, uint32_t kind, const ListNotification& record) {
     uint32_t id = record.id;
     bool protectedEntry = false;
     {
         CDbAccess access(*m_c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         uint32_t mask = kind;
         CPwdItem* entry = access->FindEntry(id, mask);
-        if (!entry)
-            return;  // a folder row
+        if (!entry) return;  // a folder row
         if (kind == qk::kKindRecent) {
             auto* ref = static_cast<CPwdRecentItem*>(entry);
             kind = ref->RefKind();
             id = ref->RefId();
             uint32_t refMask = kind;
             entry = access->FindEntry(id, refMask);
-            if (!entry)
-                return;
+            if (!entry) return;
         }
         protectedEntry = entry->HasFlag(qk::kEntryPwdProtected);
     }
@@ -91,18 +85,15 @@ void CQlkView::OnRowActivated(int code, uint32_t kind, const ListNotification& r
         this, [this, kind, id] { m_commands->EditEntry(kind, id, false); }, Qt::QueuedConnection);
 }
 
-bool CQlkView::DragAllowed(uint32_t kind, const ListNotification& record)
-{
+bool CQlkView::DragAllowed(uint32_t kind, const ListNotification& record) {
     CDbAccess access(*m_c.lock);
     return access && viewops::DropAllowed(*access.Db(), kind, record.id, record.secondId);
 }
 
-void CQlkView::RenameRow(uint32_t kind, ListNotification& record)
-{
+void CQlkView::RenameRow(uint32_t kind, ListNotification& record) {
     {
         CDbAccess access(*m_c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         if (!viewops::RenameObject(*access.Db(), kind, record.id, record.text.toStdString(),
                                    Text(qk::ids::kEmptyFolderName).toStdString()))
             return;
@@ -110,24 +101,19 @@ void CQlkView::RenameRow(uint32_t kind, ListNotification& record)
     Refresh(kind, record.id, false);
 }
 
-void CQlkView::DropRows(uint32_t kind, ListNotification& record)
-{
+void CQlkView::DropRows(uint32_t kind, ListNotification& record) {
     {
         CDbAccess access(*m_c.lock);
-        if (!access || !viewops::MoveByDrop(*access.Db(), kind, record.dragged, record.secondId))
-            return;
+        if (!access || !viewops::MoveByDrop(*access.Db(), kind, record.dragged, record.secondId)) return;
     }
     Refresh(kind, record.dragged.front(), false);
     CTreeList* list = ListOfKind(kind);
-    for (uint32_t id : record.dragged)
-        list->SelectRowOf(id, true, false);
+    for (uint32_t id : record.dragged) list->SelectRowOf(id, true, false);
 }
 
-void CQlkView::OnCheckCell(uint32_t kind, const ListNotification& record)
-{
+void CQlkView::OnCheckCell(uint32_t kind, const ListNotification& record) {
     CDbAccess access(*m_c.lock);
-    if (!access)
-        return;
+    if (!access) return;
     uint32_t mask = kind;
     if (CPwdItem* entry = access->FindEntry(record.id, mask)) {
         entry->SetFlag(qk::kEntryMarked, record.checkState != 0);

@@ -30,8 +30,7 @@ struct ColumnSet {
     int detailedCount;
 };
 
-ColumnSet ColumnsOf(uint32_t kind)
-{
+ColumnSet ColumnsOf(uint32_t kind) {
     switch (kind) {
     case qk::kKindApp:
         return {qk::ids::kColumnsAppSimple, qk::ids::kColumnsAppDetailed, 5};
@@ -46,28 +45,23 @@ ColumnSet ColumnsOf(uint32_t kind)
 
 QString Str(const std::string& s) { return QString::fromStdString(s); }
 
-void SetMarkedCell(ListRow& row, const CPwdItem& entry)
-{
+void SetMarkedCell(ListRow& row, const CPwdItem& entry) {
     row.SetCell(1, entry.HasFlag(qk::kEntryMarked) ? QStringLiteral("1") : QStringLiteral("0"));
     row.cellKinds[1] = kCellCheckBox;
 }
 
 }  // namespace
 
-void CQlkView::Refresh(uint32_t kindMask, uint32_t selectId, bool applyWidths)
-{
+void CQlkView::Refresh(uint32_t kindMask, uint32_t selectId, bool applyWidths) {
     CDbAccess access(*m_c.lock);
-    if (!access)
-        return;
+    if (!access) return;
     setUpdatesEnabled(false);
     ListRow* remembered = nullptr;
     CTreeList* rememberedList = nullptr;
     for (uint32_t kind : qk::kAllKinds) {
-        if (!(kindMask & kind))
-            continue;
+        if (!(kindMask & kind)) continue;
         CTreeList* list = ListOfKind(kind);
-        if (!list)
-            continue;
+        if (!list) continue;
         ListRow* found = nullptr;
         RefreshList(*access.Db(), kind, selectId, found);
         if (found) {
@@ -81,14 +75,12 @@ void CQlkView::Refresh(uint32_t kindMask, uint32_t selectId, bool applyWidths)
     }
     if (applyWidths) {
         for (uint32_t kind : qk::kAllKinds)
-            if ((kindMask & kind) && ListOfKind(kind))
-                ApplyWidths(*ListOfKind(kind), kind);
+            if ((kindMask & kind) && ListOfKind(kind)) ApplyWidths(*ListOfKind(kind), kind);
     }
     setUpdatesEnabled(true);
 }
 
-void CQlkView::RefreshList(CPwdDatabase& db, uint32_t kind, uint32_t selectId, ListRow*& remembered)
-{
+void CQlkView::RefreshList(CPwdDatabase& db, uint32_t kind, uint32_t selectId, ListRow*& remembered) {
     CTreeList& list = *ListOfKind(kind);
     int wanted = m_c.options->Details ? 2 : 1;
     int& mode = m_listModes[size_t(qk::KindIndex(kind))];
@@ -101,41 +93,32 @@ void CQlkView::RefreshList(CPwdDatabase& db, uint32_t kind, uint32_t selectId, L
     }
     list.DeleteAllRows();
     const auto* folders = db.FolderList(kind);
-    if (!folders)
-        return;
+    if (!folders) return;
     std::vector<ListRow*> toExpand;
     auto addEntries = [&](const CPwdFolder& folder, ListRow* parent) {
         for (const auto& entry : folder.Entries()) {
             ListRow* row = parent ? list.AddChildRow(parent, Str(entry->Name()), entry->Id())
                                   : list.AddRow(Str(entry->Name()), entry->Id());
             FillEntryRow(list, *row, *entry, kind);
-            if (selectId && entry->Id() == selectId)
-                remembered = row;
+            if (selectId && entry->Id() == selectId) remembered = row;
         }
     };
     for (const auto& folder : *folders) {
-        if (folder->IsRoot())
-            continue;
+        if (folder->IsRoot()) continue;
         ListRow* row = list.AddRow(Str(folder->Name()), folder->Id(), kRowGroup);
         addEntries(*folder, row);
-        if (folder->Flags() & qk::kFolderExpanded)
-            toExpand.push_back(row);
-        if (selectId && folder->Id() == selectId)
-            remembered = row;
+        if (folder->Flags() & qk::kFolderExpanded) toExpand.push_back(row);
+        if (selectId && folder->Id() == selectId) remembered = row;
     }
     for (const auto& folder : *folders)
-        if (folder->IsRoot())
-            addEntries(*folder, nullptr);
-    for (ListRow* row : toExpand)
-        list.ExpandRow(row);
+        if (folder->IsRoot()) addEntries(*folder, nullptr);
+    for (ListRow* row : toExpand) list.ExpandRow(row);
 }
 
-void CQlkView::FillEntryRow(CTreeList& list, ListRow& row, const CPwdItem& entry, uint32_t kind)
-{
+void CQlkView::FillEntryRow(CTreeList& list, ListRow& row, const CPwdItem& entry, uint32_t kind) {
     row.icon = RowIconIndex(kind, entry.HasQuickSlot() ? entry.QuickSlot() : -1);
     int columns = list.ColumnCount();
-    if (columns != ColumnsOf(kind).detailedCount)
-        return;
+    if (columns != ColumnsOf(kind).detailedCount) return;
     switch (kind) {
     case qk::kKindApp: {
         const auto& app = static_cast<const CPwdAppItem&>(entry);
@@ -168,16 +151,14 @@ void CQlkView::FillEntryRow(CTreeList& list, ListRow& row, const CPwdItem& entry
     }
 }
 
-void CQlkView::ApplyWidths(CTreeList& list, uint32_t kind)
-{
+void CQlkView::ApplyWidths(CTreeList& list, uint32_t kind) {
     int tab = qk::KindIndex(kind);
     int columns = std::min(list.ColumnCount(), 5);
     int before = 0;
     for (int c = 0; c < columns; ++c) {
         int32_t stored = m_c.options->ColumnSizes[size_t(tab)][size_t(c)];
         int width = stored < 1 ? kDefaultColumnWidth : stored;
-        if (c == columns - 1)
-            width = std::max({width, list.viewport()->width() - before, kLastColumnMin});
+        if (c == columns - 1) width = std::max({width, list.viewport()->width() - before, kLastColumnMin});
         list.setColumnWidth(c, width);
         before += width;
     }
@@ -185,15 +166,12 @@ void CQlkView::ApplyWidths(CTreeList& list, uint32_t kind)
         list.setColumnWidth(1, std::min(list.columnWidth(1), kMarkedColumnMax));
 }
 
-void CQlkView::SaveColumnWidths()
-{
-    if (!m_c.options || !m_c.options->Details)
-        return;
+void CQlkView::SaveColumnWidths() {
+    if (!m_c.options || !m_c.options->Details) return;
     for (uint32_t kind : qk::kAllKinds) {
         CTreeList* list = ListOfKind(kind);
         int tab = qk::KindIndex(kind);
-        if (!list || m_listModes[size_t(tab)] != 2)
-            continue;
+        if (!list || m_listModes[size_t(tab)] != 2) continue;
         for (int c = 0; c < std::min(list->ColumnCount(), 5); ++c)
             m_c.options->ColumnSizes[size_t(tab)][size_t(c)] = list->columnWidth(c);
     }

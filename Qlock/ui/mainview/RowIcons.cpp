@@ -11,8 +11,7 @@
 
 namespace qk::ui {
 
-int RowIconIndex(uint32_t kind, int quickSlot)
-{
+int RowIconIndex(uint32_t kind, int quickSlot) {
     bool slot = quickSlot >= 0 && quickSlot < qk::kQuickSlotCount;
     switch (kind) {
     case qk::kKindApp:
@@ -28,8 +27,7 @@ int RowIconIndex(uint32_t kind, int quickSlot)
 
 namespace {
 
-QPixmap KindIcon(QColor colour, QChar letter, int slot)
-{
+QPixmap KindIcon(QColor colour, QChar letter, int slot) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -57,26 +55,21 @@ QPixmap KindIcon(QColor colour, QChar letter, int slot)
 
 }  // namespace
 
-std::vector<QPixmap> LoadRowIcons(const ResourceLibrary* resources)
-{
+std::vector<QPixmap> LoadRowIcons(const ResourceLibrary* resources) {
     if (resources) {
         std::vector<QPixmap> icons =
             RowIconsFromStrip(resources->ResourcePath(rsc::ResourceKind::kBitmap, qk::bitmap::kRowIcons));
-        if (!icons.empty())
-            return icons;
+        if (!icons.empty()) return icons;
     }
     return MakeDrawnRowIcons();
 }
 
-std::vector<QPixmap> RowIconsFromStrip(const QString& path)
-{
+std::vector<QPixmap> RowIconsFromStrip(const QString& path) {
     constexpr int size = qk::bitmap::kRowIconSize;
-    if (path.isEmpty())
-        return {};
+    if (path.isEmpty()) return {};
     QSvgRenderer renderer(path);
     const QSize strip = renderer.defaultSize();
-    if (!renderer.isValid() || strip.height() != size || strip.width() < size)
-        return {};
+    if (!renderer.isValid() || strip.height() != size || strip.width() < size) return {};
     // Rendered at the screen's pixel ratio so that the icons stay sharp.
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QImage image(strip * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -95,8 +88,7 @@ std::vector<QPixmap> RowIconsFromStrip(const QString& path)
     return icons;
 }
 
-std::vector<QPixmap> MakeDrawnRowIcons()
-{
+std::vector<QPixmap> MakeDrawnRowIcons() {
     std::vector<QPixmap> icons(40);
     const QColor app(60, 110, 190), web(40, 150, 90), note(200, 140, 40);
     icons[kIconNote] = KindIcon(note, QLatin1Char('N'), -1);

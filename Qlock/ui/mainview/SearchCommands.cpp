@@ -13,17 +13,15 @@ namespace qk::ui {
 namespace {
 
 // Name, comment and the kind-specific fields of every stored kind, any case.
-constexpr uint32_t kQuickSearchOptions = qk::kFindName | qk::kFindComment | qk::kFindUserName | qk::kFindPath |
-                                         qk::kFindApp | qk::kFindWeb | qk::kFindNote;
+constexpr uint32_t kQuickSearchOptions =
+    qk::kFindName | qk::kFindComment | qk::kFindUserName | qk::kFindPath | qk::kFindApp | qk::kFindWeb | qk::kFindNote;
 
 }  // namespace
 
-void CViewCommands::Find()
-{
+void CViewCommands::Find() {
     COptions& options = *m_view.Context().options;
     SearchRequest request = m_search;
-    if (!RunSearchDialog(m_view.window(), request, options.SearchHistory))
-        return;
+    if (!RunSearchDialog(m_view.window(), request, options.SearchHistory)) return;
     PushSearchHistory(options.SearchHistory, request.text);
     m_search = request;
     m_searchState = CDbSearchState();
@@ -32,27 +30,22 @@ void CViewCommands::Find()
     RunSearch(request.scope == SearchScope::kCurrentFirst);
 }
 
-void CViewCommands::FindNext()
-{
-    if (m_search.text.empty())
-        return;
+void CViewCommands::FindNext() {
+    if (m_search.text.empty()) return;
     m_searchState.resume = true;
     RunSearch(m_search.scope == SearchScope::kCurrentFirst);
 }
 
-bool CViewCommands::RunSearch(bool currentFirst)
-{
+bool CViewCommands::RunSearch(bool currentFirst) {
     uint32_t id = 0;
     {
         CDbAccess access(*m_view.Context().lock);
-        if (!access)
-            return false;
+        if (!access) return false;
         uint32_t current = m_view.CurrentKind();
         if (currentFirst && qk::IsStoredKind(current)) {
             m_searchState.narrowMask = current;
             id = access->FindText(m_searchState);
-            if (!id)
-                m_searchState.resume = false;
+            if (!id) m_searchState.resume = false;
         }
         if (!id) {
             m_searchState.narrowMask = qk::kKindMaskAll;
@@ -67,13 +60,11 @@ bool CViewCommands::RunSearch(bool currentFirst)
     return true;
 }
 
-void CViewCommands::ShowFound(uint32_t id)
-{
+void CViewCommands::ShowFound(uint32_t id) {
     uint32_t kind = qk::kKindMaskStored;
     {
         CDbAccess access(*m_view.Context().lock);
-        if (!access || !access->FindEntry(id, kind))
-            return;
+        if (!access || !access->FindEntry(id, kind)) return;
     }
     m_view.SelectTab(m_view.FindTab(kind));
     if (CTreeList* list = m_view.ListOfKind(kind)) {
@@ -83,12 +74,10 @@ void CViewCommands::ShowFound(uint32_t id)
     }
 }
 
-void CViewCommands::QuickSearch()
-{
+void CViewCommands::QuickSearch() {
     const ViewContext& c = m_view.Context();
     std::string text = c.host->SearchBoxText().toStdString();
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     PushSearchHistory(c.options->SearchHistory, text);
     if (text != m_lastQuickSearch) {
         m_lastQuickSearch = text;
@@ -102,15 +91,12 @@ void CViewCommands::QuickSearch()
     c.host->FocusSearchBox();
 }
 
-void CViewCommands::ShowChosenEntry()
-{
+void CViewCommands::ShowChosenEntry() {
     const ViewContext& c = m_view.Context();
     // The frame's record of the choice when it keeps one, else the login list's own last choice.
     uint32_t id = c.host->LastChosenLogin();
-    if (!id)
-        id = m_listId;
-    if (id)
-        ShowFound(id);
+    if (!id) id = m_listId;
+    if (id) ShowFound(id);
 }
 
 }  // namespace qk::ui

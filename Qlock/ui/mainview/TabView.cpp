@@ -8,8 +8,7 @@
 namespace qk::ui {
 
 CTabView::CTabView(QWidget* parent)
-    : QWidget(parent), m_tabs(new QTabBar(this)), m_stack(new QStackedWidget(this)), m_empty(new QWidget(m_stack))
-{
+    : QWidget(parent), m_tabs(new QTabBar(this)), m_stack(new QStackedWidget(this)), m_empty(new QWidget(m_stack)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -22,10 +21,8 @@ CTabView::CTabView(QWidget* parent)
 
 CTabView::~CTabView() = default;
 
-int CTabView::AddTab(const QString& caption, uint32_t data, QWidget* page)
-{
-    if (page)
-        m_stack->addWidget(page);
+int CTabView::AddTab(const QString& caption, uint32_t data, QWidget* page) {
+    if (page) m_stack->addWidget(page);
     m_tabData.push_back({page, data, nullptr});
     int index = int(m_tabData.size()) - 1;
     // The tab bar makes its first tab current by itself, which shows its page.
@@ -34,12 +31,9 @@ int CTabView::AddTab(const QString& caption, uint32_t data, QWidget* page)
     return index;
 }
 
-void CTabView::RemoveTab(int index)
-{
-    if (index < 0 || index >= TabCount())
-        return;
-    if (index == CurrentTab() && TabCount() >= 2)
-        SelectTab(index + 1 < TabCount() ? index + 1 : index - 1);
+void CTabView::RemoveTab(int index) {
+    if (index < 0 || index >= TabCount()) return;
+    if (index == CurrentTab() && TabCount() >= 2) SelectTab(index + 1 < TabCount() ? index + 1 : index - 1);
     QWidget* page = m_tabData[size_t(index)].page;
     m_tabData.erase(m_tabData.begin() + index);
     if (m_shown == index)
@@ -53,57 +47,45 @@ void CTabView::RemoveTab(int index)
     }
 }
 
-void CTabView::RemoveAllTabs()
-{
-    while (TabCount() > 0)
-        RemoveTab(TabCount() - 1);
+void CTabView::RemoveAllTabs() {
+    while (TabCount() > 0) RemoveTab(TabCount() - 1);
 }
 
 int CTabView::TabCount() const { return int(m_tabData.size()); }
 
-int CTabView::FindTab(uint32_t data) const
-{
+int CTabView::FindTab(uint32_t data) const {
     for (int i = 0; i < TabCount(); ++i)
-        if (m_tabData[size_t(i)].data == data)
-            return i;
+        if (m_tabData[size_t(i)].data == data) return i;
     return -1;
 }
 
 int CTabView::CurrentTab() const { return m_tabs->currentIndex() < TabCount() ? m_tabs->currentIndex() : -1; }
 
-uint32_t CTabView::CurrentData() const
-{
+uint32_t CTabView::CurrentData() const {
     int i = CurrentTab();
     return i >= 0 ? m_tabData[size_t(i)].data : 0;
 }
 
-uint32_t CTabView::TabData(int index) const
-{
+uint32_t CTabView::TabData(int index) const {
     return index >= 0 && index < TabCount() ? m_tabData[size_t(index)].data : 0;
 }
 
-QWidget* CTabView::Page(int index) const
-{
+QWidget* CTabView::Page(int index) const {
     return index >= 0 && index < TabCount() ? m_tabData[size_t(index)].page : nullptr;
 }
 
-void CTabView::SelectTab(int index)
-{
-    if (index >= 0 && index < TabCount())
-        m_tabs->setCurrentIndex(index);
+void CTabView::SelectTab(int index) {
+    if (index >= 0 && index < TabCount()) m_tabs->setCurrentIndex(index);
 }
 
-void CTabView::ShowCurrentPage(int previous)
-{
+void CTabView::ShowCurrentPage(int previous) {
     int index = CurrentTab();
-    if (index < 0 || index >= TabCount())
-        return;
+    if (index < 0 || index >= TabCount()) return;
     // The page of the old tab remembers its focused child.
     if (previous >= 0 && previous < TabCount() && previous != index) {
         QWidget* focus = QApplication::focusWidget();
         QWidget* old = m_tabData[size_t(previous)].page;
-        if (old && focus && old->isAncestorOf(focus))
-            m_tabData[size_t(previous)].focus = focus;
+        if (old && focus && old->isAncestorOf(focus)) m_tabData[size_t(previous)].focus = focus;
     }
     Tab& tab = m_tabData[size_t(index)];
     m_stack->setCurrentWidget(tab.page ? tab.page : m_empty);

@@ -18,7 +18,7 @@ class QMenu;
 namespace qk {
 class COptions;
 class ResourceLibrary;
-}
+}  // namespace qk
 namespace qk::login {
 class ILoginRequestSink;
 }
@@ -47,10 +47,13 @@ public:
 struct ViewContext {
     ViewContext(CDbLock& lock, CQlkDoc& document, COptions& options, login::ILoginRequestSink& sink,
                 IWindowSystem& windows, IViewHost& host, const ResourceLibrary* resources = nullptr)
-        : lock(&lock), document(&document), options(&options), sink(&sink), windows(&windows), host(&host),
-          resources(resources)
-    {
-    }
+        : lock(&lock),
+          document(&document),
+          options(&options),
+          sink(&sink),
+          windows(&windows),
+          host(&host),
+          resources(resources) {}
 
     // None of these is null.
     CDbLock* lock;

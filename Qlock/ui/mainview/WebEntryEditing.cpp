@@ -17,8 +17,7 @@ std::function<std::optional<SecureBuffer>()> GeneratorDialogFor(CQlkView& view, 
     return [&options, &view]() -> std::optional<SecureBuffer> {
         QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : view.window();
         SecureBuffer password;
-        if (!RunGeneratorDialog(parent, options, password))
-            return std::nullopt;
+        if (!RunGeneratorDialog(parent, options, password)) return std::nullopt;
         return password;
     };
 }

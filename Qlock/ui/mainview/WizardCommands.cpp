@@ -67,8 +67,7 @@ bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, uin
 }
 
 bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, uint32_t editedId,
-                       QPointer<QWidget>& running)
-{
+                       QPointer<QWidget>& running) {
     const bool editing = editedId != 0;
     const ViewContext& c = view.Context();
     wizard::CRecordWizardData data;
@@ -86,21 +85,18 @@ bool RunRecordWizardOn(CQlkView& view, CPwdAppItem& app, uint32_t folderId, uint
     const uint32_t ignoreId = data.entryId;
     env.nameUnique = [lock, folderId, ignoreId](const std::string& name) -> std::optional<bool> {
         CDbAccess access(*lock);
-        if (!access)
-            return std::nullopt;
+        if (!access) return std::nullopt;
         return access->IsEntryNameUnique(folderId, name, ignoreId);
     };
     env.running = &running;
-    if (!RunRecordWizard(data, env, view.window()))
-        return false;
+    if (!RunRecordWizard(data, env, view.window())) return false;
     StoreRecordWizard(data, app);
     return true;
 }
 
 }  // namespace
 
-bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, uint32_t editedId)
-{
+bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, uint32_t editedId) {
     CBusyGuard busy(m_view.Context().document);
     if (entry.Kind() == kKindWeb)
         return RunCaptureWizardOn(m_view, static_cast<CPwdWebItem&>(entry), folderId, editedId, m_wizard);
@@ -109,8 +105,7 @@ bool CViewCommands::RunWizard(CPwdItem& entry, uint32_t folderId, uint32_t edite
     return false;
 }
 
-void CViewCommands::NewEntryWithWizard()
-{
+void CViewCommands::NewEntryWithWizard() {
     if (m_wizard) {
         m_wizard->raise();
         m_wizard->activateWindow();
@@ -128,53 +123,44 @@ void CViewCommands::NewEntryWithWizard()
     uint32_t folderId = 0;
     {
         CDbAccess access(*c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         viewops::EntryPlace place = viewops::PlaceForNewEntry(*access.Db(), kind, selectedId);
         entry = CreatePwdEntry(kind);
-        if (!entry || !place.folder)
-            return;
+        if (!entry || !place.folder) return;
         entry->SetName(viewops::UniqueEntryName(*access.Db(), kind, *place.folder, viewops::kNewItemName));
         folderId = place.folder->Id();
     }
-    if (!RunWizard(*entry, folderId, 0))
-        return;
+    if (!RunWizard(*entry, folderId, 0)) return;
     const uint32_t id = entry->Id();
     {
         CDbAccess access(*c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         viewops::EntryPlace place = viewops::PlaceForNewEntry(*access.Db(), kind, selectedId);
-        if (!place.folder)
-            return;
+        if (!place.folder) return;
         place.folder->SetFlags(uint16_t(place.folder->Flags() | kFolderExpanded));
         viewops::InsertEntryAt(*access.Db(), place, std::move(entry));
     }
     m_view.Refresh(kind, id);
 }
 
-void CViewCommands::EditWithWizard()
-{
+void CViewCommands::EditWithWizard() {
     if (m_wizard) {
         m_wizard->raise();
         m_wizard->activateWindow();
         return;
     }
     ViewSelection sel;
-    if (!OneEntryOf(kKindApp | kKindWeb, &sel))
-        return;
+    if (!OneEntryOf(kKindApp | kKindWeb, &sel)) return;
     const ViewContext& c = m_view.Context();
     std::unique_ptr<CPwdItem> copy;
     uint32_t folderId = 0;
     {
         CDbAccess access(*c.lock);
-        if (!access)
-            return;
+        if (!access) return;
         uint32_t mask = sel.kind;
         CPwdFolder* folder = nullptr;
         CPwdItem* entry = access->FindEntry(sel.id, mask, nullptr, &folder);
-        if (!entry || !folder)
-            return;
+        if (!entry || !folder) return;
         if (!entry->HasFlag(kEntryPwdProtected)) {
             copy = entry->Duplicate();
             folderId = folder->Id();
@@ -184,8 +170,7 @@ void CViewCommands::EditWithWizard()
         ShowMessage(&m_view, ids::kMsgEntryProtected, MessageIcon::kWarning);
         return;
     }
-    if (!RunWizard(*copy, folderId, sel.id))
-        return;
+    if (!RunWizard(*copy, folderId, sel.id)) return;
     if (!WithEntry(sel.kind, sel.id, [&copy](CPwdDatabase& db, CPwdItem& entry) {
             entry.CopyFrom(*copy);
             db.SetModified(1);

@@ -16,30 +16,26 @@
 
 namespace qk::ui {
 
-std::string KeyNameOfQtKey(int key)
-{
+std::string KeyNameOfQtKey(int key) {
     struct Named {
         int qt;
         const char* name;
     };
     static constexpr Named kNamed[] = {
-        {Qt::Key_Backspace, "BACK"}, {Qt::Key_Tab, "TAB"},     {Qt::Key_Return, "ENTER"}, {Qt::Key_Enter, "ENTER"},
-        {Qt::Key_Escape, "ESC"},     {Qt::Key_Space, "SPACE"}, {Qt::Key_Home, "HOME"},    {Qt::Key_End, "END"},
+        {Qt::Key_Backspace, "BACK"}, {Qt::Key_Tab, "TAB"},     {Qt::Key_Return, "ENTER"},    {Qt::Key_Enter, "ENTER"},
+        {Qt::Key_Escape, "ESC"},     {Qt::Key_Space, "SPACE"}, {Qt::Key_Home, "HOME"},       {Qt::Key_End, "END"},
         {Qt::Key_Delete, "DEL"},     {Qt::Key_PageUp, "PGUP"}, {Qt::Key_PageDown, "PGDOWN"}, {Qt::Key_Up, "UP"},
         {Qt::Key_Down, "DOWN"},      {Qt::Key_Left, "LEFT"},   {Qt::Key_Right, "RIGHT"},
     };
     for (const Named& n : kNamed)
-        if (n.qt == key)
-            return keyseq::DisplayName(n.name, false);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return "F" + std::to_string(key - Qt::Key_F1 + 1);
+        if (n.qt == key) return keyseq::DisplayName(n.name, false);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return "F" + std::to_string(key - Qt::Key_F1 + 1);
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return std::string(1, static_cast<char>(key));
     return {};
 }
 
-CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent) : QDialog(parent)
-{
+CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialog%1").arg(dlg::kKeyCapture));
     setWindowTitle(Text(ids::kCaptureCaption));
     auto* layout = new QVBoxLayout(this);
@@ -56,8 +52,7 @@ CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent) : QDialog(parent)
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setEnabled(false);
     // Keys are what is captured; the buttons answer only the pointer.
-    for (QAbstractButton* b : buttons->buttons())
-        b->setFocusPolicy(Qt::NoFocus);
+    for (QAbstractButton* b : buttons->buttons()) b->setFocusPolicy(Qt::NoFocus);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -65,8 +60,7 @@ CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent) : QDialog(parent)
     qApp->installEventFilter(this);
 }
 
-bool CKeyCaptureDialog::eventFilter(QObject*, QEvent* event)
-{
+bool CKeyCaptureDialog::eventFilter(QObject*, QEvent* event) {
     if (!isActiveWindow() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -75,8 +69,7 @@ bool CKeyCaptureDialog::eventFilter(QObject*, QEvent* event)
         return false;
     }
     const std::string name = KeyNameOfQtKey(key->key());
-    if (name.empty())
-        return true;  // a modifier alone, or a key the list cannot name
+    if (name.empty()) return true;  // a modifier alone, or a key the list cannot name
     const Qt::KeyboardModifiers mods = key->modifiers();
     m_ctrl = mods & Qt::ControlModifier;
     m_alt = mods & Qt::AltModifier;

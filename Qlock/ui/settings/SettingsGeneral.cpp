@@ -30,8 +30,7 @@ constexpr int kWebTimeoutMax = 120;
 constexpr int kClipboardSecondsMax = 600;
 constexpr int kMaxPathChars = 259;
 
-QCheckBox* Box(uint32_t text, const char* name, bool checked, QWidget* parent)
-{
+QCheckBox* Box(uint32_t text, const char* name, bool checked, QWidget* parent) {
     auto* box = new QCheckBox(Text(text), parent);
     box->setObjectName(QLatin1String(name));
     box->setChecked(checked);
@@ -39,15 +38,13 @@ QCheckBox* Box(uint32_t text, const char* name, bool checked, QWidget* parent)
 }
 
 // A label whose mnemonic reaches `buddy` (a row made of a layout has none by itself).
-QLabel* BuddyLabel(uint32_t text, QWidget* buddy)
-{
+QLabel* BuddyLabel(uint32_t text, QWidget* buddy) {
     auto* label = new QLabel(Text(text), buddy->parentWidget());
     label->setBuddy(buddy);
     return label;
 }
 
-QHBoxLayout* WithButton(QWidget* field, QPushButton* button)
-{
+QHBoxLayout* WithButton(QWidget* field, QPushButton* button) {
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
     row->addWidget(button);
@@ -57,8 +54,7 @@ QHBoxLayout* WithButton(QWidget* field, QPushButton* button)
 }  // namespace
 
 CSettingsGeneral::CSettingsGeneral(const COptions& o, bool autostartOn, QWidget* parent)
-    : QWidget(parent), m_inactivity(InactivityField::Load(o.WaitInactiveToClose))
-{
+    : QWidget(parent), m_inactivity(InactivityField::Load(o.WaitInactiveToClose)) {
     setObjectName(QStringLiteral("dialog%1").arg(dlg::kSettingsGeneral));
     auto* layout = new QVBoxLayout(this);
 
@@ -67,8 +63,7 @@ CSettingsGeneral::CSettingsGeneral(const COptions& o, bool autostartOn, QWidget*
     m_autostart = Box(ids::kSetGenAutostart, "autostart", autostartOn, start);
     m_openAtStart = Box(ids::kSetGenOpenAtStart, "openAtStart", o.AutoReadAtStart != 0, start);
     m_autoSave = Box(ids::kSetGenAutoSave, "autoSave", o.AutoSave != 0, start);
-    for (QWidget* w : {m_autostart, m_openAtStart, m_autoSave})
-        startLayout->addWidget(w);
+    for (QWidget* w : {m_autostart, m_openAtStart, m_autoSave}) startLayout->addWidget(w);
     layout->addWidget(start);
 
     auto* safety = new QGroupBox(Text(ids::kSetGenSafetyGroup), this);
@@ -147,16 +142,14 @@ CSettingsGeneral::CSettingsGeneral(const COptions& o, bool autostartOn, QWidget*
     connect(m_supportLog, &QCheckBox::toggled, this, [](bool on) { IeSetSuppLog(on); });
 }
 
-void CSettingsGeneral::OnInactivityBox(bool on)
-{
+void CSettingsGeneral::OnInactivityBox(bool on) {
     m_inactivity.text = m_minutes->Text().toStdString();
     m_inactivity.SetTicked(on);
     m_minutes->SetText(QString::fromStdString(m_inactivity.text));
     m_minutes->setEnabled(on);
 }
 
-void CSettingsGeneral::BrowseDatabase()
-{
+void CSettingsGeneral::BrowseDatabase() {
     QFileDialog dialog(this, Text(ids::kTitleChooseDefaultDatabase));
     dialog.setObjectName(QStringLiteral("browseDefaultDatabase"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before an existing file is chosen for writing
@@ -164,18 +157,17 @@ void CSettingsGeneral::BrowseDatabase()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setDefaultSuffix(QStringLiteral("pwd"));
-    dialog.setNameFilters({Text(ids::kFilterDatabaseFiles).section(QLatin1Char('('), 0, 0).trimmed() +
-                               QStringLiteral(" (*.Pwd *.pwd *.PWD)"),
-                           Text(ids::kFilterAllFiles).section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (*)")});
+    dialog.setNameFilters(
+        {Text(ids::kFilterDatabaseFiles).section(QLatin1Char('('), 0, 0).trimmed() +
+             QStringLiteral(" (*.Pwd *.pwd *.PWD)"),
+         Text(ids::kFilterAllFiles).section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (*)")});
     const QString current = m_defaultPath->text().left(kMaxPathChars);
-    if (!current.isEmpty())
-        dialog.selectFile(current);
+    if (!current.isEmpty()) dialog.selectFile(current);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         m_defaultPath->setText(dialog.selectedFiles().first());
 }
 
-void CSettingsGeneral::BrowseBrowser()
-{
+void CSettingsGeneral::BrowseBrowser() {
     QFileDialog dialog(this, Text(ids::kSetGenChooseBrowserTitle));
     dialog.setObjectName(QStringLiteral("browseBrowserProgram"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -186,8 +178,7 @@ void CSettingsGeneral::BrowseBrowser()
         m_browser->setText(dialog.selectedFiles().first());
 }
 
-uint32_t CSettingsGeneral::CheckAndWarn()
-{
+uint32_t CSettingsGeneral::CheckAndWarn() {
     m_inactivity.text = m_minutes->Text().toStdString();
     if (const uint32_t message = m_inactivity.Check()) {
         ShowMessage(this, message, MessageIcon::kStop);
@@ -198,8 +189,7 @@ uint32_t CSettingsGeneral::CheckAndWarn()
 
 bool CSettingsGeneral::AutostartWanted() const { return m_autostart->isChecked(); }
 
-void CSettingsGeneral::Store(COptions& o) const
-{
+void CSettingsGeneral::Store(COptions& o) const {
     InactivityField inactivity = m_inactivity;
     inactivity.text = m_minutes->Text().toStdString();
     o.AutoReadAtStart = m_openAtStart->isChecked() ? 1 : 0;

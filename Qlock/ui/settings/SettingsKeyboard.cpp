@@ -23,8 +23,7 @@ namespace qk::ui {
 namespace {
 
 QHBoxLayout* ModifierBoxes(QCheckBox* (&boxes)[3], const char* prefix, const QString& group, bool ctrl, bool alt,
-                           bool shift, QWidget* parent)
-{
+                           bool shift, QWidget* parent) {
     auto* row = new QHBoxLayout;
     const uint32_t texts[] = {ids::kKeyItemCtrl, ids::kKeyItemAlt, ids::kKeyItemShift};
     const bool states[] = {ctrl, alt, shift};
@@ -43,8 +42,7 @@ QHBoxLayout* ModifierBoxes(QCheckBox* (&boxes)[3], const char* prefix, const QSt
 
 }  // namespace
 
-CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidget(parent)
-{
+CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("dialog%1").arg(dlg::kSettingsKeyboard));
     const KeyboardPage page = KeyboardPage::Load(o);
     auto* layout = new QVBoxLayout(this);
@@ -58,8 +56,7 @@ CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidg
     m_listKey->setInsertPolicy(QComboBox::NoInsert);
     m_listKey->setCompleter(nullptr);  // "L" stays "L", not the first name that starts with it
     m_listKey->addItem(Text(ids::kSetKeyNone));
-    for (const std::string& name : KeyListNames())
-        m_listKey->addItem(QString::fromStdString(name));
+    for (const std::string& name : KeyListNames()) m_listKey->addItem(QString::fromStdString(name));
     m_listKey->setCurrentText(page.listKey.empty() ? Text(ids::kSetKeyNone) : QString::fromStdString(page.listKey));
     m_listKey->lineEdit()->setAccessibleName(Text(ids::kSetKeyListKey).remove(QLatin1Char('&')));
     auto* keyLabel = new QLabel(Text(ids::kSetKeyListKey), list);
@@ -70,7 +67,8 @@ CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidg
     capture->setObjectName(QStringLiteral("capture"));
     keyRow->addWidget(capture);
     listLayout->addLayout(keyRow);
-    listLayout->addLayout(ModifierBoxes(m_listMods, "list", Text(ids::kSetKeyListGroup), page.listCtrl, page.listAlt, page.listShift, list));
+    listLayout->addLayout(ModifierBoxes(m_listMods, "list", Text(ids::kSetKeyListGroup), page.listCtrl, page.listAlt,
+                                        page.listShift, list));
     layout->addWidget(list);
 
     auto* slotBox = new QGroupBox(Text(ids::kSetKeySlotsGroup), this);
@@ -87,7 +85,8 @@ CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidg
     setRow->addWidget(setLabel);
     setRow->addWidget(m_keySet, 1);
     slotsLayout->addLayout(setRow);
-    slotsLayout->addLayout(ModifierBoxes(m_setMods, "slots", Text(ids::kSetKeySlotsGroup), page.setCtrl, page.setAlt, page.setShift, slotBox));
+    slotsLayout->addLayout(ModifierBoxes(m_setMods, "slots", Text(ids::kSetKeySlotsGroup), page.setCtrl, page.setAlt,
+                                         page.setShift, slotBox));
     layout->addWidget(slotBox);
 
     auto* typing = new QGroupBox(Text(ids::kSetKeyTypingGroup), this);
@@ -117,19 +116,16 @@ CSettingsKeyboard::CSettingsKeyboard(const COptions& o, QWidget* parent) : QWidg
     connect(capture, &QPushButton::clicked, this, &CSettingsKeyboard::Capture);
 }
 
-void CSettingsKeyboard::Capture()
-{
+void CSettingsKeyboard::Capture() {
     CKeyCaptureDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted || dialog.KeyName().empty())
-        return;
+    if (dialog.exec() != QDialog::Accepted || dialog.KeyName().empty()) return;
     m_listKey->setCurrentText(QString::fromStdString(dialog.KeyName()));
     m_listMods[0]->setChecked(dialog.Ctrl());
     m_listMods[1]->setChecked(dialog.Alt());
     m_listMods[2]->setChecked(dialog.Shift());
 }
 
-KeyboardPage CSettingsKeyboard::Read() const
-{
+KeyboardPage CSettingsKeyboard::Read() const {
     KeyboardPage page;
     const QString key = m_listKey->currentText().trimmed();
     page.listKey = key == Text(ids::kSetKeyNone) ? std::string() : key.toStdString();
@@ -145,8 +141,7 @@ KeyboardPage CSettingsKeyboard::Read() const
     return page;
 }
 
-uint32_t CSettingsKeyboard::CheckAndWarn()
-{
+uint32_t CSettingsKeyboard::CheckAndWarn() {
     if (const uint32_t message = Read().Check()) {
         ShowMessage(this, message, MessageIcon::kStop);
         return message;

@@ -13,8 +13,7 @@
 namespace qk::ui {
 
 CSettingsPS::CSettingsPS(const COptions& options, bool autostartOn, QWidget* parent)
-    : QDialog(parent), m_copy(options), m_autostart(autostartOn)
-{
+    : QDialog(parent), m_copy(options), m_autostart(autostartOn) {
     setObjectName(QStringLiteral("settingsSheet"));
     setWindowTitle(Text(ids::kSettingsCaption));
     auto* layout = new QVBoxLayout(this);
@@ -32,15 +31,12 @@ CSettingsPS::CSettingsPS(const COptions& options, bool autostartOn, QWidget* par
 
 void CSettingsPS::ShowPage(int index) { m_tabs->setCurrentIndex(index); }
 
-void CSettingsPS::accept()
-{
+void CSettingsPS::accept() {
     // A page that does not pass its check comes to the front with its message.
     m_tabs->setCurrentWidget(m_general);
-    if (m_general->CheckAndWarn())
-        return;
+    if (m_general->CheckAndWarn()) return;
     m_tabs->setCurrentWidget(m_keyboard);
-    if (m_keyboard->CheckAndWarn())
-        return;
+    if (m_keyboard->CheckAndWarn()) return;
     m_general->Store(m_copy);
     m_keyboard->Store(m_copy);
     m_autostart = m_general->AutostartWanted();

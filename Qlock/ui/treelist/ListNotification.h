@@ -18,10 +18,10 @@ enum ListCode : int {
     kListRenamed = 3,      // in-place editing of the first column ended; `text`
     kListExpanded = 4,
     kListCollapsed = 5,
-    kListDropped = 6,      // `dragged` over `secondId`
+    kListDropped = 6,  // `dragged` over `secondId`
     kListDelete = 7,
     kListPendingRefresh = 8,  // never sent by a list: the view's idle work
-    kListCheckCell = 9,    // a check-box cell flipped; `checkState`, `column`
+    kListCheckCell = 9,       // a check-box cell flipped; `checkState`, `column`
 };
 
 // The second id of a drag or drop over empty space.
@@ -34,11 +34,11 @@ struct ListNotification {
     uint32_t tag = kListRecordTag;
     uint32_t userWord = 0;
     QPoint point;
-    uint32_t id = 0;            // the row concerned (for a drag: the first dragged row)
-    uint32_t secondId = kNoRow;  // codes 2 and 6: the row under the pointer
-    int checkState = 0;         // code 9
-    int column = 0;             // code 9: the cell's column
-    QString text;               // code 3
+    uint32_t id = 0;                // the row concerned (for a drag: the first dragged row)
+    uint32_t secondId = kNoRow;     // codes 2 and 6: the row under the pointer
+    int checkState = 0;             // code 9
+    int column = 0;                 // code 9: the cell's column
+    QString text;                   // code 3
     std::vector<uint32_t> dragged;  // code 6, in list order
 };
 

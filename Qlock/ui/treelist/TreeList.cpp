@@ -34,8 +34,7 @@ public:
         }
         QItemSelection before = this->selection();
         QItemSelectionModel::select(selection, command);
-        if (Acceptable())
-            return;
+        if (Acceptable()) return;
         m_reverting = true;
         QItemSelectionModel::select(before, ClearAndSelect);
         m_reverting = false;
@@ -44,8 +43,7 @@ public:
 private:
     bool Acceptable() const {
         QModelIndexList rows = selectedRows();
-        if (rows.size() < 2)
-            return true;
+        if (rows.size() < 2) return true;
         auto* m = static_cast<const CTreeListModel*>(model());
         return std::none_of(rows.begin(), rows.end(), [m](const QModelIndex& i) { return m->Row(i)->IsGroup(); });
     }
@@ -55,16 +53,15 @@ private:
 };
 
 // The drag image's text for several rows (the table's text takes one %u).
-QString DraggedCountText(size_t count)
-{
-    return QString::fromStdString(qk::FillArguments(qk::LoadString(qk::ids::kDragImageRowCount), {std::to_string(count)}));
+QString DraggedCountText(size_t count) {
+    return QString::fromStdString(
+        qk::FillArguments(qk::LoadString(qk::ids::kDragImageRowCount), {std::to_string(count)}));
 }
 
 }  // namespace
 
 CTreeList::CTreeList(QWidget* parent)
-    : QTreeView(parent), m_model(new CTreeListModel(this)), m_delegate(new CTreeListDelegate(this))
-{
+    : QTreeView(parent), m_model(new CTreeListModel(this)), m_delegate(new CTreeListDelegate(this)) {
     setModel(m_model);
     setSelectionModel(new CGroupAloneSelection(m_model, [this] { return m_groupAlone; }));
     setItemDelegate(m_delegate);
@@ -103,30 +100,26 @@ CTreeList::CTreeList(QWidget* parent)
 
 CTreeList::~CTreeList() = default;
 
-void CTreeList::SetOwner(IListOwner* owner, uint32_t userWord)
-{
+void CTreeList::SetOwner(IListOwner* owner, uint32_t userWord) {
     m_owner = owner;
     m_userWord = userWord;
 }
 
 void CTreeList::SetIconList(std::vector<QPixmap> icons) { m_model->SetIcons(std::move(icons)); }
 
-void CTreeList::SetSlowClickRename(bool on)
-{
+void CTreeList::SetSlowClickRename(bool on) {
     m_slowRename = on;
     m_model->SetRenameAllowed(on);
 }
 
-void CTreeList::SetGridLines(bool on)
-{
+void CTreeList::SetGridLines(bool on) {
     m_delegate->SetGridLines(on);
     viewport()->update();
 }
 
 bool CTreeList::GridLines() const { return m_delegate->GridLines(); }
 
-void CTreeList::SetColumns(const QStringList& headers, int width)
-{
+void CTreeList::SetColumns(const QStringList& headers, int width) {
     // The header may lay its sections out again after the reset below.
     header()->setDefaultSectionSize(width);
     m_model->Clear();
@@ -137,60 +130,50 @@ void CTreeList::SetColumns(const QStringList& headers, int width)
     }
 }
 
-void CTreeList::DeleteAllRows()
-{
+void CTreeList::DeleteAllRows() {
     m_renameTimer.stop();
     m_model->Clear();
 }
 
-ListRow* CTreeList::AddRow(const QString& text, uint32_t id, uint32_t flags)
-{
+ListRow* CTreeList::AddRow(const QString& text, uint32_t id, uint32_t flags) {
     return m_model->AddRow(nullptr, text, id, flags);
 }
 
-ListRow* CTreeList::AddChildRow(ListRow* parent, const QString& text, uint32_t id, uint32_t flags)
-{
+ListRow* CTreeList::AddChildRow(ListRow* parent, const QString& text, uint32_t id, uint32_t flags) {
     return m_model->AddRow(parent, text, id, flags);
 }
 
-void CTreeList::ExpandRow(ListRow* row)
-{
+void CTreeList::ExpandRow(ListRow* row) {
     m_silentExpand = true;
     row->expanded = true;
     expand(m_model->IndexOf(row));
     m_silentExpand = false;
 }
 
-void CTreeList::CollapseRow(ListRow* row)
-{
+void CTreeList::CollapseRow(ListRow* row) {
     m_silentExpand = true;
     row->expanded = false;
     collapse(m_model->IndexOf(row));
     m_silentExpand = false;
 }
 
-void CTreeList::OnExpandedChanged(const QModelIndex& index, bool expanded)
-{
+void CTreeList::OnExpandedChanged(const QModelIndex& index, bool expanded) {
     ListRow* row = m_model->Row(index);
-    if (!row)
-        return;
+    if (!row) return;
     row->expanded = expanded;
-    if (m_silentExpand)
-        return;
+    if (m_silentExpand) return;
     ListNotification r = Record(row->id);
     Notify(expanded ? kListExpanded : kListCollapsed, r);
 }
 
 ListRow* CTreeList::RowAtPoint(const QPoint& viewportPos) const { return m_model->Row(indexAt(viewportPos)); }
 
-std::vector<ListRow*> CTreeList::SelectedRows() const
-{
+std::vector<ListRow*> CTreeList::SelectedRows() const {
     // From the selection, not from every row: a command-state pass asks
     // this for each command, and a list can hold 65,535 rows.
     std::vector<ListRow*> out;
     for (const QModelIndex& index : selectionModel()->selectedRows(0))
-        if (ListRow* row = m_model->Row(index))
-            out.push_back(row);
+        if (ListRow* row = m_model->Row(index)) out.push_back(row);
     std::sort(out.begin(), out.end(),
               [this](const ListRow* a, const ListRow* b) { return m_model->OrderOf(a) < m_model->OrderOf(b); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -199,19 +182,15 @@ std::vector<ListRow*> CTreeList::SelectedRows() const
 
 int CTreeList::ShownIndex(const ListRow* row) const { return m_model->OrderOf(row); }
 
-std::vector<uint32_t> CTreeList::SelectedIds() const
-{
+std::vector<uint32_t> CTreeList::SelectedIds() const {
     std::vector<uint32_t> ids;
-    for (ListRow* r : SelectedRows())
-        ids.push_back(r->id);
+    for (ListRow* r : SelectedRows()) ids.push_back(r->id);
     return ids;
 }
 
-void CTreeList::SelectRowOf(uint32_t id, bool select, bool clearOthers)
-{
+void CTreeList::SelectRowOf(uint32_t id, bool select, bool clearOthers) {
     ListRow* row = m_model->FindRow(id);
-    if (!row)
-        return;
+    if (!row) return;
     QModelIndex index = m_model->IndexOf(row);
     auto flags = QItemSelectionModel::Rows |
                  (select ? (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select)
@@ -225,17 +204,14 @@ void CTreeList::SelectRowOf(uint32_t id, bool select, bool clearOthers)
 
 void CTreeList::ClearSelectedRows() { selectionModel()->clearSelection(); }
 
-void CTreeList::BeginEdit(ListRow* row)
-{
-    if (!row)
-        return;
+void CTreeList::BeginEdit(ListRow* row) {
+    if (!row) return;
     QModelIndex index = m_model->IndexOf(row);
     scrollTo(index);
     edit(index);
 }
 
-void CTreeList::ToggleCheckCell(ListRow* row, int column)
-{
+void CTreeList::ToggleCheckCell(ListRow* row, int column) {
     QString now = row->Cell(column) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
     m_model->SetCellText(row, column, now);
     ListNotification r = Record(row->id);
@@ -244,8 +220,7 @@ void CTreeList::ToggleCheckCell(ListRow* row, int column)
     Notify(kListCheckCell, r);
 }
 
-ListNotification CTreeList::Record(uint32_t id) const
-{
+ListNotification CTreeList::Record(uint32_t id) const {
     ListNotification r;
     r.control = const_cast<CTreeList*>(this);
     r.userWord = m_userWord;
@@ -253,21 +228,15 @@ ListNotification CTreeList::Record(uint32_t id) const
     return r;
 }
 
-bool CTreeList::Notify(int code, ListNotification& record)
-{
-    return m_owner && m_owner->OnListNotify(code, record);
-}
+bool CTreeList::Notify(int code, ListNotification& record) { return m_owner && m_owner->OnListNotify(code, record); }
 
-void CTreeList::StartRename()
-{
+void CTreeList::StartRename() {
     ListRow* row = m_model->FindRow(m_renameRow);
     std::vector<ListRow*> sel = SelectedRows();
-    if (row && std::find(sel.begin(), sel.end(), row) != sel.end())
-        BeginEdit(row);
+    if (row && std::find(sel.begin(), sel.end(), row) != sel.end()) BeginEdit(row);
 }
 
-void CTreeList::mousePressEvent(QMouseEvent* event)
-{
+void CTreeList::mousePressEvent(QMouseEvent* event) {
     QPoint pos = event->position().toPoint();
     QModelIndex index = indexAt(pos);
     ListRow* row = m_model->Row(index);
@@ -275,8 +244,7 @@ void CTreeList::mousePressEvent(QMouseEvent* event)
     if (row && event->button() == Qt::LeftButton) {
         int column = index.column();
         if (row->CellKind(column) == kCellCheckBox) {
-            if (CheckBoxRect(visualRect(index)).contains(pos))
-                ToggleCheckCell(row, column);
+            if (CheckBoxRect(visualRect(index)).contains(pos)) ToggleCheckCell(row, column);
             QTreeView::mousePressEvent(event);
             return;
         }
@@ -298,8 +266,7 @@ void CTreeList::mousePressEvent(QMouseEvent* event)
     QTreeView::mousePressEvent(event);
 }
 
-void CTreeList::mouseMoveEvent(QMouseEvent* event)
-{
+void CTreeList::mouseMoveEvent(QMouseEvent* event) {
     QPoint pos = event->position().toPoint();
     if (m_pressed && !m_dragging && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragged = SelectedIds();
@@ -317,12 +284,10 @@ void CTreeList::mouseMoveEvent(QMouseEvent* event)
         UpdateDrag(pos);
         return;
     }
-    if (!m_pressed)
-        QTreeView::mouseMoveEvent(event);
+    if (!m_pressed) QTreeView::mouseMoveEvent(event);
 }
 
-void CTreeList::mouseReleaseEvent(QMouseEvent* event)
-{
+void CTreeList::mouseReleaseEvent(QMouseEvent* event) {
     QPoint pos = event->position().toPoint();
     bool wasDragging = m_dragging;
     bool keptSelection = m_pressed && !m_dragging;
@@ -343,14 +308,12 @@ void CTreeList::mouseReleaseEvent(QMouseEvent* event)
     QTreeView::mouseReleaseEvent(event);
 }
 
-uint32_t CTreeList::TargetIdAt(const QPoint& pos) const
-{
+uint32_t CTreeList::TargetIdAt(const QPoint& pos) const {
     ListRow* row = RowAtPoint(pos);
     return row ? row->id : kNoRow;
 }
 
-void CTreeList::UpdateDrag(const QPoint& pos)
-{
+void CTreeList::UpdateDrag(const QPoint& pos) {
     if (m_dragImage) {
         m_dragImage->move(viewport()->mapToGlobal(pos) + QPoint(16, 16));
         m_dragImage->show();
@@ -362,8 +325,7 @@ void CTreeList::UpdateDrag(const QPoint& pos)
     viewport()->setCursor(allowed ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
 }
 
-void CTreeList::EndDrag(const QPoint& pos)
-{
+void CTreeList::EndDrag(const QPoint& pos) {
     delete m_dragImage;
     ListNotification r = Record(m_dragged.front());
     r.secondId = TargetIdAt(pos);
@@ -371,12 +333,10 @@ void CTreeList::EndDrag(const QPoint& pos)
     r.dragged = std::move(m_dragged);
     m_dragged.clear();
     // The drop runs only where the drag-over answer allows it.
-    if (Notify(kListDragOver, r))
-        Notify(kListDropped, r);
+    if (Notify(kListDragOver, r)) Notify(kListDropped, r);
 }
 
-void CTreeList::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void CTreeList::mouseDoubleClickEvent(QMouseEvent* event) {
     m_renameTimer.stop();
     QPoint pos = event->position().toPoint();
     QModelIndex index = indexAt(pos);
@@ -389,8 +349,7 @@ void CTreeList::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
-void CTreeList::keyPressEvent(QKeyEvent* event)
-{
+void CTreeList::keyPressEvent(QKeyEvent* event) {
     QModelIndex current = currentIndex();
     ListRow* row = m_model->Row(current);
     bool keypad = event->modifiers() & Qt::KeypadModifier;

@@ -9,14 +9,12 @@
 
 namespace qk::ui {
 
-QRect CheckBoxRect(const QRect& cell)
-{
+QRect CheckBoxRect(const QRect& cell) {
     return QRect(cell.center().x() - kCheckBoxSize / 2 + 1, cell.center().y() - kCheckBoxSize / 2 + 1, kCheckBoxSize,
                  kCheckBoxSize);
 }
 
-void CTreeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void CTreeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     if (index.data(kCellKindRole).toInt() == kCellCheckBox) {
         QStyleOptionButton box;
@@ -36,8 +34,7 @@ void CTreeListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
 }
 
-QSize CTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+QSize CTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     // The text height of the font plus its external leading plus 4 pixels.
     QFontMetrics fm(option.font);
@@ -46,28 +43,24 @@ QSize CTreeListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 }
 
 QWidget* CTreeListDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const
-{
+                                         const QModelIndex& index) const {
     if (index.data(kCellKindRole).toInt() != kCellChoice) {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         // Qt cuts a pasted name at 32,767 characters without a word; the
         // rename refuses a name that does not fit instead.
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(1 << 20);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(1 << 20);
         return editor;
     }
     auto* model = qobject_cast<const CTreeListModel*>(index.model());
     auto* combo = new QComboBox(parent);
     if (ListRow* row = model ? model->Row(index) : nullptr) {
         auto it = row->choices.find(index.column());
-        if (it != row->choices.end())
-            combo->addItems(it->second);
+        if (it != row->choices.end()) combo->addItems(it->second);
     }
     return combo;
 }
 
-void CTreeListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
+void CTreeListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentText(index.data(Qt::EditRole).toString());
         return;
@@ -75,8 +68,7 @@ void CTreeListDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void CTreeListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
+void CTreeListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;

@@ -45,7 +45,9 @@ class CRecordPage : public CWizardPage {
 public:
     CRecordPage(int step, CRecordContext& c)
         : CWizardPage(int(RecordStepTemplate(step)), RecordStepPictures(step).large, RecordStepPictures(step).small),
-          m_step(step), m_c(c), m_layout(new QVBoxLayout(this)) {}
+          m_step(step),
+          m_c(c),
+          m_layout(new QVBoxLayout(this)) {}
     int Step() const { return m_step; }
     int Successor() const override {
         const int next = RecordNextStep(m_step, m_c.data);
@@ -178,8 +180,8 @@ public:
         p.SetSymbolText(d.genSymbols.value_or(""));
         p.useLetters = d.genUpper || d.genLower;
         p.letterCase = d.genUpper && d.genLower ? PwgPars::kBothCases
-                       : d.genLower           ? PwgPars::kLowerOnly
-                                              : PwgPars::kUpperOnly;
+                       : d.genLower             ? PwgPars::kLowerOnly
+                                                : PwgPars::kUpperOnly;
         p.pwLength = int32_t(d.genLength);
         m_controls = new CGeneratorControls(p, this);
         m_layout->addWidget(m_controls);
@@ -195,8 +197,8 @@ public:
         d.genUpper = form.letters && form.letterCase != PwgPars::kLowerOnly && form.letterCase != kNoCase;
         d.genLower = form.letters && form.letterCase != PwgPars::kUpperOnly && form.letterCase != kNoCase;
         d.genLength = uint32_t(request->length);
-        d.genSymbols = form.symbols && !form.symbolText.empty() ? std::optional<std::string>(form.symbolText)
-                                                                : std::nullopt;
+        d.genSymbols =
+            form.symbols && !form.symbolText.empty() ? std::optional<std::string>(form.symbolText) : std::nullopt;
         d.passwordText = GeneratePassword(request->length, request->classes, request->method, request->symbols);
         return true;
     }
@@ -384,14 +386,22 @@ private:
 
 std::unique_ptr<CWizardPage> MakeRecordPage(int code, CRecordContext& c) {
     switch (code) {
-    case 149: return std::make_unique<CPwdWiz10>(c);
-    case 150: return std::make_unique<CPwdWiz20>(c);
-    case 151: return std::make_unique<CPwdWiz22>(c);
-    case 148: return std::make_unique<CPwdWizName>(kStepNameGenerated, c);
-    case 155: return std::make_unique<CPwdWizName>(kStepNameTyped, c);
-    case 152: return std::make_unique<CPwdWiz30>(c);
-    case 153: return std::make_unique<CPwdWiz32>(c);
-    default: return std::make_unique<CPwdWiz34>(c);
+    case 149:
+        return std::make_unique<CPwdWiz10>(c);
+    case 150:
+        return std::make_unique<CPwdWiz20>(c);
+    case 151:
+        return std::make_unique<CPwdWiz22>(c);
+    case 148:
+        return std::make_unique<CPwdWizName>(kStepNameGenerated, c);
+    case 155:
+        return std::make_unique<CPwdWizName>(kStepNameTyped, c);
+    case 152:
+        return std::make_unique<CPwdWiz30>(c);
+    case 153:
+        return std::make_unique<CPwdWiz32>(c);
+    default:
+        return std::make_unique<CPwdWiz34>(c);
     }
 }
 
@@ -399,8 +409,9 @@ std::unique_ptr<CWizardPage> MakeRecordPage(int code, CRecordContext& c) {
 
 bool RunRecordWizard(CRecordWizardData& data, const CRecordWizardEnv& env, QWidget* parent) {
     CRecordContext context{data, env};
-    CNewPSWiz sheet(Text(ids::kRecordWizardCaption), int(RecordStepTemplate(kStepUserName)),
-                    [&context](int code) { return MakeRecordPage(code, context); }, env.resources, parent);
+    CNewPSWiz sheet(
+        Text(ids::kRecordWizardCaption), int(RecordStepTemplate(kStepUserName)),
+        [&context](int code) { return MakeRecordPage(code, context); }, env.resources, parent);
     sheet.setObjectName(QStringLiteral("recordWizard"));
     if (env.running) *env.running = &sheet;
     return sheet.exec() == QDialog::Accepted;

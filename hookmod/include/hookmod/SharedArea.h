@@ -24,15 +24,15 @@ inline constexpr std::size_t kSharedAreaSize = 256;
 inline constexpr std::size_t kSharedAreaHeaderSize = 32;
 
 struct SharedAreaLayout {
-    uint8_t ready;             // 1 once the hooks are installed and the area is filled
+    uint8_t ready;  // 1 once the hooks are installed and the area is filled
     uint8_t zero[3];
-    uint32_t cbtHook;          // hook handles, as returned by the installation
+    uint32_t cbtHook;  // hook handles, as returned by the installation
     uint32_t keyboardHook;
     uint32_t mouseHook;
-    uint32_t notifyWindow;     // where the hook library sends its notifications
-    uint32_t userFocusMessage; // atom of kUserFocusMessageName
-    uint32_t activityMessage;  // atom of kActivityMessageName
-    uint32_t mainWindow;       // what a second instance activates or asks to quit
+    uint32_t notifyWindow;      // where the hook library sends its notifications
+    uint32_t userFocusMessage;  // atom of kUserFocusMessageName
+    uint32_t activityMessage;   // atom of kActivityMessageName
+    uint32_t mainWindow;        // what a second instance activates or asks to quit
     uint8_t unused[224];
 };
 
@@ -49,14 +49,12 @@ static_assert(offsetof(SharedAreaLayout, activityMessage) == 24);
 static_assert(offsetof(SharedAreaLayout, mainWindow) == 28);
 static_assert(offsetof(SharedAreaLayout, unused) == kSharedAreaHeaderSize);
 
-inline bool IsReady(const SharedAreaLayout& area)
-{
+inline bool IsReady(const SharedAreaLayout& area) {
     // The area may be read-only in the reader's process, so no atomic_ref.
     return __atomic_load_n(&area.ready, __ATOMIC_ACQUIRE) == 1;
 }
 
-inline void SetReady(SharedAreaLayout& area, bool ready)
-{
+inline void SetReady(SharedAreaLayout& area, bool ready) {
     __atomic_store_n(&area.ready, static_cast<uint8_t>(ready ? 1 : 0), __ATOMIC_RELEASE);
 }
 
