@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
+# One style for the whole tree (.clang-format); a file that drifts fails here first.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 jobs=$(nproc)
 scripts/configure-build.sh
 (cd build && ctest --output-on-failure -j"$(( jobs < 6 ? jobs : 6 ))")
