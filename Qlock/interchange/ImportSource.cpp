@@ -67,14 +67,18 @@ std::optional<SecureBuffer> KeyFileKey(const std::string& path) {
         else if (xml.name() == u"Data") {
             QString text = xml.readElementText();
             text.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).remove(QLatin1Char('\t'));
-            const QByteArray latin = text.toLatin1();
+            QByteArray latin = text.toLatin1();
             SecureBuffer key;
             if (version.startsWith(u"2"))
                 key = FromHex(reinterpret_cast<const uint8_t*>(latin.constData()), size_t(latin.size()));
             else {
-                const QByteArray raw = QByteArray::fromBase64(latin);
+                QByteArray raw = QByteArray::fromBase64(latin);
                 key.assign(raw.constData(), size_t(raw.size()));
+                SecureWipe(raw.data(), size_t(raw.size()));
             }
+            // The key file's key is a secret: no copy of it stays behind.
+            SecureWipe(latin.data(), size_t(latin.size()));
+            text.fill(QChar(0));
             return key;
         }
     }

@@ -131,8 +131,10 @@ private:
     // Reads a value element; protected ones are revealed in document order.
     SecureBuffer Value() {
         const bool isProtected = m_xml.attributes().value(QStringLiteral("Protected")) == u"True";
-        const QString text = m_xml.readElementText();
+        QString text = m_xml.readElementText();
         SecureBuffer value = isProtected ? FromBase64(text) : Utf8(text);
+        // An unprotected value (a plain XML export) is the secret itself.
+        text.fill(QChar(0));
         if (isProtected && m_stream) m_stream->Reveal(value);
         return value;
     }

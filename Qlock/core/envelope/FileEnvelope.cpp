@@ -114,8 +114,11 @@ std::optional<CHardenedKey> KeyForFile(CPwdCipher& cipher, const CHardenedHeader
 
 int32_t LoadHardened(CStorageContext& context, CReadFile& file, const std::string& path) {
     CHardenedHeader header;
-    std::vector<uint8_t> associated = WriteHardenedHeader(header);
-    associated.resize(4 + HardenedFileHeader().size());  // length and text, as checked
+    // The length and text, as checked; the fields follow as they are read.
+    const std::string text = HardenedFileHeader();
+    std::vector<uint8_t> associated;
+    AppendLe32(associated, uint32_t(text.size()));
+    associated.insert(associated.end(), text.begin(), text.end());
     size_t saltLength = 0;
     RequireFormat(file.Append(associated, kCostFieldsSize));
     RequireFormat(ReadCostFields(associated.data() + associated.size() - kCostFieldsSize, header, saltLength));
