@@ -8,11 +8,6 @@
 
 namespace ie {
 
-BrowserConnection& BrowserConnection::Instance() {
-    static BrowserConnection connection;
-    return connection;
-}
-
 BrowserConnection::~BrowserConnection() { Shutdown(); }
 
 bool BrowserConnection::IsRunning() { return m_process && m_pipe && m_pipe->IsOpen() && m_process->IsRunning(); }

@@ -1,6 +1,7 @@
 #pragma once
-// The one connection of the run to our Chromium: it starts the browser once,
-// with its own profile and the pipe transport, attaches to page targets on
+// The connection to our Chromium: made by whoever owns the browser for the run
+// (it starts nothing when made), it starts the browser on first need, with its
+// own profile and the pipe transport, attaches to page targets on
 // demand, and auto-attaches (flattened) to every cross-site frame of every
 // attached session, recursively, so that all frames of a page can be reached.
 
@@ -31,12 +32,12 @@ struct BrowserWindowBounds {
 
 class BrowserConnection {
 public:
-    // The connection of this process.
-    static BrowserConnection& Instance();
+    explicit BrowserConnection(BrowserLaunchOptions options = BrowserOptionsFromEnvironment())
+        : m_options(std::move(options)) {}
     ~BrowserConnection();
+    BrowserConnection(const BrowserConnection&) = delete;
+    BrowserConnection& operator=(const BrowserConnection&) = delete;
 
-    // Used by the next start; a running browser keeps its options.
-    void SetLaunchOptions(const BrowserLaunchOptions& options) { m_options = options; }
     const BrowserLaunchOptions& LaunchOptions() const { return m_options; }
     // Starts the browser when it does not run; false when it cannot be started.
     bool EnsureRunning();
@@ -89,11 +90,10 @@ public:
     bool NavigationPending(const QString& targetId);
 
 private:
-    BrowserConnection() = default;
     void OnEvent(const QJsonObject& message);
     void AutoAttach(const QString& sessionId);
 
-    BrowserLaunchOptions m_options = BrowserOptionsFromEnvironment();
+    BrowserLaunchOptions m_options;
     std::unique_ptr<ChromiumProcess> m_process;
     std::unique_ptr<DevToolsPipe> m_pipe;
     bool m_runningHeadless = false;

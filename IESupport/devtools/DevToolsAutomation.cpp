@@ -68,11 +68,6 @@ private:
 
 }  // namespace
 
-DevToolsAutomation& DevToolsAutomation::Instance() {
-    static DevToolsAutomation automation(BrowserConnection::Instance());
-    return automation;
-}
-
 std::unique_ptr<IShellWindows> DevToolsAutomation::CreateShellWindows() {
     // Without our browser there are no browser windows to list.
     if (!m_conn.IsRunning()) return std::make_unique<DtShellWindows>(*this, DtShellWindows::Pages{});

@@ -1,6 +1,6 @@
 #pragma once
-// The browser automation interface over our Chromium connection. Install it
-// with ie::IeSetAutomation(&DevToolsAutomation::Instance()) at program start.
+// The browser automation interface over a Chromium connection the caller owns.
+// The owner installs it with ie::IeSetAutomation for the page functions.
 
 #include <memory>
 
@@ -13,7 +13,6 @@ namespace ie {
 class DevToolsAutomation final : public IBrowserAutomation, private IWindowOps {
 public:
     explicit DevToolsAutomation(BrowserConnection& connection) : m_conn(connection) {}
-    static DevToolsAutomation& Instance();
 
     std::unique_ptr<IShellWindows> CreateShellWindows() override;
     std::unique_ptr<IWebBrowser> CreateBrowser() override;

@@ -115,7 +115,10 @@ CQuillockApp::CQuillockApp(std::string commandLine)
     BuildCommands();
 }
 
-CQuillockApp::~CQuillockApp() = default;
+CQuillockApp::~CQuillockApp() {
+    // The page functions must not reach the automation once it is gone.
+    if (m_automation) ie::IeSetAutomation(nullptr);
+}
 
 void CQuillockApp::ReportStartupError(int code) {
     char text[512];
@@ -282,11 +285,13 @@ int CQuillockApp::CreateMainWindow() {
     m_starter = std::make_unique<CProgramStarter>();
     // Web logins go to the Chromium this program starts itself.
     // The "Browser" setting names it; QK_BROWSER (tests, one-off runs) wins over the setting.
+    // Making the connection starts nothing: the browser starts on the first web login.
     ie::BrowserLaunchOptions browser = ie::BrowserOptionsFromEnvironment();
     if (browser.binary.empty()) browser.binary = m_options.Browser;
-    ie::BrowserConnection::Instance().SetLaunchOptions(browser);
-    ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
-    m_webLogin = std::make_unique<CWebLogin>();
+    m_browser = std::make_unique<ie::BrowserConnection>(browser);
+    m_automation = std::make_unique<ie::DevToolsAutomation>(*m_browser);
+    ie::IeSetAutomation(m_automation.get());
+    m_webLogin = std::make_unique<CWebLogin>(*m_automation);
     m_webPages = std::make_unique<CIeWebPageSource>();
 
     // The handled windows: the automatic login skips them, the frame's login

@@ -24,6 +24,11 @@ class QSessionManager;
 class CIniSettingsStore;
 class CXdgAutostartEntry;
 
+namespace ie {
+class BrowserConnection;
+class DevToolsAutomation;
+}  // namespace ie
+
 namespace qk {
 class ResourceLibrary;
 class CSharedArea;
@@ -152,6 +157,8 @@ private:
     std::unique_ptr<CAutoLogin> m_autoLogin;
     std::unique_ptr<CQtRetryTimer> m_retryTimer;
     std::unique_ptr<CProgramStarter> m_starter;
+    std::unique_ptr<ie::BrowserConnection> m_browser;
+    std::unique_ptr<ie::DevToolsAutomation> m_automation;
     std::unique_ptr<CWebLogin> m_webLogin;
     std::unique_ptr<IWebPageSource> m_webPages;
 

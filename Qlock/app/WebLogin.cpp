@@ -29,7 +29,7 @@ bool CWebLogin::SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_
 }
 
 bool CWebLogin::PressSubmitKeys(WindowHandle browser) {
-    return ie::PressPageKeys(ie::DevToolsAutomation::Instance(), browser, {ie::PageKey::kTab, ie::PageKey::kEnter});
+    return ie::PressPageKeys(m_browser, browser, {ie::PageKey::kTab, ie::PageKey::kEnter});
 }
 
 }  // namespace qk::app

@@ -38,13 +38,14 @@ bool CapturePage(const std::string& address, const std::string& browser, int att
         error = "cannot make a temporary browser profile";
         return false;
     }
-    ie::BrowserConnection& connection = ie::BrowserConnection::Instance();
     ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
     if (options.binary.empty()) options.binary = browser;
     options.profileDir = profile.Path();
     options.headless = true;
-    connection.SetLaunchOptions(options);
-    ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
+    // A browser of this capture only, on its own temporary profile.
+    ie::BrowserConnection connection(options);
+    ie::DevToolsAutomation automation(connection);
+    ie::IeSetAutomation(&automation);
     bool read = false;
     if (!connection.EnsureRunning()) {
         error = "cannot start the browser (see the \"Browser\" setting)";

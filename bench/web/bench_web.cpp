@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,15 @@ std::string Form(const std::string& prefix, int n) {
     return html + "</form>";
 }
 
+ie::BrowserLaunchOptions HeadlessBrowser() {
+    ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
+    options.headless = true;
+    return options;
+}
+
 struct BenchPage {
+    ie::BrowserConnection browser{HeadlessBrowser()};
+    ie::DevToolsAutomation automation{browser};
     TestHttpServer server;
     ie::WndHandle window = 0;
     std::unique_ptr<CIePageInfo> stored;
@@ -61,10 +70,7 @@ struct BenchPage {
                                    "<iframe src=\"http://localhost:{PORT}/cross\"></iframe></body></html>");
         server.AddPage("/same", "<html><body>" + Form("s", 200) + "</body></html>");
         server.AddPage("/cross", "<html><body>" + Form("c", 200) + "</body></html>");
-        ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
-        options.headless = true;
-        ie::BrowserConnection::Instance().SetLaunchOptions(options);
-        ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
+        ie::IeSetAutomation(&automation);
         window = IEOpenExplorer(server.Url("/big"), 0, 30);
         stored = std::make_unique<CIePageInfo>();
         if (!window || !IEGetPageInfo(window, stored.get(), false)) return;
@@ -76,14 +82,19 @@ struct BenchPage {
     }
 };
 
-void CountRoundTrips(benchmark::State& state, long before) {
-    const long trips = ie::BrowserConnection::Instance().RoundTrips() - before;
-    state.counters["round_trips"] = double(trips) / double(std::max<int64_t>(1, int64_t(state.iterations())));
+std::unique_ptr<BenchPage>& MadePage() {
+    static std::unique_ptr<BenchPage> page;
+    return page;
 }
 
 BenchPage& Page() {
-    static BenchPage page;
-    return page;
+    if (!MadePage()) MadePage() = std::make_unique<BenchPage>();
+    return *MadePage();
+}
+
+void CountRoundTrips(benchmark::State& state, long before) {
+    const long trips = Page().browser.RoundTrips() - before;
+    state.counters["round_trips"] = double(trips) / double(std::max<int64_t>(1, int64_t(state.iterations())));
 }
 
 void BM_FullRead(benchmark::State& state) {
@@ -92,7 +103,7 @@ void BM_FullRead(benchmark::State& state) {
         state.SkipWithError("the page did not load with 500 elements");
         return;
     }
-    const long before = ie::BrowserConnection::Instance().RoundTrips();
+    const long before = Page().browser.RoundTrips();
     for (auto _ : state) {
         CIePageInfo page;
         if (!IEGetPageInfo(p.window, &page, false) || page.ElementCount() != 500) state.SkipWithError("read failed");
@@ -108,7 +119,7 @@ void BM_FullFill(benchmark::State& state) {
         state.SkipWithError("the page did not load with 500 elements");
         return;
     }
-    const long before = ie::BrowserConnection::Instance().RoundTrips();
+    const long before = Page().browser.RoundTrips();
     for (auto _ : state) {
         uint32_t options = ie::kFillCheckTitle | ie::kFillCheckAddress | ie::kFillCheckComplete | ie::kFillCheckOrder;
         if (!IeSetPageContent(p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
@@ -221,6 +232,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ie::BrowserConnection::Instance().Shutdown();
+    // The browser closes and the page server goes while the application object exists.
+    MadePage().reset();
     return 0;
 }

@@ -8,24 +8,36 @@ namespace webtest {
 
 TestHttpServer* WebTest::s_server = nullptr;
 bool WebTest::s_headed = false;
+ie::BrowserConnection* WebTest::s_browser = nullptr;
+ie::DevToolsAutomation* WebTest::s_automation = nullptr;
+
+namespace {
+std::unique_ptr<ie::BrowserConnection> g_browser;
+std::unique_ptr<ie::DevToolsAutomation> g_automation;
+}  // namespace
 
 void WebTest::SetUpTestSuite() {
     if (!s_server) {
         s_server = new TestHttpServer();
         AddTestPages(*s_server);
     }
-    ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
-    options.headless = !s_headed;
-    Conn().SetLaunchOptions(options);
+    if (!g_browser) {
+        ie::BrowserLaunchOptions options = ie::BrowserOptionsFromEnvironment();
+        options.headless = !s_headed;
+        g_browser = std::make_unique<ie::BrowserConnection>(options);
+        g_automation = std::make_unique<ie::DevToolsAutomation>(*g_browser);
+        s_browser = g_browser.get();
+        s_automation = g_automation.get();
+    }
     ASSERT_TRUE(Conn().EnsureRunning()) << "Chromium did not start";
-    ie::IeSetAutomation(&ie::DevToolsAutomation::Instance());
+    ie::IeSetAutomation(s_automation);
 }
 
 void WebTest::TearDownTestSuite() {}
 
 void WebTest::TearDown() {
     for (ie::WndHandle w : m_opened) {
-        QString target = ie::DevToolsAutomation::Instance().TargetOfWindow(w);
+        QString target = Automation().TargetOfWindow(w);
         if (!target.isEmpty()) {
             try {
                 Conn().Call("Target.closeTarget", QJsonObject{{"targetId", target}});
@@ -44,7 +56,7 @@ ie::WndHandle WebTest::Open(const std::string& path, const std::string& host) {
 }
 
 QJsonValue WebTest::Eval(ie::WndHandle window, const std::string& expression) {
-    QString target = ie::DevToolsAutomation::Instance().TargetOfWindow(window);
+    QString target = Automation().TargetOfWindow(window);
     QJsonObject r = Conn().Call(
         "Runtime.evaluate", QJsonObject{{"expression", QString::fromStdString(expression)}, {"returnByValue", true}},
         Conn().SessionFor(target));
@@ -68,6 +80,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
-    ie::BrowserConnection::Instance().Shutdown();
+    // The browser closes before the application object goes.
+    webtest::g_automation.reset();
+    webtest::g_browser.reset();
     return rc;
 }

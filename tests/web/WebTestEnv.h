@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -22,6 +24,11 @@ namespace webtest {
 void AddTestPages(TestHttpServer& server);
 
 class WebTest : public ::testing::Test {
+public:
+    // The one browser of the test program, made by the first suite with its options.
+    static ie::BrowserConnection& Conn() { return *s_browser; }
+    static ie::DevToolsAutomation& Automation() { return *s_automation; }
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -33,11 +40,12 @@ protected:
     QJsonValue Eval(ie::WndHandle window, const std::string& expression);
     // Waits up to two seconds for a form post to arrive; empty when none came.
     std::vector<PostedForm> WaitForPosts(int ms = 2000);
-    static ie::BrowserConnection& Conn() { return ie::BrowserConnection::Instance(); }
     static std::string Url(const std::string& path) { return s_server->Url(path); }
 
     static TestHttpServer* s_server;
     static bool s_headed;  // set before SetUpTestSuite to get visible windows
+    static ie::BrowserConnection* s_browser;
+    static ie::DevToolsAutomation* s_automation;
     std::vector<ie::WndHandle> m_opened;
 };
 

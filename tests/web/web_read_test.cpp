@@ -102,7 +102,7 @@ std::vector<std::string> ReadUntil(ie::WndHandle w, const std::vector<std::strin
     for (int i = 0; i < 100 && ids != expected; ++i) {
         CIePageInfo page;
         if (IEGetPageInfo(w, &page, false)) ids = Ids(page);
-        if (ids != expected) ie::BrowserConnection::Instance().Pump(100);
+        if (ids != expected) WebTest::Conn().Pump(100);
     }
     return ids;
 }

@@ -63,13 +63,13 @@ TEST_F(WebWindowTest, BrowserWindowsAreX11WindowsOfOurBrowser) {
 TEST_F(WebWindowTest, WindowWithTabsAnswersForTheSelectedTab) {
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
-    const QString first = ie::DevToolsAutomation::Instance().TargetOfWindow(w);
+    const QString first = Automation().TargetOfWindow(w);
     Conn().Call("Target.activateTarget", QJsonObject{{"targetId", first}});
     QJsonObject tab = Conn().Call(
         "Target.createTarget",
         QJsonObject{{"url", QString::fromStdString(Url("/kinds"))}, {"newWindow", false}, {"background", false}});
     const QString second = tab.value("targetId").toString();
-    ASSERT_EQ(ie::DevToolsAutomation::Instance().WindowOfTarget(second), w) << "the tab opened in the same window";
+    ASSERT_EQ(Automation().WindowOfTarget(second), w) << "the tab opened in the same window";
     CIePageInfo page;
     for (int i = 0; i < 40 && !(IEGetPageInfo(w, &page, true) && page.Title() == "Kinds"); ++i) Conn().Pump(50);
     EXPECT_EQ(page.Title(), "Kinds");
@@ -82,8 +82,7 @@ TEST_F(WebWindowTest, WindowWithTabsAnswersForTheSelectedTab) {
 TEST_F(WebWindowTest, ElementUnderAScreenPointIncludingFrames) {
     ie::WndHandle w = Open("/twoframes");
     ASSERT_NE(w, 0u);
-    Conn().Call("Target.activateTarget",
-                QJsonObject{{"targetId", ie::DevToolsAutomation::Instance().TargetOfWindow(w)}});
+    Conn().Call("Target.activateTarget", QJsonObject{{"targetId", Automation().TargetOfWindow(w)}});
     // Both frames show the same page; the same-site one tells where its input lies.
     const std::string inFrame =
         "((f) => { const r = f.getBoundingClientRect(); "
@@ -130,8 +129,7 @@ TEST_F(WebWindowTest, WebPageSourceReportsAddressTitleAndLoadState) {
     EXPECT_EQ(loading, 0u);
     ie::WndHandle slow = 0;
     for (const auto& p : Conn().PageTargets())
-        if (p.url == QString::fromStdString(Url("/loading")))
-            slow = ie::DevToolsAutomation::Instance().WindowOfTarget(p.targetId);
+        if (p.url == QString::fromStdString(Url("/loading"))) slow = Automation().WindowOfTarget(p.targetId);
     ASSERT_NE(slow, 0u);
     m_opened.push_back(slow);
     auto pending = source.CurrentPage(slow);
