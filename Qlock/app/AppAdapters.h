@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/LoginServices.h"
-#include "options/OptionsServices.h"
+#include "options/SettingsApplier.h"
 #include "sender/KeyEngine.h"
 #include "targets/AutoLogin.h"
 #include "targets/HandledWindows.h"

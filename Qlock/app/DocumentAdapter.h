@@ -3,6 +3,7 @@
 
 #include "app/FrameDocument.h"
 #include "document/QlkDoc.h"
+#include "options/SettingsApplier.h"
 #include "targets/AutoLogin.h"
 
 namespace qk::app {

@@ -33,6 +33,7 @@
 #include "common/resource_strings.h"
 #include "database/EntryKinds.h"
 #include "generator/GeneratorDialog.h"
+#include "options/HotkeyRegistrar.h"
 #include "options/Options.h"
 #include "resources/ResourceLibrary.h"
 #include "rsc/command_ids.h"

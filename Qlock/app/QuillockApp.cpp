@@ -36,6 +36,7 @@
 #include "docui/ResourceText.h"
 #include "mainview/QlkView.h"
 #include "app/X11Messages.h"
+#include "options/SettingsApplier.h"
 #include "options/SettingsSheetRules.h"
 #include "settings/SettingsSheet.h"
 #include "DevToolsAutomation.h"
@@ -110,6 +111,8 @@ public:
 CQuillockApp::CQuillockApp(std::string commandLine)
     : m_commandLine(std::move(commandLine)),
       m_database(std::make_unique<CPwdDatabase>()),
+      m_settingsStore(std::make_unique<CIniSettingsStore>(CIniSettingsStore::CurrentUserPath())),
+      m_options(*m_settingsStore),
       m_windowPaths(std::make_unique<CWindowPathLibrary>()) {
     m_lock.SetDatabase(m_database.get());
     BuildCommands();
@@ -179,8 +182,8 @@ int CQuillockApp::InitInstance() {
     m_document->NewDocument();
     // The hot keys are grabbed before the default database opens: once its name
     // shows, a hot key pressed must already reach us, not the window in front.
-    m_options.ApplySettings(kApplyHotkeys);
-    if (m_options.AutoReadAtStart) m_options.ApplySettings(kApplyWithOpen & ~kApplyHotkeys);
+    m_applier->Apply(m_options, kApplyHotkeys);
+    if (m_options.AutoReadAtStart) m_applier->Apply(m_options, kApplyWithOpen & ~kApplyHotkeys);
     // Without a tray host there is no icon to find the program by: the window shows instead.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         std::fprintf(stderr, "Quillock: no system tray; showing the main window\n");
@@ -216,7 +219,6 @@ void CQuillockApp::NoteCardStorageGone() {
 int CQuillockApp::LoadOptions() {
     // The document exists before the settings are read: they may name the
     // database to open at start.
-    m_settingsStore = std::make_unique<CIniSettingsStore>(CIniSettingsStore::CurrentUserPath());
     m_autostart = std::make_unique<CXdgAutostartEntry>();
     m_foreground = std::make_unique<CForegroundAdapter>(*m_windows);
     m_hotkeys = std::make_unique<CX11HotkeyRegistrar>();
@@ -230,13 +232,7 @@ int CQuillockApp::LoadOptions() {
     m_document->SetOffersRecovery(true);
     m_documentAdapter = std::make_unique<CDocumentAdapter>(*m_document, m_options);
     m_opener = std::make_unique<CDefaultDatabaseOpener>(*m_document);
-    OptionsServices services;
-    services.store = m_settingsStore.get();
-    services.autostart = m_autostart.get();
-    services.document = m_opener.get();
-    services.foreground = m_foreground.get();
-    services.hotkeys = m_hotkeys.get();
-    m_options.AttachServices(services);
+    m_applier = std::make_unique<CSettingsApplier>(*m_opener, *m_foreground, *m_hotkeys);
     if (!m_options.LoadSettings()) return kErrLoadSettings;
     // Files saved without a master password are encrypted under this passphrase.
     m_cipher.SetDefaultPassphrase(m_options.DefaultPassphrase.view());
@@ -470,13 +466,13 @@ void CQuillockApp::OpenRecentFile(const std::string& path) {
 }
 
 void CQuillockApp::RunSettingsSheet() {
-    ui::CSettingsPS sheet(m_options, m_options.IsAutostartOn(), m_frame.get());
+    ui::CSettingsPS sheet(m_options, m_autostart->IsOn(), m_frame.get());
     m_document->RaiseBusy();  // no automatic login while the sheet is open
     const bool confirmed = sheet.exec() == QDialog::Accepted;
     m_document->LowerBusy();
     if (!confirmed) return;
     // Writing or removing the autostart entry may fail; the sheet goes on regardless.
-    m_options.SetAutostart(sheet.AutostartWanted());
+    m_autostart->SetOn(sheet.AutostartWanted());
     const COptions before(m_options);
     // What changed while the sheet was open belongs to the run, not to the sheet.
     const uint32_t databaseOpen = m_options.DatabaseOpen;
@@ -485,7 +481,7 @@ void CQuillockApp::RunSettingsSheet() {
     m_options.DatabaseOpen = databaseOpen;
     m_options.CurrentStorageDev = device;
     m_options.SaveSettings(kSaveAll);
-    if (const int32_t mask = SheetApplyMask(before, m_options)) m_options.ApplySettings(mask);
+    if (const int32_t mask = SheetApplyMask(before, m_options)) m_applier->Apply(m_options, mask);
     m_document->UpdateAllViews();
     RebuildLoginMenu();
 }

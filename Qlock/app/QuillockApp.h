@@ -38,6 +38,7 @@ class CX11HotkeyRegistrar;
 class CAutoLogin;
 class CHandledWindows;
 class CAccessibleFocus;
+class CSettingsApplier;
 namespace sender {
 class CKeyEngine;
 }
@@ -128,13 +129,14 @@ private:
     std::unique_ptr<CPwdDatabase> m_database;
     CDbLock m_lock;
     CPwdCipher m_cipher;  // the key of the open database
-    COptions m_options;
     std::unique_ptr<CIniSettingsStore> m_settingsStore;
+    COptions m_options;
     std::unique_ptr<CXdgAutostartEntry> m_autostart;
     std::unique_ptr<CSharedArea> m_sharedArea;
     std::unique_ptr<CX11WindowSystem> m_windows;
     std::unique_ptr<CForegroundAdapter> m_foreground;
     std::unique_ptr<CX11HotkeyRegistrar> m_hotkeys;
+    std::unique_ptr<CSettingsApplier> m_applier;
     std::unique_ptr<CLoginMenu> m_loginMenu;
     std::unique_ptr<CSteadyClock> m_clock;
 

@@ -17,16 +17,16 @@ constexpr int32_t kOldFormatDeclined = -1;
 
 }  // namespace
 
-CCliSession::CCliSession(bool passwordFromStdin) : secrets(passwordFromStdin), doc(lock, cipher, options, ui) {
+CCliSession::CCliSession(bool passwordFromStdin)
+    : options(m_noSaving), secrets(passwordFromStdin), doc(lock, cipher, options, ui) {
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
     // The user's settings hold the default passphrase (and the generator's
-    // parameters); without them the shipped values apply.
+    // parameters); without them the shipped values apply. They are read, never
+    // written: the tool's options keep a store that refuses every key.
     CIniSettingsStore store(CIniSettingsStore::CurrentUserPath());
-    OptionsServices services;
-    services.store = &store;
-    options.AttachServices(services);
-    options.LoadSettings();
-    options.AttachServices(OptionsServices{});
+    COptions read(store);
+    read.LoadSettings();
+    options = read;
     // Files saved without a master password are encrypted under this passphrase.
     cipher.SetDefaultPassphrase(options.DefaultPassphrase.view());
 }

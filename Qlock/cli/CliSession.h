@@ -35,6 +35,14 @@ public:
     // A failure with a message of this tool's own (usage, file exists, ...).
     int Fail(const std::string& text);
 
+private:
+    // The user's settings are not the tool's to change.
+    class CNoSaving final : public ISettingsStore {
+    public:
+        std::unique_ptr<ISettingsKey> OpenKey(std::string_view, bool) override { return nullptr; }
+    } m_noSaving;
+
+public:
     CPwdDatabase db;
     CDbLock lock{&db};
     qk::COptions options;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MemorySettingsStore.h"
 #include "app/FrameDocument.h"
 #include "app/InactivityClock.h"
 #include "app/LoginMenu.h"
@@ -97,7 +98,8 @@ protected:
     std::unique_ptr<ResourceLibrary> m_resources;
     CPwdDatabase m_db;
     CDbLock m_lock;
-    COptions m_options;
+    CMemorySettingsStore m_settings;
+    COptions m_options{m_settings};
     CScriptedDocument m_document;
     CManualClock m_clock;
     CLoginTreeChooser m_chooser{m_lock};

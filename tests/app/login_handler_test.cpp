@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MemorySettingsStore.h"
 #include "app/LoginMenuItems.h"
 #include "app/LoginRequestHandler.h"
 #include "common/resource_strings.h"
@@ -226,7 +227,8 @@ TEST(LoginMenuItems, AtMostTwentyFiveMarkedEntriesWithTheirSlotHotKeys) {
     }
     CPwdItem* first = db.RootFolder(kKindNote)->EntryAt(0);
     db.AssignQuickSlot(first->Id(), 2, true);
-    COptions options;
+    CMemorySettingsStore store;
+    COptions options(store);
     const auto items = CollectLoginMenuItems(db, options);
     ASSERT_EQ(items.size(), kMaxLoginMenuEntries);
     EXPECT_EQ(items[0].text, "Note 0\tCtrl+Shift+F3");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "MemorySettingsStore.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "document/QlkDoc.h"
@@ -63,7 +64,8 @@ protected:
         void OnAddToRecentFiles(const std::string& path) override { recent.push_back(path); }
     };
 
-    qk::COptions m_options;
+    CMemorySettingsStore m_settings;
+    qk::COptions m_options{m_settings};
     CScriptedDocUi m_docUi;
     CQlkDoc m_doc{m_lock, m_cipher, m_options, m_docUi};
     CountingObserver m_views;

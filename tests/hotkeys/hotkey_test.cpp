@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "hotkeys/X11HotkeyRegistrar.h"
+#include "MemorySettingsStore.h"
 #include "options/Options.h"
+#include "options/SettingsApplier.h"
 
 namespace {
 
@@ -109,13 +111,11 @@ TEST_F(Hotkeys, AKeyTakenByAnotherClientFailsAndStopsTheSlotKeys) {
     EXPECT_FALSE(registrar.Register(4, qk::kHotkeyModControl | qk::kHotkeyModShift, 0x73));
 
     CRecordingRegistrar recording(registrar);
-    qk::COptions options;
-    qk::OptionsServices services;
-    services.hotkeys = &recording;
-    options.AttachServices(services);
+    CMemorySettingsStore store;
+    qk::COptions options(store);
     options.SendSeqHotkey = "Ctrl+Shift+F1..F10";
     options.SendListHotkey = "Alt+Z";
-    options.ApplySettings(qk::kApplyHotkeys);
+    qk::RegisterHotkeys(options, recording);
     EXPECT_EQ(recording.log, "U1! R1 R2 R3 R4! R12 ");
 
     Press({XK_Control_L, XK_Shift_L, XK_F2});
@@ -125,7 +125,7 @@ TEST_F(Hotkeys, AKeyTakenByAnotherClientFailsAndStopsTheSlotKeys) {
 
     // Registering again stops unregistering at 4 and leaves 12 as it was.
     recording.log.clear();
-    options.ApplySettings(qk::kApplyHotkeys);
+    qk::RegisterHotkeys(options, recording);
     EXPECT_EQ(recording.log, "U1 U2 U3 U4! R1 R2 R3 R4! R12 ");
     Press({XK_Alt_L, XK_z});
     EXPECT_EQ(Delivered(1), (std::vector<int>{12}));

@@ -19,7 +19,7 @@ std::vector<Call> Registrations(int from, int to, int failingId = 0) {
 
 TEST(ApplyHotkeys, DefaultsRegisterTheTenFunctionKeysAndAltZ) {
     OptionsFixture f;
-    f.options.ApplySettings(qk::kApplyHotkeys);
+    f.applier.Apply(f.options, qk::kApplyHotkeys);
     std::vector<Call> expected = {{'U', 1, false}};  // nothing registered yet: the first refusal stops
     auto regs = Registrations(1, 10);
     expected.insert(expected.end(), regs.begin(), regs.end());
@@ -33,7 +33,7 @@ TEST(ApplyHotkeys, DigitKeySetRegistersOneToNineThenZero) {
     OptionsFixture f;
     f.options.SendSeqHotkey = "Alt+Shift+1..9, 0";
     f.options.SendListHotkey = "ctrl+home";
-    f.options.ApplySettings(qk::kApplyHotkeys);
+    f.applier.Apply(f.options, qk::kApplyHotkeys);
     for (int id = 1; id <= 9; ++id) EXPECT_EQ(f.hotkeys.keys[id].second, uint32_t('0' + id)) << id;
     EXPECT_EQ(f.hotkeys.keys[10].second, uint32_t{'0'});
     EXPECT_EQ(f.hotkeys.keys[1].first, qk::kHotkeyModAlt | qk::kHotkeyModShift);
@@ -48,7 +48,7 @@ TEST(ApplyHotkeys, OtherKeyPartsRegisterNoSlotKeys) {
         OptionsFixture f;
         f.options.SendSeqHotkey = setting;
         f.options.SendListHotkey = listKeys[i++ % 2];
-        f.options.ApplySettings(qk::kApplyHotkeys);
+        f.applier.Apply(f.options, qk::kApplyHotkeys);
         EXPECT_EQ(f.hotkeys.calls, (std::vector<Call>{{'U', 1, false}})) << setting;
     }
 }
@@ -56,13 +56,13 @@ TEST(ApplyHotkeys, OtherKeyPartsRegisterNoSlotKeys) {
 TEST(ApplyHotkeys, ATakenKeyStopsRegistrationAndTheNextUnregistrationStopsThere) {
     OptionsFixture f;
     f.hotkeys.taken = {kVkF1 + 3};  // F4, hot key 4, belongs to another program
-    f.options.ApplySettings(qk::kApplyHotkeys);
+    f.applier.Apply(f.options, qk::kApplyHotkeys);
     EXPECT_EQ(f.hotkeys.registered, (std::set<int>{1, 2, 3, 12}));
 
     f.hotkeys.calls.clear();
     f.hotkeys.taken.clear();
     f.options.SendListHotkey = "Alt+X";
-    f.options.ApplySettings(qk::kApplyHotkeys);
+    f.applier.Apply(f.options, qk::kApplyHotkeys);
     std::vector<Call> expected = {{'U', 1, true}, {'U', 2, true}, {'U', 3, true}, {'U', 4, false}};
     auto regs = Registrations(1, 10);
     expected.insert(expected.end(), regs.begin(), regs.end());
@@ -72,7 +72,7 @@ TEST(ApplyHotkeys, ATakenKeyStopsRegistrationAndTheNextUnregistrationStopsThere)
 
     // With all ten slots registered, the next run releases 12 as well.
     f.hotkeys.calls.clear();
-    f.options.ApplySettings(qk::kApplyHotkeys);
+    f.applier.Apply(f.options, qk::kApplyHotkeys);
     EXPECT_EQ(f.hotkeys.calls[10], (Call{'U', 12, true}));
     EXPECT_EQ(f.hotkeys.keys[12].second, uint32_t{'X'});
 }
@@ -80,7 +80,7 @@ TEST(ApplyHotkeys, ATakenKeyStopsRegistrationAndTheNextUnregistrationStopsThere)
 TEST(ApplyHotkeys, ARefusedFirstSlotRegistersNoOtherSlot) {
     OptionsFixture f;
     f.hotkeys.taken = {kVkF1};
-    f.options.ApplySettings(qk::kApplyHotkeys);
+    f.applier.Apply(f.options, qk::kApplyHotkeys);
     std::vector<Call> expected = {{'U', 1, false}, {'R', 1, false}, {'R', 12, true}};
     EXPECT_EQ(f.hotkeys.calls, expected);
 }
@@ -105,7 +105,7 @@ TEST(ApplyOpenDefault, OpensTheDefaultFileAndGivesTheForegroundBack) {
         f.options.CurrentStorageDev = c.device;
         f.windows.foreground = 0x400001;
         f.windows.alive = {0x400001};
-        f.options.ApplySettings(c.mask);
+        f.applier.Apply(f.options, c.mask);
         EXPECT_EQ(f.document.opened,
                   c.opens ? std::vector<std::string>{"/data/Default.pwd"} : std::vector<std::string>{})
             << c.what;
@@ -118,15 +118,9 @@ TEST(ApplyOpenDefault, OpensTheDefaultFileAndGivesTheForegroundBack) {
 TEST(ApplyOpenDefault, AWindowThatVanishedIsNotRaised) {
     OptionsFixture f;
     f.windows.foreground = 0x400001;  // closed while the database opened
-    f.options.ApplySettings(qk::kApplyOpenDefault);
+    f.applier.Apply(f.options, qk::kApplyOpenDefault);
     EXPECT_EQ(f.document.opened.size(), 1u);
     EXPECT_TRUE(f.windows.raised.empty());
-}
-
-TEST(Autostart, WithoutAnEntryServiceItIsOffAndCannotBeSet) {
-    COptions o;
-    EXPECT_FALSE(o.IsAutostartOn());
-    EXPECT_FALSE(o.SetAutostart(true));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ void ExpectSettingsCopied(const COptions& o) {
 }
 
 TEST(OptionsCopy, ANewCopyStartsWithEmptyDockStateAndClearFlag) {
-    COptions source;
+    CMemorySettingsStore store;
+    COptions source(store);
     Change(source);
     COptions copy(source);
     ExpectSettingsCopied(copy);
@@ -35,9 +36,10 @@ TEST(OptionsCopy, ANewCopyStartsWithEmptyDockStateAndClearFlag) {
 }
 
 TEST(OptionsCopy, AnAssignedObjectKeepsItsOwnDockStateAndFlag) {
-    COptions source;
+    CMemorySettingsStore store, other;
+    COptions source(store);
     Change(source);
-    COptions target;
+    COptions target(other);
     target.DockState = {1};
     target.OptionsChanged = 0;
     target = source;

@@ -51,7 +51,8 @@ TEST(HotkeyText, SlotTextsOfBothKeySets) {
         {"", 3, ""},
     };
     for (const auto& c : cases) {
-        COptions options;
+        CMemorySettingsStore store;
+        COptions options(store);
         options.SendSeqHotkey = c.setting;
         EXPECT_EQ(options.SlotHotkeyText(c.slot), c.expected) << c.setting << " slot " << c.slot;
     }

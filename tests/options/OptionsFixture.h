@@ -1,6 +1,6 @@
 #pragma once
-// An options object wired to an in-memory store and recording fakes for the
-// window system, the document and the hot-key service.
+// An options object over an in-memory store, and the applier over recording
+// fakes for the window system, the document and the hot-key service.
 
 #include <set>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "MemorySettingsStore.h"
 #include "options/Options.h"
+#include "options/SettingsApplier.h"
 
 inline constexpr const char* kRoot = "Software\\Tarnwick\\Quillock";
 inline constexpr const char* kSettings = "Software\\Tarnwick\\Quillock\\Settings";
@@ -61,18 +62,10 @@ public:
 };
 
 struct OptionsFixture {
-    OptionsFixture() { options.AttachServices(Services()); }
-    qk::OptionsServices Services() {
-        qk::OptionsServices s;
-        s.store = &store;
-        s.document = &document;
-        s.foreground = &windows;
-        s.hotkeys = &hotkeys;
-        return s;
-    }
     CMemorySettingsStore store;
     CFakeDocument document;
     CFakeWindows windows;
     CFakeHotkeys hotkeys;
-    COptions options;
+    COptions options{store};
+    qk::CSettingsApplier applier{document, windows, hotkeys};
 };

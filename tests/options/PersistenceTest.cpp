@@ -55,7 +55,8 @@ TEST(OptionsPersistence, FirstStartWithEmptyStoreGivesEveryDefault) {
 }
 
 TEST(OptionsPersistence, ConstructionDefaultsLeaveTheDefaultPathEmpty) {
-    COptions o;
+    CMemorySettingsStore store;
+    COptions o(store);
     EXPECT_EQ(o.DefFilePath, "");
     EXPECT_EQ(o.WebPageTout, 30u);
     EXPECT_EQ(o.SearchFlags, (std::array<uint32_t, 5>{1, 1, 1, 1, 1}));
@@ -95,8 +96,7 @@ TEST(OptionsPersistence, EveryValueSurvivesAFullSaveAndLoad) {
     ASSERT_TRUE(o.SaveSettings(qk::kSaveAll));
     EXPECT_EQ(o.OptionsChanged, 0u);
 
-    COptions back;
-    back.AttachServices(f.Services());
+    COptions back(f.store);
     ASSERT_TRUE(back.LoadSettings());
     EXPECT_EQ(static_cast<const qk::COptionsFields&>(back).DefFilePath, o.DefFilePath);
     EXPECT_EQ(back.AutoReadAtStart, 1);
@@ -330,10 +330,6 @@ TEST(OptionsPersistence, AStoreThatCannotBeOpenedFailsEverything) {
     EXPECT_FALSE(f.options.LoadWindowPlacement());
     EXPECT_FALSE(f.options.SaveWindowPlacement());
     EXPECT_EQ(f.options.OptionsChanged, 1u);  // nothing was saved
-
-    COptions detached;  // no store attached at all
-    EXPECT_FALSE(detached.LoadSettings());
-    EXPECT_FALSE(detached.SaveSettings(qk::kSaveAll));
 }
 
 }  // namespace

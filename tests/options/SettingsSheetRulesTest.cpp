@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "MemorySettingsStore.h"
 #include "options/SettingsSheetRules.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST(SettingsSheetRules, KeyNames) {
 }
 
 TEST(SettingsSheetRules, KeyboardPageSplitsAndJoinsTheHotKeys) {
-    COptions options;
+    CMemorySettingsStore store;
+    COptions options(store);
     options.SendListHotkey = "Alt+Z";
     options.SendSeqHotkey = "Ctrl+Shift+F1..F10";
     KeyboardPage page = KeyboardPage::Load(options);
@@ -106,7 +108,8 @@ TEST(SettingsSheetRules, KeyboardPageSplitsAndJoinsTheHotKeys) {
 }
 
 TEST(SettingsSheetRules, WhatAConfirmedSheetApplies) {
-    COptions before;
+    CMemorySettingsStore store;
+    COptions before(store);
     before.DefFilePath = "/a.pwd";
     before.SendListHotkey = "Alt+Z";
     before.SendSeqHotkey = "Ctrl+Shift+F1..F10";

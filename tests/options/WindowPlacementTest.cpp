@@ -43,8 +43,7 @@ TEST(WindowPlacement, SaveWritesOnlyTheSizeOfTheModeInForce) {
     ASSERT_TRUE(f.options.SaveWindowPlacement());
     EXPECT_EQ(f.store.writeLog, (std::vector<std::string>{"Details", "WinXSz", "WinYSz", "DockState"}));
 
-    COptions back;
-    back.AttachServices(f.Services());
+    COptions back(f.store);
     ASSERT_TRUE(back.LoadWindowPlacement());
     EXPECT_EQ(back.Details, 0u);
     EXPECT_EQ(back.WinSizeDet, (qk::WindowSize{800, 400}));

@@ -117,8 +117,7 @@ TEST(IniSettingsStore, AWriteByAnotherStoreIsSeenAtTheNextOpen) {
 TEST(IniSettingsStore, OptionsSurviveOnRealFiles) {
     TempConfigHome home;
     CIniSettingsStore store(CIniSettingsStore::CurrentUserPath());
-    COptions saved;
-    saved.AttachServices({.store = &store});
+    COptions saved(store);
     ASSERT_TRUE(saved.LoadSettings());
     saved.SendListHotkey = "Ctrl+Alt+HOME";
     saved.ColumnSizes[1][1] = 99;
@@ -130,8 +129,7 @@ TEST(IniSettingsStore, OptionsSurviveOnRealFiles) {
     ASSERT_TRUE(saved.SaveWindowPlacement());
 
     CIniSettingsStore reopened(CIniSettingsStore::CurrentUserPath());
-    COptions loaded;
-    loaded.AttachServices({.store = &reopened});
+    COptions loaded(reopened);
     ASSERT_TRUE(loaded.LoadSettings());
     ASSERT_TRUE(loaded.LoadWindowPlacement());
     EXPECT_EQ(loaded.SendListHotkey, "Ctrl+Alt+HOME");
@@ -148,8 +146,7 @@ TEST(IniSettingsStore, AFolderThatCannotBeCreatedFailsTheLoad) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     CIniSettingsStore store(CIniSettingsStore::CurrentUserPath());
-    COptions options;
-    options.AttachServices({.store = &store});
+    COptions options(store);
     EXPECT_FALSE(options.LoadSettings());
     EXPECT_FALSE(options.SaveSettings(qk::kSaveAll));
     EXPECT_FALSE(options.LoadWindowPlacement());

@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "TempConfigHome.h"
-#include "options/Options.h"
 #include "settings/XdgAutostartEntry.h"
 
 namespace {
@@ -11,14 +10,12 @@ namespace {
 TEST(XdgAutostart, OnOffAndMissing) {
     TempConfigHome home;
     CXdgAutostartEntry entry(QStringLiteral("/opt/Quillock/Quillock"));
-    COptions options;
-    options.AttachServices({.autostart = &entry});
     EXPECT_EQ(CXdgAutostartEntry::EntryPath(), home.Path("autostart/Quillock.desktop"));
 
-    EXPECT_FALSE(options.IsAutostartOn());
-    EXPECT_TRUE(options.SetAutostart(false));  // removing a missing entry succeeds
-    ASSERT_TRUE(options.SetAutostart(true));
-    EXPECT_TRUE(options.IsAutostartOn());
+    EXPECT_FALSE(entry.IsOn());
+    EXPECT_TRUE(entry.SetOn(false));  // removing a missing entry succeeds
+    ASSERT_TRUE(entry.SetOn(true));
+    EXPECT_TRUE(entry.IsOn());
     QFile file(CXdgAutostartEntry::EntryPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -26,9 +23,9 @@ TEST(XdgAutostart, OnOffAndMissing) {
     EXPECT_TRUE(text.contains(QStringLiteral("\nType=Application\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/Quillock/Quillock\"\n")));
 
-    ASSERT_TRUE(options.SetAutostart(true));  // writing again replaces it
-    EXPECT_TRUE(options.SetAutostart(false));
-    EXPECT_FALSE(options.IsAutostartOn());
+    ASSERT_TRUE(entry.SetOn(true));  // writing again replaces it
+    EXPECT_TRUE(entry.SetOn(false));
+    EXPECT_FALSE(entry.IsOn());
     EXPECT_FALSE(QFile::exists(CXdgAutostartEntry::EntryPath()));
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "MemorySettingsStore.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
 #include "docui/QtDocumentUi.h"
@@ -97,7 +98,8 @@ protected:
     CPwdDatabase m_db;
     CDbLock m_lock{&m_db};
     CPwdCipher m_cipher;
-    COptions m_options;
+    CMemorySettingsStore m_settings;
+    COptions m_options{m_settings};
     ui::CQtDocumentUi m_docUi;
     std::unique_ptr<CQlkDoc> m_doc;
     RecordingSink m_sink;

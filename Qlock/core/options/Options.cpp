@@ -138,16 +138,15 @@ void SaveSetting(const COptionsFields& o, ISettingsKey& root, const SettingDef& 
 
 }  // namespace
 
-COptions::COptions() {
+COptions::COptions(ISettingsStore& store) : m_store(&store) {
     for (const SettingDef& def : SettingsTable()) SetDefault(*this, def);
 }
 
-COptions::COptions(const COptions& other) : COptionsFields(other), m_services(other.m_services) {}
+COptions::COptions(const COptions& other) : COptionsFields(other), m_store(other.m_store) {}
 
 COptions& COptions::operator=(const COptions& other) {
     if (this != &other) {
         COptionsFields::operator=(other);
-        m_services = other.m_services;
     }
     return *this;
 }
@@ -155,7 +154,7 @@ COptions& COptions::operator=(const COptions& other) {
 COptions::~COptions() = default;
 
 bool COptions::OpenRootKey() {
-    m_rootKey = m_services.store ? m_services.store->OpenKey(kOptionsRootKey, true) : nullptr;
+    m_rootKey = m_store->OpenKey(kOptionsRootKey, true);
     return m_rootKey != nullptr;
 }
 
@@ -227,9 +226,5 @@ std::string COptions::SlotHotkeyText(uint32_t slot) const {
         return {};
     return qk::FormatHotkey(parts.ctrl, parts.alt, parts.shift, key);
 }
-
-bool COptions::IsAutostartOn() const { return m_services.autostart && m_services.autostart->IsOn(); }
-
-bool COptions::SetAutostart(bool on) { return m_services.autostart && m_services.autostart->SetOn(on); }
 
 }  // namespace qk

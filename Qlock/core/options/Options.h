@@ -1,9 +1,8 @@
 #pragma once
 // COptions: the program's one options object. It holds every user setting and
 // a few values that live for one run, loads and saves them in the settings
-// store ("Software\Tarnwick\Quillock" with the subkeys "Settings", "Card" and
-// "WinPos"), registers the two global hot keys and manages the entry that
-// starts the program with the session.
+// store it is made with ("Software\Tarnwick\Quillock" with the subkeys
+// "Settings", "Card" and "WinPos"). CSettingsApplier puts them into force.
 
 #include <array>
 #include <cstdint>
@@ -16,7 +15,7 @@
 #include "envelope/PwdCipher.h"
 #include "generator/PwgPars.h"
 #include "options/HotkeyText.h"
-#include "options/OptionsServices.h"
+#include "options/SettingsStore.h"
 
 namespace qk {
 
@@ -37,7 +36,7 @@ inline constexpr int32_t kSavePwgPars = 0x2;
 inline constexpr int32_t kSaveColumnSizes = 0x4;
 inline constexpr int32_t kSaveAll = -1;
 
-// ApplySettings bits.
+// CSettingsApplier::Apply bits.
 inline constexpr int32_t kApplyOpenDefault = 0x1;
 inline constexpr int32_t kApplyHotkeys = 0x2;
 inline constexpr int32_t kApplySkipOpenOnCard = 0x4;  // only together with kApplyOpenDefault
@@ -94,26 +93,22 @@ struct COptionsFields {
 
 class COptions : public COptionsFields {
 public:
-    COptions();
-    // A copy has no root key, an empty docking state and a clear changed flag.
+    // The defaults, loaded from and saved to `store` (borrowed for the object's life).
+    explicit COptions(ISettingsStore& store);
+    // A copy uses the same store; it has no root key, an empty docking state
+    // and a clear changed flag.
     COptions(const COptions& other);
-    // The assigned-to object keeps its own docking state and changed flag.
+    // The assigned-to object keeps its own store, docking state and changed flag.
     COptions& operator=(const COptions& other);
     virtual ~COptions();
 
-    void AttachServices(const OptionsServices& services) { m_services = services; }
-    const OptionsServices& Services() const { return m_services; }
-
-    // False only when the root key can neither be opened nor created. Also
-    // hands "DefaultPassphrase" to the program's cipher context.
+    // False only when the root key can neither be opened nor created.
     bool LoadSettings();
     // mask: kSaveGeneral | kSavePwgPars | kSaveColumnSizes, or kSaveAll. A value
     // that cannot be written is skipped. Clears the changed flag.
     bool SaveSettings(int32_t mask);
     bool LoadWindowPlacement();
     bool SaveWindowPlacement();
-    // kApplyOpenDefault, kApplyHotkeys, kApplySkipOpenOnCard.
-    void ApplySettings(int32_t mask);
 
     static HotkeyParts ParseHotkey(std::string_view text) { return qk::ParseHotkey(text); }
     static std::string FormatHotkey(bool ctrl, bool alt, bool shift, std::string_view key) {
@@ -121,9 +116,6 @@ public:
     }
     // The hot key of quick-login slot 0..9 as menus show it; empty otherwise.
     std::string SlotHotkeyText(uint32_t slot) const;
-
-    bool IsAutostartOn() const;
-    bool SetAutostart(bool on);
 
     // The docking state as the window toolkit serialised it (opaque bytes).
     std::vector<uint8_t> DockState;
@@ -133,10 +125,8 @@ public:
 private:
     // Opens, creating it when missing, the root key for one load or save.
     bool OpenRootKey();
-    void OpenDefaultDatabase(int32_t mask);
-    void RegisterHotkeys();
 
-    OptionsServices m_services;
+    ISettingsStore* m_store;                  // never null
     std::unique_ptr<ISettingsKey> m_rootKey;  // held only during a load or a save
 };
 

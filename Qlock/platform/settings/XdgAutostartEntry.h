@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "options/OptionsServices.h"
+#include "options/AutostartEntry.h"
 
 class CXdgAutostartEntry : public qk::IAutostartEntry {
 public:

@@ -1,9 +1,7 @@
-// COptions::ApplySettings: opening the default database and registering the
-// two global hot keys.
-
-#include "options/Options.h"
+#include "options/SettingsApplier.h"
 
 #include "keyseq/KeyReader.h"
+#include "options/Options.h"
 
 namespace qk {
 
@@ -22,48 +20,45 @@ uint32_t ModifierSet(const HotkeyParts& parts) {
 
 }  // namespace
 
-void COptions::ApplySettings(int32_t mask) {
-    if (mask & kApplyOpenDefault) OpenDefaultDatabase(mask);
-    if (mask & kApplyHotkeys) RegisterHotkeys();
+void CSettingsApplier::Apply(const COptions& options, int32_t mask) {
+    if (mask & kApplyOpenDefault) OpenDefaultDatabase(options, mask, m_document, m_foreground);
+    if (mask & kApplyHotkeys) RegisterHotkeys(options, m_hotkeys);
 }
 
-void COptions::OpenDefaultDatabase(int32_t mask) {
-    IForegroundWindow* windows = m_services.foreground;
-    uint32_t previous = windows ? windows->Foreground() : 0;
-    bool skipOnCard = (mask & kApplySkipOpenOnCard) && CurrentStorageDev == kStorageSmartCard;
-    if (!skipOnCard && m_services.document) m_services.document->OpenDocumentFile(DefFilePath);
-    if (windows && previous && windows->Exists(previous)) windows->SetForeground(previous);
+void OpenDefaultDatabase(const COptions& options, int32_t mask, IDefaultDatabaseOpener& document,
+                         IForegroundWindow& foreground) {
+    const uint32_t previous = foreground.Foreground();
+    const bool skipOnCard = (mask & kApplySkipOpenOnCard) && options.CurrentStorageDev == kStorageSmartCard;
+    if (!skipOnCard) document.OpenDocumentFile(options.DefFilePath);
+    if (previous && foreground.Exists(previous)) foreground.SetForeground(previous);
 }
 
-void COptions::RegisterHotkeys() {
-    IHotkeyRegistrar* hotkeys = m_services.hotkeys;
-    if (!hotkeys) return;
-
+void RegisterHotkeys(const COptions& options, IHotkeyRegistrar& hotkeys) {
     // The slot keys were registered in order and stopped at the first failure,
     // so the first refusal marks the end of what is registered; the list key
     // is released only when all ten slots were.
     bool allSlotsReleased = true;
     for (int id = kHotkeyFirstSlot; id <= kHotkeyLastSlot; ++id) {
-        if (!hotkeys->Unregister(id)) {
+        if (!hotkeys.Unregister(id)) {
             allSlotsReleased = false;
             break;
         }
     }
-    if (allSlotsReleased) hotkeys->Unregister(kHotkeyLoginList);
+    if (allSlotsReleased) hotkeys.Unregister(kHotkeyLoginList);
 
     // Registration failures are not reported: a key taken by another program
     // simply does not work in this one.
-    HotkeyParts slots = qk::ParseHotkey(SendSeqHotkey);
+    HotkeyParts slots = qk::ParseHotkey(options.SendSeqHotkey);
     if (slots.key == kDigitKeySet || slots.key == kFunctionKeySet) {
         for (int id = kHotkeyFirstSlot; id <= kHotkeyLastSlot; ++id)
-            if (!hotkeys->Register(id, ModifierSet(slots), SlotVirtualKey(slots.key, id - kHotkeyFirstSlot))) break;
+            if (!hotkeys.Register(id, ModifierSet(slots), SlotVirtualKey(slots.key, id - kHotkeyFirstSlot))) break;
     }
 
-    HotkeyParts list = qk::ParseHotkey(SendListHotkey);
+    HotkeyParts list = qk::ParseHotkey(options.SendListHotkey);
     // The key part is a key name as key sequences write it: a name of the key
     // table or a single character of the keyboard layout.
     uint32_t virtualKey = keyseq::ReadKey(list.key, /*whole=*/true, /*raw=*/false).code;
-    if (virtualKey != 0) hotkeys->Register(kHotkeyLoginList, ModifierSet(list), virtualKey);
+    if (virtualKey != 0) hotkeys.Register(kHotkeyLoginList, ModifierSet(list), virtualKey);
 }
 
 }  // namespace qk
