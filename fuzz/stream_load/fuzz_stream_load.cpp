@@ -10,26 +10,16 @@
 
 #include "common/my_exception.h"
 #include "database/PwdDatabase.h"
-#include "database/PwdFolder.h"
 #include "stream/PwdStream.h"
 
 namespace {
 
-// A few bytes can claim 65,535 folders and as many entries, missing bytes
-// reading as zero; loading them is the reader's test. The search and the
-// round trip are run on databases of a size real files have, so that the
-// fuzzer spends its time on new inputs, not on building huge empty lists.
-constexpr size_t kMaxRoundTripItems = 2048;
-
-size_t ItemCount(const CPwdDatabase& db) {
-    size_t items = 0;
-    for (uint32_t kind : qk::kAllKinds) {
-        const auto* folders = db.FolderListOf(kind);
-        if (!folders) continue;
-        for (const auto& folder : *folders) items += 1 + size_t(folder->EntryCount());
-    }
-    return items;
-}
+// A few bytes can claim 65,535 folders and as many entries, and each page
+// as many elements and options, missing bytes reading as zero. Building
+// those is the same code a thousand times over; a stream whose counts claim
+// more than this in all is left out, so that the fuzzer spends its time on
+// new inputs, not on huge empty lists.
+constexpr size_t kMaxClaimedItems = 256;
 
 std::vector<uint8_t> Saved(const CPwdDatabase& db) {
     CPwdStream out;
@@ -41,9 +31,9 @@ std::vector<uint8_t> Saved(const CPwdDatabase& db) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPwdStream in(data, size);
+    in.LimitClaims(kMaxClaimedItems);
     CPwdDatabase db;
-    if (!db.Load(in, qk::kDbFormatVersion)) return 0;
-    if (ItemCount(db) > kMaxRoundTripItems) return 0;
+    if (!db.Load(in, qk::kDbFormatVersion) || in.ClaimsExceeded()) return 0;
 
     CDbSearchState search;
     search.options = 0x0FFE;

@@ -1,6 +1,6 @@
-// Texts are stored with a 16-bit length: a save of one that does not fit
-// fails with 1278 and leaves the old file as it was; the longest that fits
-// comes back whole.
+// Texts and the counts of a page's items are stored in 16 bits: a save of one
+// that does not fit fails with 1278 and leaves the old file as it was; the
+// longest that fits comes back whole.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,70 @@ TEST_F(LongTextTest, LongestTextThatFitsComesBackWhole) {
         ASSERT_EQ(qk::storage::LoadFile(m_context, path), qk::kOk) << field.name;
         m_cipher.ClearKey();
         EXPECT_EQ(field.get(Folder(), App(), Web()), text) << field.name;
+    }
+}
+
+// The lists of a page description, each filled with `count` items.
+struct PageList {
+    const char* name;
+    std::function<void(CIePageInfo&, size_t)> fill;
+    std::function<size_t(const CIePageInfo&)> count;
+};
+
+const PageList kPageLists[] = {
+    {"elements",
+     [](CIePageInfo& page, size_t n) {
+         for (size_t i = 0; i < n; ++i) page.AddElement(std::make_unique<CIeElementDesc>(ie::kElButton, "b"));
+     },
+     [](const CIePageInfo& page) { return size_t(page.ElementCount()); }},
+    {"options",
+     [](CIePageInfo& page, size_t n) {
+         auto list = std::make_unique<CIeElemSelDesc>();
+         for (size_t i = 0; i < n; ++i) {
+             auto item = std::make_unique<CIeSelOptItem>();
+             item->index = int(i);
+             list->AddItem(std::move(item));
+         }
+         auto select = std::make_unique<CIeElementDesc>(ie::kElSelect, "s");
+         select->SetSel(std::move(list));
+         page.AddElement(std::move(select));
+     },
+     [](const CIePageInfo& page) { return size_t(page.GetElement(0)->Sel()->ItemCount()); }},
+    {"radio values",
+     [](CIePageInfo& page, size_t n) {
+         auto group = std::make_unique<CIeElemRadioDesc>();
+         group->NewGroup();
+         for (size_t i = 0; i < n; ++i) group->AddGroupValue("v");
+         auto radio = std::make_unique<CIeElementDesc>(ie::kElRadio, "r");
+         radio->SetRadio(std::move(group));
+         page.AddElement(std::move(radio));
+     },
+     [](const CIePageInfo& page) { return page.GetElement(0)->Radio()->GroupValues().size(); }},
+};
+
+TEST_F(LongTextTest, TooManyPageItemsFailTheSaveAndKeepTheOldFile) {
+    const std::string path = PathIn("many.pwd");
+    for (const PageList& list : kPageLists) {
+        Build();
+        ASSERT_EQ(Save(path), qk::kOk) << list.name;
+        const std::vector<uint8_t> before = ReadAll(path);
+        list.fill(*Web().Page(), 65536);
+        EXPECT_EQ(Save(path), qk::kSaveFailure) << list.name;
+        EXPECT_EQ(ReadAll(path), before) << list.name;
+    }
+}
+
+TEST_F(LongTextTest, MostPageItemsThatFitComeBackAll) {
+    const std::string path = PathIn("most.pwd");
+    for (const PageList& list : kPageLists) {
+        Build();
+        list.fill(*Web().Page(), 65535);
+        ASSERT_EQ(Save(path), qk::kOk) << list.name;
+        m_db.Reset();
+        m_cipher.SetKey("");
+        ASSERT_EQ(qk::storage::LoadFile(m_context, path), qk::kOk) << list.name;
+        m_cipher.ClearKey();
+        EXPECT_EQ(list.count(*Web().Page()), size_t(65535)) << list.name;
     }
 }
 

@@ -53,7 +53,7 @@ void CIeElemRadioDesc::StoreToStream(CPwdStream& s, int version) const {
     s.WriteU8(kKindGroup);
     s.WriteU16(ie::IndexToU16(m_selIndex));
     const bool withValues = version & ie::kVerLists;
-    s.WriteU16(withValues ? static_cast<uint16_t>(m_groupValues.size()) : 0);
+    s.WriteCount(withValues ? m_groupValues.size() : 0);
     if (!withValues) return;
     for (const auto& value : m_groupValues) s.WriteText(value);
 }
@@ -71,7 +71,7 @@ void CIeElemRadioDesc::LoadFromStream(CPwdStream& s, int /*version*/) {
         return;
     }
     m_selIndex = ie::IndexFromU16(s.ReadU16());
-    const uint16_t count = s.ReadU16();
+    const uint16_t count = s.ReadCount();
     if (count == 0) return;  // a group without a value list
     m_isGroup = true;
     m_groupValues.reserve(count);

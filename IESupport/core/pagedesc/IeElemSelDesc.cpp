@@ -35,7 +35,7 @@ std::unique_ptr<CIeElemSelDesc> CIeElemSelDesc::Clone() const {
 
 void CIeElemSelDesc::StoreToStream(CPwdStream& s, int version) const {
     IE_TRACE("CIeElemSelDesc::StoreToStream");
-    s.WriteU16(static_cast<uint16_t>(m_items.size()));
+    s.WriteCount(m_items.size());
     s.WriteU16(ie::IndexToU16(m_selIndex));
     // The count is written even when the options are left out.
     const bool withItems = (version & ie::kVerLists) && !m_items.empty();
@@ -52,7 +52,7 @@ void CIeElemSelDesc::LoadFromStream(CPwdStream& s, int /*version*/) {
     IE_TRACE("CIeElemSelDesc::LoadFromStream");
     m_items.clear();
     m_pageOptCount = 0;  // not in the block
-    const uint16_t count = s.ReadU16();
+    const uint16_t count = s.ReadCount();
     m_selIndex = ie::IndexFromU16(s.ReadU16());
     if (s.ReadU8() != 1) return;
     m_items.reserve(count);

@@ -75,7 +75,7 @@ void CIePageInfo::StoreToStream(CPwdStream& s, int version) const {
     s.WriteText(m_address);
     s.WriteText(m_title);
     s.WriteText(m_submit);
-    s.WriteU16(static_cast<uint16_t>(m_elements.size()));
+    s.WriteCount(m_elements.size());
     for (const auto& element : m_elements) element->StoreToStream(s, version);
 }
 
@@ -86,7 +86,7 @@ void CIePageInfo::LoadFromStream(CPwdStream& s, int version) {
     m_title = s.ReadText();
     m_submit = s.ReadText();
     if (s.Version() < kFirstVersionWithElements) return;
-    const uint16_t count = s.ReadU16();
+    const uint16_t count = s.ReadCount();
     m_elements.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
         auto element = std::make_unique<CIeElementDesc>();

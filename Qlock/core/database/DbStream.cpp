@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/my_exception.h"
-#include "common/result_codes.h"
 #include "database/EntryArena.h"
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
@@ -13,9 +11,7 @@
 void CPwdDatabase::Save(CPwdStream& s, int version) const {
     for (uint32_t kind : qk::kStoredKinds) {
         const Folders& list = m_folders[qk::KindIndex(kind)];
-        // A count written modulo 65536 would silently drop the whole section.
-        if (list.size() > 0xFFFF) throw CMyException(qk::kSaveFailure);
-        s.WriteU16(static_cast<uint16_t>(list.size()));
+        s.WriteCount(list.size());
         for (const auto& folder : list) folder->Save(s, version);
     }
 }
@@ -28,7 +24,7 @@ bool CPwdDatabase::Load(CPwdStream& s, int version) {
     const auto arena = qk::EntryArena::Create(s.Remaining());
     for (uint32_t kind : qk::kStoredKinds) {
         Folders& list = loaded[qk::KindIndex(kind)];
-        uint16_t count = s.ReadU16();
+        uint16_t count = s.ReadCount();
         list.reserve(size_t(count) + 1);  // room for a root folder that is missing
         for (uint16_t i = 0; i < count; ++i) {
             auto folder = std::make_unique<CPwdFolder>(kind);

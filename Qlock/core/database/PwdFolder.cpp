@@ -1,7 +1,5 @@
 #include "database/PwdFolder.h"
 
-#include "common/my_exception.h"
-#include "common/result_codes.h"
 #include "database/ObjectIds.h"
 #include "stream/PwdStream.h"
 
@@ -40,8 +38,7 @@ void CPwdFolder::Save(CPwdStream& s, int version) const {
     s.WriteU16(m_kind);
     s.WriteU16(m_flags);
     s.WriteText(m_secondText);
-    if (m_entries.size() > 0xFFFF) throw CMyException(qk::kSaveFailure);
-    s.WriteU16(static_cast<uint16_t>(m_entries.size()));
+    s.WriteCount(m_entries.size());
     for (const auto& entry : m_entries) entry->Save(s, version);
 }
 
@@ -56,7 +53,7 @@ bool CPwdFolder::Load(CPwdStream& s, int version, const std::shared_ptr<qk::Entr
     }
     m_flags = s.ReadU16();
     m_secondText = s.ReadText();
-    uint16_t count = s.ReadU16();
+    uint16_t count = s.ReadCount();
     m_entries.reserve(count);  // at most 65535 pointers, whatever the stream claims
     for (uint16_t i = 0; i < count; ++i) {
         auto entry = CreatePwdEntry(m_kind, arena);

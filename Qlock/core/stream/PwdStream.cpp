@@ -69,6 +69,11 @@ void CPwdStream::WriteText(const char* text) {
 
 void CPwdStream::WriteText(const std::string& text) { WriteText(text.c_str()); }
 
+void CPwdStream::WriteCount(size_t count) {
+    if (count > kMaxCount) throw CMyException(qk::kSaveFailure);
+    WriteU16(static_cast<uint16_t>(count));
+}
+
 bool CPwdStream::ReadBytes(void* out, size_t n) {
     if (n > Remaining()) return false;
     if (n) std::memcpy(out, m_buf + m_pos, n);

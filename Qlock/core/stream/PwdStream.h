@@ -36,6 +36,11 @@ public:
     static constexpr size_t kMaxTextBytes = 0xFFFF;
     void WriteText(const std::string& text);
     void WriteText(const char* text);
+    // The u16 count of the items that follow. A count that does not fit
+    // throws CMyException(kSaveFailure), as a text that does not fit does:
+    // written modulo 65536 it would lose items or misread all that follows.
+    static constexpr size_t kMaxCount = 0xFFFF;
+    void WriteCount(size_t count);
 
     uint8_t ReadU8();
     uint16_t ReadU16();
@@ -49,6 +54,13 @@ public:
     std::string_view ReadTextView();
     // A text read straight into wiping memory (passwords).
     qk::SecureBuffer ReadSecretText();
+    // The u16 count of the items that follow. Missing bytes read as zero, so
+    // a few bytes can claim millions of empty items; a reader that only
+    // wants small streams (a fuzzer) limits what all counts may claim
+    // together: a count past that reads as 0 and ClaimsExceeded() is set.
+    uint16_t ReadCount();
+    void LimitClaims(size_t items) { m_claimsLeft = items; }
+    bool ClaimsExceeded() const { return m_claimsExceeded; }
 
     uint32_t HeaderWord() const { return m_header; }
     // (header >> 5) & 31: 2 for the header word written by this program.
@@ -68,6 +80,8 @@ private:
     uint32_t m_size = 0;
     uint32_t m_capacity = 0;
     uint32_t m_owner = kOwned;
+    size_t m_claimsLeft = SIZE_MAX;
+    bool m_claimsExceeded = false;
 };
 
 // The numbers are read byte by byte in place: a library copy call per two
@@ -89,6 +103,17 @@ inline uint32_t CPwdStream::ReadU32() {
     const uint8_t* b = m_buf + m_pos;
     m_pos += 4;
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+inline uint16_t CPwdStream::ReadCount() {
+    const uint16_t count = ReadU16();
+    if (count > m_claimsLeft) {
+        m_claimsExceeded = true;
+        m_claimsLeft = 0;
+        return 0;
+    }
+    m_claimsLeft -= count;
+    return count;
 }
 
 inline std::string_view CPwdStream::ReadTextView() {
