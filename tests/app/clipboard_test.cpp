@@ -1,7 +1,8 @@
 // A copied password on the clipboard, as another X client (a Tk program)
 // sees it: offered with the password-manager hint, gone after the set
 // number of seconds and at exit, but left alone once the user copied
-// something else.
+// something else. The exit tests run a clipboard manager that keeps what a
+// program leaves on the clipboard, hint or not, as many do.
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -25,6 +26,28 @@ QString ReadClipboard() {
     reader.waitForFinished(10000);
     return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
 }
+
+// The test's clipboard manager (tests/targets/clip_manager.py), running
+// from construction until destruction.
+class CClipboardManager {
+public:
+    CClipboardManager() {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {qEnvironmentVariable("QK_SOURCE_DIR") + QStringLiteral("/tests/targets/clip_manager.py")});
+        m_ready = m_process.waitForReadyRead(30000) && m_process.readLine().trimmed() == "ready";
+    }
+    ~CClipboardManager() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool Ready() const { return m_ready; }
+    QString Errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
 
 class Clipboard : public ::testing::Test {
 protected:
@@ -51,8 +74,10 @@ protected:
         m_window = windows.first();
     }
     // Finds the login (Ctrl+F, its name, Enter), which selects its row, and
-    // chooses Edit > Copy password: X input only.
-    void CopyPassword() {
+    // chooses a command of the Edit menu by its key: X input only.
+    void CopyPassword() { CopyFromEditMenu("s"); }
+    void CopyUserName() { CopyFromEditMenu("y"); }
+    void CopyFromEditMenu(const char* menuKey) {
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+f")});
         QStringList find;
@@ -62,7 +87,12 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).size() == 1; }, 30s));
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
-                                            QStringLiteral("alt+e"), QStringLiteral("s")});
+                                            QStringLiteral("alt+e"), QString::fromLatin1(menuKey)});
+    }
+    void Exit() {
+        CQuillockRun quit(m_folders, {QStringLiteral("/u")});
+        quit.WaitExit(60s);
+        EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
     }
 
     CTestFolders m_folders;
@@ -83,6 +113,8 @@ TEST_F(Clipboard, CopiedPasswordCarriesTheHintAndIsGoneAfterTheTimeout) {
 }
 
 TEST_F(Clipboard, WhatTheUserCopiedSinceIsLeftAlone) {
+    CClipboardManager manager;
+    ASSERT_TRUE(manager.Ready()) << manager.Errors().toStdString();
     Start(3);
     CopyPassword();
     ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }, 30s));
@@ -117,14 +149,29 @@ TEST_F(Clipboard, PasswordToClipboardIsHintedAndClearedToo) {
     EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
 }
 
+// A clipboard manager is handed what a program still owns when it exits:
+// the password must be off the clipboard by then.
 TEST_F(Clipboard, ACopiedPasswordLeavesWithTheProgram) {
+    CClipboardManager manager;
+    ASSERT_TRUE(manager.Ready()) << manager.Errors().toStdString();
     Start(0);  // never by time: only the end takes it off
     CopyPassword();
     ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'clip-secret-1'")); }, 30s));
-    CQuillockRun quit(m_folders, {QStringLiteral("/u")});
-    quit.WaitExit(60s);
-    EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
+    Exit();
     EXPECT_FALSE(ReadClipboard().contains(QStringLiteral("clip-secret-1"))) << ReadClipboard().toStdString();
+}
+
+// The same manager keeps a copied user name past the exit: it really takes
+// over what is left, so the test above would see a password left behind.
+TEST_F(Clipboard, ACopiedUserNameStaysWithTheClipboardManager) {
+    CClipboardManager manager;
+    ASSERT_TRUE(manager.Ready()) << manager.Errors().toStdString();
+    Start(0);
+    CopyUserName();
+    ASSERT_TRUE(WaitUntil([] { return ReadClipboard().startsWith(QStringLiteral("'ann'")); }, 30s))
+        << ReadClipboard().toStdString();
+    Exit();
+    EXPECT_TRUE(ReadClipboard().startsWith(QStringLiteral("'ann'"))) << ReadClipboard().toStdString();
 }
 
 }  // namespace
