@@ -4,6 +4,8 @@
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <cstdlib>
+#include <string_view>
 #include <unistd.h>
 
 namespace qk::app {
@@ -11,6 +13,18 @@ namespace qk::app {
 namespace {
 const QString kScreenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
+
+// logind lives on the system bus; the end-to-end tests have none of their own
+// and put a stand-in on their session bus instead (QK_LOGIND_ON_SESSION_BUS=1,
+// honoured only in a build with the tests).
+QDBusConnection LogindBus() {
+#ifdef QK_TEST_SWITCHES
+    if (const char* onSession = std::getenv("QK_LOGIND_ON_SESSION_BUS");
+        onSession && std::string_view(onSession) == "1")
+        return QDBusConnection::sessionBus();
+#endif
+    return QDBusConnection::systemBus();
+}
 }  // namespace
 
 CScreenLockWatch::CScreenLockWatch(QObject* parent) : QObject(parent) {
@@ -22,7 +36,7 @@ CScreenLockWatch::CScreenLockWatch(QObject* parent) : QObject(parent) {
                         SLOT(OnScreenSaverActive(bool)));
 
     // logind: the session this process belongs to, and only its Lock, sent by logind itself.
-    QDBusConnection system = QDBusConnection::systemBus();
+    QDBusConnection system = LogindBus();
     if (!system.isConnected()) return;
     QDBusInterface manager(kLogin1, QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), system);
