@@ -112,7 +112,7 @@ protected:
     void Settle() {
         ASSERT_TRUE(m_services.Send(QStringLiteral("ping %1").arg(m_app->Pid())));
         CQuillockRun second(m_folders);
-        ASSERT_EQ(second.WaitExit(), 0);
+        ASSERT_EQ(second.WaitExit(), 0) << second.ErrorOutput().toStdString() << m_app->ErrorOutput().toStdString();
     }
     int Quit() {
         CQuillockRun quit(m_folders, {QStringLiteral("/u")});
