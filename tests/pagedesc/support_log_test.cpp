@@ -75,9 +75,11 @@ TEST_F(SupportLog, SwitchStartsOffAndOnlyOnWrites) {
 
     IeSetSuppLog(true);
     EXPECT_EQ(IeGetSuppLog(0), 1);
+    EXPECT_NE(LogText().find("\t::IeSetSuppLog - On\n"), std::string::npos) << "the file is there at once";
     { CIePageInfo page; }
     IeSetSuppLog(false);
     const std::string once = LogText();
+    EXPECT_NE(once.find("\t::IeSetSuppLog - Off\n"), std::string::npos);
     { CIePageInfo page; }
     EXPECT_EQ(LogText(), once);
 

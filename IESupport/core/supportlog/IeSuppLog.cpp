@@ -33,11 +33,46 @@ const char* FileNameOf(const char* path) {
     return slash ? slash + 1 : path;
 }
 
+void WriteLine(const char* source, int line, const char* message) {
+    char clock[16] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
+
+    // Opened per line and closed after it, so the file can be read, moved or
+    // deleted at any time while the program runs.
+    // Created readable by its owner only, whatever the umask; an older log
+    // that others could read is tightened. Never through a planted link.
+    const int fd = ::open(IeSuppLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    if ((st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "a"));
+    if (!file) {
+        ::close(fd);
+        return;
+    }
+    std::fprintf(file.get(), "%s File:\\%s\tLn:%d\t%s\n", clock, FileNameOf(source), line, message);
+}
+
 }  // namespace
 
 int IeGetSuppLog(int exists) { return exists ? 1 : (g_on.load() ? 1 : 0); }
 
-void IeSetSuppLog(bool on) { g_on.store(on); }
+void IeSetSuppLog(bool on) {
+    // Each switch leaves a line, so the file shows up as soon as the log is on
+    // and says where it stopped.
+    if (on) {
+        if (!g_on.exchange(true)) WriteLine(__FILE__, __LINE__, "::IeSetSuppLog - On");
+    } else if (g_on.load()) {
+        WriteLine(__FILE__, __LINE__, "::IeSetSuppLog - Off");
+        g_on.store(false);
+    }
+}
 
 bool IeSuppLogOn() { return g_on.load(std::memory_order_relaxed); }
 
@@ -105,28 +140,5 @@ void IeSuppLogWrite(const char* source, int line, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-
-    char clock[16] = "";
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local)) std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
-
-    // Opened per line and closed after it, so the file can be read, moved or
-    // deleted at any time while the program runs.
-    // Created readable by its owner only, whatever the umask; an older log
-    // that others could read is tightened. Never through a planted link.
-    const int fd = ::open(IeSuppLogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    if ((st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
-    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "a"));
-    if (!file) {
-        ::close(fd);
-        return;
-    }
-    std::fprintf(file.get(), "%s File:\\%s\tLn:%d\t%s\n", clock, FileNameOf(source), line, message);
+    WriteLine(source, line, message);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The web module's support log: trace lines appended to "IeSuppLog.txt" in the
 // program's folder while the process-wide switch is on; the file is created
-// with mode 0600. The switch starts off
-// and is never stored. Writing never fails the caller: a line that cannot be
-// written is dropped.
+// with mode 0600. The switch starts off and is never stored; switching it on
+// or off writes a line of its own, so the file is there as soon as the log is
+// on. Writing never fails the caller: a line that cannot be written is dropped.
 //
 // Trace texts carry addresses, names and object numbers only, never the value
 // of a form element: those values are user names and passwords.
