@@ -42,7 +42,8 @@ public:
     // Starts the browser when it does not run; false when it cannot be started.
     bool EnsureRunning();
     bool IsRunning();
-    // Closes the browser (tests; the program leaves it to the user).
+    // Closes the browser this connection started and waits for it to end (at
+    // the program's exit); a browser it did not start is never touched.
     void Shutdown();
     pid_t BrowserPid() const { return m_process ? m_process->Pid() : -1; }
     bool Headless() const { return m_runningHeadless; }

@@ -213,17 +213,44 @@ bool ChromiumProcess::IsRunning() {
     return true;
 }
 
+namespace {
+
+// The leader has ended (it stays a zombie until reaped, so its group id
+// cannot pass to another process meanwhile).
+bool LeaderEnded(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+bool GroupEmpty(pid_t group) { return kill(-group, 0) != 0 && errno == ESRCH; }
+
+template <typename Done>
+bool WaitFor(Done done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace
+
 void ChromiumProcess::Stop() {
     if (m_writeFd >= 0) close(m_writeFd);
     if (m_readFd >= 0) close(m_readFd);
     m_writeFd = m_readFd = -1;
     if (m_pid <= 0) return;
-    for (int i = 0; i < 50; ++i) {
-        if (!IsRunning()) return;
-        if (i == 20) kill(m_pid, SIGTERM);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The closed pipe (after Browser.close, when it could be sent) ends the
+    // browser; one that hangs is asked once more, then killed. Its helpers
+    // share its process group, which is ours alone: whatever of it is left
+    // after the leader ended goes too, so no renderer keeps the profile open.
+    using namespace std::chrono_literals;
+    if (!WaitFor([this] { return LeaderEnded(m_pid); }, 3s)) {
+        kill(-m_pid, SIGTERM);
+        if (!WaitFor([this] { return LeaderEnded(m_pid); }, 2s)) kill(-m_pid, SIGKILL);
     }
-    kill(m_pid, SIGKILL);
+    if (!WaitFor([this] { return GroupEmpty(m_pid); }, 1s)) kill(-m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
 }

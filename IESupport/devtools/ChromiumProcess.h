@@ -45,7 +45,9 @@ public:
     // Starts the browser; false (with a reason) when it cannot be started.
     bool Start(const BrowserLaunchOptions& options, std::string& error);
     bool IsRunning();
-    // Closing our ends of the pipe makes Chromium quit; a browser that stays is killed.
+    // Closing our ends of the pipe makes Chromium quit; a browser that stays
+    // is killed, and so is whatever of its process group outlives it. Waits
+    // about 6 s at most.
     void Stop();
 
     pid_t Pid() const { return m_pid; }

@@ -499,6 +499,9 @@ int CQuillockApp::ExitInstance(int loopCode) {
     if (m_options.OptionsChanged) m_options.SaveSettings(kSaveAll);
     if (m_hooks) m_hooks->RemoveHooks();
     if (m_frame) m_frame->RemoveTrayIcon();
+    // Our browser ends with us, before the area goes: a copy started right
+    // after must not find the profile still held by it.
+    ie::BrowserConnection::Instance().Shutdown();
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
     m_database->SetCaptionObserver(nullptr);

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <signal.h>
+
 namespace qk::test {
 
 using namespace std::chrono_literals;
@@ -29,8 +31,11 @@ int CWebEditTest::Cli(const QStringList& args, const QByteArray& input) const {
 void CWebEditTest::StartOnDatabase() {
     OpenAtStart(m_folders, m_database);
     // The program's browser gets a profile of its own.
-    m_app = std::make_unique<CQuillockRun>(m_folders, QStringList{}, CQuillockRun::BinFolder(),
-                                           QStringList{QStringLiteral("XDG_DATA_HOME=") + m_folders.Root()});
+    // Its temporary files, too, go into a folder of this test.
+    QDir().mkpath(m_folders.Root() + QStringLiteral("/tmp"));
+    QStringList env{QStringLiteral("XDG_DATA_HOME=") + m_folders.Root(), QStringLiteral("TMPDIR=") + TempFolder()};
+    if (!m_browser.isEmpty()) env << QStringLiteral("QK_BROWSER=") + m_browser;
+    m_app = std::make_unique<CQuillockRun>(m_folders, QStringList{}, CQuillockRun::BinFolder(), env);
     ASSERT_TRUE(WaitUntil([&] { return m_folders.SharedAreaReady(); })) << m_app->ErrorOutput().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Web.pwd")); }));
     // A second start brings the main window up.
@@ -90,6 +95,7 @@ bool CWebEditTest::SaveDatabase() {
 }
 
 int CWebEditTest::Quit() {
+    const qint64 browser = BrowserPid();
     CQuillockRun quit(m_folders, {QStringLiteral("/u")});
     quit.WaitExit(30s);
     // Using a login records it among the recent ones: the exit may ask to save.
@@ -101,7 +107,9 @@ int CWebEditTest::Quit() {
         },
         30s);
     if (m_app->Running()) ADD_FAILURE() << "still running after /u: " << AccessibleDump(Pid()).toStdString();
-    return m_app->WaitExit(5s);
+    const int status = m_app->WaitExit(5s);
+    if (browser) ExpectBrowserGone(browser);
+    return status;
 }
 
 QJsonObject CWebEditTest::ExportedEntry(const QString& name) const {
@@ -134,6 +142,47 @@ void CWebEditTest::Picture(const QString& window, const QString& name) {
     const QString folder = qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/../test-screenshots");
     QDir().mkpath(folder);
     SaveScreenshot(window, QDir(folder).absoluteFilePath(name));
+}
+
+namespace {
+
+// Processes of the group that still run (zombies waiting for their parent do not).
+int LivingInGroup(qint64 group) {
+    int living = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid pgrp ...": the name may hold spaces, the rest follows its ")".
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group) ++living;
+    }
+    return living;
+}
+
+}  // namespace
+
+QString CWebEditTest::TempFolder() const { return m_folders.Root() + QStringLiteral("/tmp"); }
+
+QString CWebEditTest::ProfileFolder() const { return m_folders.Root() + QStringLiteral("/Quillock/Browser"); }
+
+qint64 CWebEditTest::BrowserPid() const {
+    // "host-pid", a link Chromium keeps in its profile while it runs.
+    const QString target = QFile::symLinkTarget(ProfileFolder() + QStringLiteral("/SingletonLock"));
+    const qint64 pid = target.section(QLatin1Char('-'), -1).toLongLong();
+    return pid > 0 && LivingInGroup(pid) > 0 ? pid : 0;
+}
+
+void CWebEditTest::ExpectBrowserGone(qint64 browser) {
+    ASSERT_GT(browser, 0);
+    // The browser leads its own process group; no process of it may stay.
+    EXPECT_TRUE(WaitUntil([&] { return LivingInGroup(browser) == 0; }, 5s))
+        << "the program's browser " << browser << " outlived it";
+    if (LivingInGroup(browser) > 0) ::kill(-pid_t(browser), SIGKILL);
+    EXPECT_FALSE(QFileInfo(ProfileFolder() + QStringLiteral("/SingletonLock")).isSymLink())
+        << "the browser did not close its profile";
+    const QStringList left = QDir(TempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << "left in the temporary folder: " << left.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace qk::test

@@ -38,7 +38,7 @@ protected:
     void PressWhenEnabled(const QString& name);
     // Saves the database (Ctrl+S in the main window) and waits for the file to change.
     bool SaveDatabase();
-    // Ends the program as "/u" does; its exit status.
+    // Ends the program as "/u" does; its exit status. The browser it started must be gone with it.
     int Quit();
     // The database as quillock-cli exports it (passwords included); the entry named `name`.
     QJsonObject ExportedEntry(const QString& name) const;
@@ -46,10 +46,19 @@ protected:
     static std::string Elements(const QJsonObject& entry);
     // Saves a window-only picture to the build folder's test-screenshots/.
     void Picture(const QString& window, const QString& name);
+    // The program's temporary folder and its browser's profile.
+    QString TempFolder() const;
+    QString ProfileFolder() const;
+    // The browser the program runs on its profile (Chromium's lock names it), 0 when none runs.
+    qint64 BrowserPid() const;
+    // After the program ended: the browser it started, every process of its
+    // group and its lock and temporary files are gone.
+    void ExpectBrowserGone(qint64 browser);
 
     TestHttpServer m_server;
     CTestFolders m_folders;
     QString m_database;
+    QString m_browser;  // the browser the program starts (QK_BROWSER), empty: its own choice
     std::unique_ptr<CQuillockRun> m_app;
 };
 
