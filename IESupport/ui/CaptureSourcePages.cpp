@@ -71,13 +71,22 @@ CSourcePage::CSourcePage(int code, CCaptureContext& c) : CWizardPage(code, 181, 
     auto* button = new QPushButton(Text(point ? qk::ids::kExpPointPick : qk::ids::kExpOpenButton), this);
     button->setObjectName(point ? QStringLiteral("control1118") : QStringLiteral("control1113"));
     auto* form = new QFormLayout;
-    form->addRow(Text(qk::ids::kExpPageAddress), m_address);
-    form->addRow(Text(qk::ids::kExpPageTitle), m_title);
     auto* help = new QLabel(Text(point ? qk::ids::kExpPointHelp : qk::ids::kExpOpenHelp), this);
     help->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(help);
-    layout->addWidget(button, 0, Qt::AlignLeft);
+    if (point) {
+        // The pick control starts the drag; what it found shows below it.
+        layout->addWidget(button, 0, Qt::AlignLeft);
+        form->addRow(Text(qk::ids::kExpPageAddress), m_address);
+    } else {
+        // The address is typed, then opened with the button beside it.
+        auto* addressRow = new QHBoxLayout;
+        addressRow->addWidget(m_address, 1);
+        addressRow->addWidget(button);
+        form->addRow(Text(qk::ids::kExpPageAddress), addressRow);
+    }
+    form->addRow(Text(qk::ids::kExpPageTitle), m_title);
     layout->addLayout(form);
     layout->addStretch();
     m_timer.setInterval(kPollMs);
