@@ -501,7 +501,7 @@ int CQuillockApp::ExitInstance(int loopCode) {
     if (m_frame) m_frame->RemoveTrayIcon();
     // Our browser ends with us, before the area goes: a copy started right
     // after must not find the profile still held by it.
-    ie::BrowserConnection::Instance().Shutdown();
+    if (m_browser) m_browser->Shutdown();
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
     m_database->SetCaptionObserver(nullptr);
