@@ -17,25 +17,25 @@ std::vector<Call> Registrations(int from, int to, int failingId = 0) {
     return calls;
 }
 
-TEST(ApplyHotkeys, DefaultsRegisterTheTenFunctionKeysAndAltZ) {
+TEST(ApplyHotkeys, DefaultsRegisterNineFunctionKeysForTheNineSlotsAndAltZ) {
     OptionsFixture f;
     f.applier.Apply(f.options, qk::kApplyHotkeys);
     std::vector<Call> expected = {{'U', 1, false}};  // nothing registered yet: the first refusal stops
-    auto regs = Registrations(1, 10);
+    auto regs = Registrations(1, 9);                 // F10 has no slot
     expected.insert(expected.end(), regs.begin(), regs.end());
     expected.push_back({'R', 12, true});
     EXPECT_EQ(f.hotkeys.calls, expected);
-    for (int id = 1; id <= 10; ++id) EXPECT_EQ(f.hotkeys.keys[id], std::make_pair(kCtrlShift, kVkF1 + id - 1)) << id;
+    for (int id = 1; id <= 9; ++id) EXPECT_EQ(f.hotkeys.keys[id], std::make_pair(kCtrlShift, kVkF1 + id - 1)) << id;
     EXPECT_EQ(f.hotkeys.keys[12], std::make_pair(qk::kHotkeyModAlt, uint32_t{'Z'}));
 }
 
-TEST(ApplyHotkeys, DigitKeySetRegistersOneToNineThenZero) {
+TEST(ApplyHotkeys, DigitKeySetRegistersOneToNine) {
     OptionsFixture f;
     f.options.SendSeqHotkey = "Alt+Shift+1..9, 0";
     f.options.SendListHotkey = "ctrl+home";
     f.applier.Apply(f.options, qk::kApplyHotkeys);
     for (int id = 1; id <= 9; ++id) EXPECT_EQ(f.hotkeys.keys[id].second, uint32_t('0' + id)) << id;
-    EXPECT_EQ(f.hotkeys.keys[10].second, uint32_t{'0'});
+    EXPECT_EQ(f.hotkeys.keys.count(10), 0u);  // "0" has no slot
     EXPECT_EQ(f.hotkeys.keys[1].first, qk::kHotkeyModAlt | qk::kHotkeyModShift);
     EXPECT_EQ(f.hotkeys.keys[12], std::make_pair(qk::kHotkeyModControl, uint32_t{0x24}));  // VK_HOME
 }
@@ -64,16 +64,16 @@ TEST(ApplyHotkeys, ATakenKeyStopsRegistrationAndTheNextUnregistrationStopsThere)
     f.options.SendListHotkey = "Alt+X";
     f.applier.Apply(f.options, qk::kApplyHotkeys);
     std::vector<Call> expected = {{'U', 1, true}, {'U', 2, true}, {'U', 3, true}, {'U', 4, false}};
-    auto regs = Registrations(1, 10);
+    auto regs = Registrations(1, 9);
     expected.insert(expected.end(), regs.begin(), regs.end());
     expected.push_back({'R', 12, false});  // the old list key stayed registered under 12
     EXPECT_EQ(f.hotkeys.calls, expected);
     EXPECT_EQ(f.hotkeys.keys[12].second, uint32_t{'Z'});
 
-    // With all ten slots registered, the next run releases 12 as well.
+    // With all nine slots registered, the next run releases 12 as well.
     f.hotkeys.calls.clear();
     f.applier.Apply(f.options, qk::kApplyHotkeys);
-    EXPECT_EQ(f.hotkeys.calls[10], (Call{'U', 12, true}));
+    EXPECT_EQ(f.hotkeys.calls[9], (Call{'U', 12, true}));
     EXPECT_EQ(f.hotkeys.keys[12].second, uint32_t{'X'});
 }
 

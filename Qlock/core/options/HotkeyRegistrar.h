@@ -11,10 +11,11 @@ inline constexpr uint32_t kHotkeyModAlt = 0x1;      // MOD_ALT
 inline constexpr uint32_t kHotkeyModControl = 0x2;  // MOD_CONTROL
 inline constexpr uint32_t kHotkeyModShift = 0x4;    // MOD_SHIFT
 
-// Hot-key identifiers registered for the main window: 1..10 the quick-login
-// slots 0..9, 12 the login-list key.
+// Hot-key identifiers registered for the main window: 1..9 the nine quick-login
+// slots 0..8, 12 the login-list key. The key sets name ten keys ("F1..F10",
+// "1..9, 0"); the tenth has no slot and is left to other programs.
 inline constexpr int kHotkeyFirstSlot = 1;
-inline constexpr int kHotkeyLastSlot = 10;
+inline constexpr int kHotkeyLastSlot = 9;
 inline constexpr int kHotkeyLoginList = 12;
 
 }  // namespace qk

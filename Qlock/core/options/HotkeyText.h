@@ -7,7 +7,8 @@
 
 namespace qk {
 
-// The two key parts that stand for the ten quick-login keys.
+// The two key parts that stand for the quick-login keys (each names ten keys; the
+// nine slots use the first nine).
 inline constexpr std::string_view kDigitKeySet = "1..9, 0";
 inline constexpr std::string_view kFunctionKeySet = "F1..F10";
 

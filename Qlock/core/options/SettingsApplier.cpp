@@ -7,7 +7,7 @@ namespace qk {
 
 namespace {
 
-// Virtual-key codes of the ten quick-login keys of each key set.
+// Virtual-key codes of the quick-login keys of each key set.
 uint32_t SlotVirtualKey(std::string_view keySet, int slot) {
     if (keySet == kDigitKeySet) return static_cast<uint32_t>("1234567890"[slot]);  // VK_0..VK_9 are ASCII
     return 0x70u + static_cast<uint32_t>(slot);                                    // VK_F1 + slot
@@ -36,7 +36,7 @@ void OpenDefaultDatabase(const COptions& options, int32_t mask, IDefaultDatabase
 void RegisterHotkeys(const COptions& options, IHotkeyRegistrar& hotkeys) {
     // The slot keys were registered in order and stopped at the first failure,
     // so the first refusal marks the end of what is registered; the list key
-    // is released only when all ten slots were.
+    // is released only when all nine slots were.
     bool allSlotsReleased = true;
     for (int id = kHotkeyFirstSlot; id <= kHotkeyLastSlot; ++id) {
         if (!hotkeys.Unregister(id)) {
