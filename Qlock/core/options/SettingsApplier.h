@@ -29,7 +29,7 @@ public:
     virtual void SetForeground(uint32_t window) = 0;
 };
 
-// Releases the hot keys registered before and registers the ten quick-login
+// Releases the hot keys registered before and registers the nine quick-login
 // keys and the login-list key that `options` name.
 void RegisterHotkeys(const COptions& options, IHotkeyRegistrar& hotkeys);
 // Opens the default database (unless kApplySkipOpenOnCard skips it) and gives
