@@ -14,6 +14,7 @@
 #include "app/CommandActions.h"
 #include "app/CommandLine.h"
 #include "app/DocumentAdapter.h"
+#include "app/FocusHandledSign.h"
 #include "app/FrameDialogs.h"
 #include "app/HookLibrary.h"
 #include "app/IdleProcessor.h"
@@ -383,6 +384,11 @@ void CQuillockApp::ConnectNotifications() {
 }
 
 void CQuillockApp::OnUserFocus(uint32_t window) {
+    HandleUserFocus(window);
+    SignFocusHandled(MainWindowId(), window, m_windows ? m_windows->FrameWindow(window) : 0);
+}
+
+void CQuillockApp::HandleUserFocus(uint32_t window) {
     if (!m_autoLogin) return;
     // The program's own dialogs (the login list, a message) are never a target:
     // a login chosen in the list goes to the window in front before it.

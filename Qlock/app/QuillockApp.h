@@ -102,6 +102,7 @@ private:
     void RebuildLoginMenu();
     bool IdlePass(int counter);
     void OnUserFocus(uint32_t window);
+    void HandleUserFocus(uint32_t window);
     void OnRemoteCommand(uint32_t command);
     // A termination signal: the changes kept without a question, then the normal exit.
     void OnTerminationSignal(int signal);

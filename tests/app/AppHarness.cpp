@@ -123,6 +123,23 @@ void PressKeysIn(const QString& window, const QString& keys) {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
+bool FocusHandled(uint32_t mainWindow, const QString& window) {
+    // "_QK_FOCUS_HANDLED(WINDOW): window id # 0x1a00003, 0x1a00003"
+    const QString out = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(mainWindow),
+                                                          QStringLiteral("_QK_FOCUS_HANDLED")});
+    const int hash = out.indexOf(QLatin1Char('#'));
+    if (mainWindow == 0 || hash < 0) return false;
+    const qulonglong wanted = window.toULongLong();
+    for (const QString& part : out.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (part.trimmed().toULongLong(nullptr, 16) == wanted) return true;
+    return false;
+}
+
+bool ActivateReported(const CTestFolders& folders, const QString& window, std::chrono::milliseconds timeout) {
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    return WaitUntil([&] { return FocusHandled(folders.SharedAreaWindow(), window); }, timeout);
+}
+
 bool SaveScreenshot(const QString& window, const QString& path) {
     int code = 0;
     RunTool(QStringLiteral("import"),

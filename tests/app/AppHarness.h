@@ -65,6 +65,13 @@ QString WindowTitle(const QString& window);
 qint64 WindowPid(uint32_t window);
 // Activates the window and presses the keys (xdotool key syntax) through XTEST.
 void PressKeysIn(const QString& window, const QString& keys);
+// Whether the program whose main window is `mainWindow` has handled the focus
+// report of `window` (a build with the tests marks its main window when it has).
+bool FocusHandled(uint32_t mainWindow, const QString& window);
+// Brings the window to the front and waits until the running program has
+// handled its focus report; false when that did not happen in time.
+bool ActivateReported(const CTestFolders& folders, const QString& window,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
 struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;
     bool viewable = false;

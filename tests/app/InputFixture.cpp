@@ -35,8 +35,8 @@ std::unique_ptr<CTargetProgram> CInputTest::StartTarget(const QString& name, Too
 }
 
 void CInputTest::Activate(const QString& window) {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    WaitUntil([] { return false; }, 400ms);  // the focus report travels through the hook library
+    EXPECT_TRUE(ActivateReported(m_folders, window))
+        << "the program never handled the focus of " << window.toStdString();
 }
 
 void CInputTest::Keys(const QString& keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
@@ -49,10 +49,8 @@ QString CInputTest::WaitForWindow(const QString& title) {
 
 QString CInputTest::OpenLoginList() {
     QStringList windows;
-    for (int attempt = 0; attempt < 3 && windows.isEmpty(); ++attempt) {
-        Keys(QStringLiteral("alt+z"));
-        WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid())).isEmpty(); }, 5s);
-    }
+    Keys(QStringLiteral("alt+z"));
+    WaitUntil([&] { return !(windows = VisibleWindows(m_app->Pid())).isEmpty(); });
     return windows.isEmpty() ? QString() : windows.first();
 }
 

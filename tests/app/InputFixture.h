@@ -26,16 +26,14 @@ protected:
     void StartQuillock();
     std::unique_ptr<CTargetProgram> StartTarget(const QString& name, Toolkit toolkit,
                                                 const QString& title = QStringLiteral("Quillock Test Target"));
-    // Brings the window to the front and gives the hook library's focus report time to travel.
+    // Brings the window to the front and waits until the program has handled its focus report.
     void Activate(const QString& window);
     void Keys(const QString& keys);
     QString MainWindow() const { return QString::number(m_folders.SharedAreaWindow()); }
     // A visible window of Quillock whose title holds `title`, "" when none comes up.
     QString WaitForWindow(const QString& title);
     // Alt+Z with the focus in another window; the login list's window, "" when
-    // none came up. The hot key counts once the program has the focus report
-    // of that window, which has no sign outside: the key is pressed again
-    // when no list came up.
+    // none came up.
     QString OpenLoginList();
     // Ends Quillock as "/u" does; its exit status.
     int Uninstall();

@@ -55,8 +55,7 @@ protected:
         return target;
     }
     void Activate(const QString& window) {
-        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        WaitUntil([] { return false; }, 400ms);  // the focus report travels through the hook library
+        EXPECT_TRUE(ActivateReported(m_folders, window)) << "no focus report for " << window.toStdString();
     }
     void Keys(const QString& keys) { RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}); }
 

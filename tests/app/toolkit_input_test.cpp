@@ -64,7 +64,7 @@ TEST_P(ToolkitInput, LoginListChosenWithThePointerTypesTheLogin) {
     Activate(target->Window());
     const QString list = OpenLoginList();
     ASSERT_FALSE(list.isEmpty());
-    WaitUntil([] { return false; }, 400ms);  // the list's own focus report reaches the program
+    ASSERT_TRUE(WaitUntil([&] { return FocusHandled(m_folders.SharedAreaWindow(), list); }));
     // The login's row, then OK, found in the program's accessibility tree.
     // Both by their roles too: the list's row, not the main window's cell of
     // the same name (whose box, taken in its own window, would be clicked in the

@@ -53,22 +53,21 @@ bool HandOverAddress(const QString& profile, QStringList args) {
     return handOver.waitForFinished(20000) && handOver.exitCode() == 0;
 }
 
-void Activate(const QString& window) {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+// Brings the window to the front; the program has handled its focus report on return.
+void Activate(const CTestFolders& folders, const QString& window) {
+    EXPECT_TRUE(ActivateReported(folders, window)) << "no focus report for " << window.toStdString();
 }
 
 // With the target program's window in front, the first quick slot's hot key.
-void PressQuickSlotOneFrom(const CTargetProgram& target) {
-    Activate(target.Window());
-    WaitUntil([] { return false; }, 400ms);
+void PressQuickSlotOneFrom(const CTestFolders& folders, const CTargetProgram& target) {
+    Activate(folders, target.Window());
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
 }
 
-// Another window in front for a moment, then `window` again: a fresh focus report.
-void BringBack(const QString& window, const QString& other) {
-    Activate(other);
-    WaitUntil([] { return false; }, 500ms);
-    Activate(window);
+// Another window in front, then `window` again: a fresh focus report.
+void BringBack(const CTestFolders& folders, const QString& window, const QString& other) {
+    Activate(folders, other);
+    Activate(folders, window);
 }
 
 // Saves the database into the test's folder and makes the program open it at start.
@@ -112,7 +111,7 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage) {
     // login then opens a browser window of its own on the stored address.
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
     ASSERT_FALSE(target.WaitReady().isEmpty());
-    PressQuickSlotOneFrom(target);
+    PressQuickSlotOneFrom(folders, target);
 
     std::vector<PostedForm> posts;
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s))
@@ -144,7 +143,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress) {
     ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
     ASSERT_FALSE(target.WaitReady().isEmpty());
-    PressQuickSlotOneFrom(target);
+    PressQuickSlotOneFrom(folders, target);
     std::vector<PostedForm> posts;
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s))
         << app.ErrorOutput().toStdString();
@@ -158,7 +157,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress) {
     ASSERT_TRUE(HandOverAddress(profile, args));
     QStringList shown;
     ASSERT_TRUE(WaitUntil([&] { return !(shown = WindowsTitled(QStringLiteral("Automatic"))).isEmpty(); }, 20s));
-    Activate(shown[0]);
+    Activate(folders, shown[0]);
 
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s))
         << app.ErrorOutput().toStdString();
@@ -167,7 +166,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress) {
     EXPECT_EQ(posts[0].fields["pass"], "s3cret");
 
     // The same address in the same window, in front again: not filled a second time.
-    BringBack(shown[0], target.Window());
+    BringBack(folders, shown[0], target.Window());
     WaitUntil([] { return false; }, 3s);
     EXPECT_EQ(s_server->Posts().size(), 1u);
 
@@ -175,7 +174,7 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress) {
     s_server->ClearPosts();
     ASSERT_TRUE(HandOverAddress(profile, {QString::fromStdString(Url("/auto2"))}));
     ASSERT_TRUE(WaitUntil([&] { return WindowTitle(shown[0]).startsWith(QStringLiteral("Second")); }, 20s));
-    BringBack(shown[0], target.Window());
+    BringBack(folders, shown[0], target.Window());
     ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s))
         << app.ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "bob");

@@ -60,8 +60,7 @@ TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself) {
         [&] { return WindowTitle(QString::number(folders.SharedAreaWindow())).contains(QStringLiteral("Web.pwd")); }));
     CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
     ASSERT_FALSE(target.WaitReady().isEmpty());
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), target.Window()});
-    WaitUntil([] { return false; }, 400ms);  // the focus report travels through the hook library
+    ASSERT_TRUE(ActivateReported(folders, target.Window()));
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F1")});
 
     std::vector<PostedForm> posts;

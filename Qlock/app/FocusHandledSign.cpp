@@ -1,0 +1,33 @@
+#include "app/FocusHandledSign.h"
+
+#ifdef QK_TEST_SWITCHES
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <memory>
+#endif
+
+namespace qk::app {
+
+void SignFocusHandled(uint32_t mainWindow, uint32_t window, uint32_t topLevel) {
+#ifdef QK_TEST_SWITCHES
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || mainWindow == 0) return;
+    static const char kName[] = "_QK_FOCUS_HANDLED";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr), &std::free);
+    if (!atom) return;
+    // A property of our own window: Qt's connection keeps its event masks as they are.
+    const uint32_t windows[2] = {window, topLevel};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mainWindow, atom->atom, XCB_ATOM_WINDOW, 32, 2, windows);
+    xcb_flush(c);
+#else
+    (void)mainWindow;
+    (void)window;
+    (void)topLevel;
+#endif
+}
+
+}  // namespace qk::app

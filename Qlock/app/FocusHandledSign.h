@@ -1,0 +1,14 @@
+#pragma once
+// A sign, in builds with the tests only, that a focus report has been handled:
+// the main window carries the property _QK_FOCUS_HANDLED (the reported window
+// and its managed top-level window), so a test that brings a window to the
+// front waits for the program to have seen it instead of a fixed time. A build
+// to ship sets nothing.
+
+#include <cstdint>
+
+namespace qk::app {
+
+void SignFocusHandled(uint32_t mainWindow, uint32_t window, uint32_t topLevel);
+
+}  // namespace qk::app
