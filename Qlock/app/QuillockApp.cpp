@@ -487,7 +487,12 @@ void CQuillockApp::RunSettingsSheet() {
     m_options.DatabaseOpen = databaseOpen;
     m_options.CurrentStorageDev = device;
     m_options.SaveSettings(kSaveAll);
-    if (const int32_t mask = SheetApplyMask(before, m_options)) m_applier->Apply(m_options, mask);
+    int32_t mask = SheetApplyMask(before, m_options);
+    // The new default database takes the open one's place: its unsaved changes
+    // are saved or dropped as the user says first. Cancel keeps it open; the new
+    // path is stored all the same and opens at the next start.
+    if ((mask & kApplyOpenDefault) && !m_document->SaveModifiedPrompt(0)) mask &= ~kApplyOpenDefault;
+    if (mask) m_applier->Apply(m_options, mask);
     m_document->UpdateAllViews();
     RebuildLoginMenu();
 }

@@ -128,6 +128,20 @@ std::optional<std::string> StoredPassword(const QString& path, const std::string
     return std::nullopt;
 }
 
+int FolderCount(const QString& path) {
+    QProcess cli;
+    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
+              {QStringLiteral("export"), path, QStringLiteral("--password-stdin")});
+    cli.write("\n");
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) return -1;
+    return static_cast<int>(QJsonDocument::fromJson(cli.readAllStandardOutput())
+                                .object()
+                                .value(QStringLiteral("folders"))
+                                .toArray()
+                                .size());
+}
+
 void OpenAtStart(const CTestFolders& folders, const QString& database) {
     SetSetting(folders, "DefFilePath", database.toStdString());
     SetSetting(folders, "AutoReadAtStart", 1u);

@@ -55,6 +55,9 @@ std::optional<std::vector<uint8_t>> GetSetting(const CTestFolders& folders, cons
 // The password of the application login named `name` in the file at `path`
 // (saved without a master password), as quillock-cli reads it; nullopt when either is missing.
 std::optional<std::string> StoredPassword(const QString& path, const std::string& name);
+// The number of folders in the file at `path` (saved without a master password),
+// as quillock-cli reads it; -1 when it cannot be read.
+int FolderCount(const QString& path);
 // The program's settings to open `database` at start.
 void OpenAtStart(const CTestFolders& folders, const QString& database);
 

@@ -42,6 +42,21 @@ protected:
     void Press(const QString& window, const QString& role, const QString& name) {
         ASSERT_TRUE(ClickIn(Pid(), window, role, name)) << Dump();
     }
+    // Edit > New folder in the main window; the caption marks the change.
+    void ChangeDatabase() {
+        PressKeysIn(MainWindow(), QStringLiteral("alt+e"));
+        PressKeysIn(MainWindow(), QStringLiteral("f"));
+        ASSERT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QLatin1Char('*')); }));
+    }
+    // The path typed into the sheet's field.
+    void TypeDefaultPath(const QString& path) {
+        Press(kSheet, QStringLiteral("text"), QStringLiteral("Default database:"));
+        Keys(QStringLiteral("ctrl+a"));
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), path});
+        ASSERT_TRUE(WaitUntil([&] {
+            return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("Default database:")) == path;
+        })) << Dump();
+    }
 };
 
 TEST_F(DefaultDatabase, ChosenFileOpensAtOnceAndAtTheNextStart) {
@@ -97,6 +112,51 @@ TEST_F(DefaultDatabase, ChosenFileOpensAtOnceAndAtTheNextStart) {
     EXPECT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Other.pwd")); }))
         << WindowTitle(MainWindow()).toStdString();
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
+}
+
+// The open database has an unsaved change when OK opens another default file:
+// the program asks first. Cancel keeps the database open with its change (the
+// new path is stored for the next start); Yes saves it, then opens the new one.
+TEST_F(DefaultDatabase, AnUnsavedChangeIsAskedForBeforeTheNewDefaultOpens) {
+    CTestDatabase first;
+    first.AddNote("First note", "one");
+    SetSetting(m_folders, "AutoSave", 0u);
+    Prepare(first);
+    CTestDatabase other;
+    const QString otherPath = m_folders.Root() + QStringLiteral("/Other.pwd");
+    ASSERT_TRUE(other.Save(otherPath));
+    const int folders = FolderCount(m_database);
+    const QString question = QStringLiteral("The database has been changed.\nSave the changes?");
+    for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("Yes")}) {
+        SCOPED_TRACE(answer.toStdString());
+        OpenAtStart(m_folders, m_database);
+        StartQuillock();
+        ASSERT_NO_FATAL_FAILURE(OpenSheet());
+        Press(kSheet, QStringLiteral("push button"), QStringLiteral("Cancel"));
+        ASSERT_NO_FATAL_FAILURE(ChangeDatabase());
+        ASSERT_NO_FATAL_FAILURE(OpenSheet());
+        ASSERT_NO_FATAL_FAILURE(TypeDefaultPath(otherPath));
+        Press(kSheet, QStringLiteral("push button"), QStringLiteral("OK"));
+        ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("label"), question)) << Dump();
+        ASSERT_TRUE(Click(Pid(), QStringLiteral("push button"), answer)) << Dump();
+        EXPECT_EQ(Setting("DefFilePath"), otherPath.toStdString());
+        if (answer == QStringLiteral("Cancel")) {
+            ASSERT_TRUE(WaitUntil([&] { return !FindAccessible(Pid(), QStringLiteral("label"), question); }));
+            EXPECT_TRUE(WindowTitle(MainWindow()).contains(QStringLiteral("Logins.pwd*")))
+                << WindowTitle(MainWindow()).toStdString();
+            EXPECT_EQ(FolderCount(m_database), folders);
+            // The change is still there: the exit asks again; No drops it.
+            CQuillockRun quit(m_folders, {QStringLiteral("/u")});
+            ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("label"), question)) << Dump();
+            ASSERT_TRUE(Click(Pid(), QStringLiteral("push button"), QStringLiteral("No"))) << Dump();
+            EXPECT_EQ(m_app->WaitExit(30s), 0) << m_app->ErrorOutput().toStdString();
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return WindowTitle(MainWindow()).contains(QStringLiteral("Other.pwd")); }))
+                << WindowTitle(MainWindow()).toStdString();
+            EXPECT_EQ(FolderCount(m_database), folders + 1) << "the change was not saved";
+            EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
+        }
+    }
 }
 
 }  // namespace

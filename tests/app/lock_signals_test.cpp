@@ -5,10 +5,6 @@
 // A Lock of another session, or one sent by another program, closes nothing,
 // and with the setting off no signal does.
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -57,21 +53,6 @@ private:
     QStringList m_seen;
 };
 
-// The number of folders in the file as quillock-cli reads it; -1 when it cannot.
-int FoldersInFile(const QString& path) {
-    QProcess cli;
-    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"),
-              {QStringLiteral("export"), path, QStringLiteral("--password-stdin")});
-    cli.write("\n");
-    cli.closeWriteChannel();
-    if (!cli.waitForFinished(20000) || cli.exitCode() != 0) return -1;
-    return static_cast<int>(QJsonDocument::fromJson(cli.readAllStandardOutput())
-                                .object()
-                                .value(QStringLiteral("folders"))
-                                .toArray()
-                                .size());
-}
-
 class LockSignals : public ::testing::Test {
 protected:
     void Start(bool autoSave, bool closeOnLock) {
@@ -82,7 +63,7 @@ protected:
         db.AddNote("Door", "4711");
         m_database = m_folders.Root() + QStringLiteral("/Locked.pwd");
         ASSERT_TRUE(db.Save(m_database));
-        m_folders0 = FoldersInFile(m_database);
+        m_folders0 = FolderCount(m_database);
         ASSERT_GT(m_folders0, 0);
         OpenAtStart(m_folders, m_database);
         SetSetting(m_folders, "AutoSave", autoSave ? 1u : 0u);
@@ -149,7 +130,7 @@ TEST_F(LockSignals, EitherLockSavesTheChangeAndClosesTheDatabase) {
         ASSERT_TRUE(m_services.Send(lock));
         EXPECT_TRUE(WaitUntil([&] { return !Title().contains(QStringLiteral("Locked.pwd")); }, 30s))
             << Title().toStdString();
-        EXPECT_EQ(FoldersInFile(m_database), m_folders0 + 1) << "the new folder was not saved";
+        EXPECT_EQ(FolderCount(m_database), m_folders0 + 1) << "the new folder was not saved";
         EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
         m_app.reset();
     }
@@ -161,7 +142,7 @@ TEST_F(LockSignals, NothingClosesWithTheSettingOff) {
     ASSERT_TRUE(m_services.Send(QStringLiteral("active true")));
     Settle();
     EXPECT_TRUE(Title().contains(QStringLiteral("Locked.pwd*"))) << Title().toStdString();
-    EXPECT_EQ(FoldersInFile(m_database), m_folders0) << "saved without a close";
+    EXPECT_EQ(FolderCount(m_database), m_folders0) << "saved without a close";
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
