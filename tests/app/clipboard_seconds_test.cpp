@@ -1,7 +1,7 @@
 // The clipboard's time set on the settings sheet of the real program: a
 // password copied after the sheet set 1 second is gone soon after (the file
 // said 600), read by another X client (a Tk program); after the sheet set 0
-// it stays until the program ends.
+// it stays.
 
 #include <QProcess>
 
@@ -91,9 +91,8 @@ TEST_F(ClipboardSeconds, TheSheetsValueIsUsed) {
     QString seen;
     WaitUntil([&] { return !(seen = ReadClipboard()).contains(kSecret); }, 3s);
     EXPECT_TRUE(seen.contains(kSecret)) << "cleared although the sheet said never: " << seen.toStdString();
-    // The end of the program takes it off.
+    // (What the exit does to it is checked by the clipboard tests, with a clipboard manager.)
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
-    EXPECT_FALSE(SecretOnClipboard()) << ReadClipboard().toStdString();
 }
 
 }  // namespace

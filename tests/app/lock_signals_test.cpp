@@ -1,13 +1,15 @@
 // The screen locking while a database with an unsaved change is open: stand-ins
 // for logind and the freedesktop screen saver own their names on the session
 // bus and send their signals; the real program closes the database the way
-// the inactivity close does (with AutoSave on, the change is saved first).
+// the inactivity close does (with AutoSave on, the change is saved first; the
+// caption and the status bar show it closed).
 // A Lock of another session, or one sent by another program, closes nothing,
 // and with the setting off no signal does.
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "Accessible.h"
 #include "AppHarness.h"
 #include "TestDatabase.h"
 
@@ -130,6 +132,9 @@ TEST_F(LockSignals, EitherLockSavesTheChangeAndClosesTheDatabase) {
         ASSERT_TRUE(m_services.Send(lock));
         EXPECT_TRUE(WaitUntil([&] { return !Title().contains(QStringLiteral("Locked.pwd")); }, 30s))
             << Title().toStdString();
+        // The status bar says so too.
+        EXPECT_TRUE(WaitAccessible(m_app->Pid(), QStringLiteral("label"), QStringLiteral("Storage: File - closed")))
+            << AccessibleDump(m_app->Pid()).toStdString();
         EXPECT_EQ(FolderCount(m_database), m_folders0 + 1) << "the new folder was not saved";
         EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
         m_app.reset();
@@ -142,6 +147,7 @@ TEST_F(LockSignals, NothingClosesWithTheSettingOff) {
     ASSERT_TRUE(m_services.Send(QStringLiteral("active true")));
     Settle();
     EXPECT_TRUE(Title().contains(QStringLiteral("Locked.pwd*"))) << Title().toStdString();
+    EXPECT_TRUE(FindAccessible(m_app->Pid(), QStringLiteral("label"), QStringLiteral("Storage: File - open")));
     EXPECT_EQ(FolderCount(m_database), m_folders0) << "saved without a close";
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
