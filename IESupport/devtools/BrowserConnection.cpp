@@ -6,7 +6,7 @@
 #include "automation/IeAutomation.h"
 #include "supportlog/IeSuppLog.h"
 
-namespace ie {
+namespace qk::ie {
 
 BrowserConnection::~BrowserConnection() { Shutdown(); }
 
@@ -229,4 +229,4 @@ std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QStr
     return w;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

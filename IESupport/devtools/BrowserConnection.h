@@ -17,7 +17,7 @@
 #include "ChromiumProcess.h"
 #include "DevToolsPipe.h"
 
-namespace ie {
+namespace qk::ie {
 
 struct PageTarget {
     QString targetId;
@@ -111,4 +111,4 @@ private:
     std::map<std::pair<QString, QString>, World> m_worlds;  // (session, frame) -> world
 };
 
-}  // namespace ie
+}  // namespace qk::ie

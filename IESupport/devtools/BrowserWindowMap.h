@@ -10,7 +10,7 @@
 #include "BrowserConnection.h"
 #include "automation/IeAutomation.h"
 
-namespace ie {
+namespace qk::ie {
 
 class IBrowserWindowMap {
 public:
@@ -31,4 +31,4 @@ std::unique_ptr<IBrowserWindowMap> MakeX11WindowMap(pid_t browserPid);
 
 constexpr WndHandle kHeadlessWindowBit = 0x80000000u;
 
-}  // namespace ie
+}  // namespace qk::ie

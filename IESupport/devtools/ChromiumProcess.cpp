@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace ie {
+namespace qk::ie {
 namespace fs = std::filesystem;
 
 namespace {
@@ -255,4 +255,4 @@ void ChromiumProcess::Stop() {
     m_pid = -1;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

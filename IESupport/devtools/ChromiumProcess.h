@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ie {
+namespace qk::ie {
 
 struct BrowserLaunchOptions {
     // Binary to start; empty = "chromium" (or a relative) found on PATH.
@@ -64,4 +64,4 @@ private:
     std::string m_profileDir;
 };
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -5,7 +5,7 @@
 
 #include "DevToolsDocument.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -181,4 +181,4 @@ bool DevToolsAutomation::ScreenToClient(WndHandle view, IePoint& point) {
     return true;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -8,7 +8,7 @@
 #include "BrowserWindowMap.h"
 #include "automation/IeAutomation.h"
 
-namespace ie {
+namespace qk::ie {
 
 class DevToolsAutomation final : public IBrowserAutomation, private IWindowOps {
 public:
@@ -45,4 +45,4 @@ private:
     pid_t m_mapPid = -1;
 };
 
-}  // namespace ie
+}  // namespace qk::ie

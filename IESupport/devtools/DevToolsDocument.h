@@ -21,7 +21,7 @@
 #include "automation/IeAutomation.h"
 #include "common/secure_buffer.h"
 
-namespace ie {
+namespace qk::ie {
 
 class BrowserConnection;
 
@@ -171,4 +171,4 @@ std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, Frame
 // page-changed status.
 [[noreturn]] void RethrowPageError(const IeAutomationError& e);
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -3,7 +3,7 @@
 #include "DevToolsDocument.h"
 #include "common/text_compare.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -250,4 +250,4 @@ std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, Frame
     return std::make_unique<DtDocument>(std::move(tree), doc);
 }
 
-}  // namespace ie
+}  // namespace qk::ie

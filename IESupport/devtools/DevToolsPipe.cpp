@@ -12,7 +12,7 @@
 
 #include "automation/IeAutomation.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -174,4 +174,4 @@ void DevToolsPipe::Pump(int milliseconds) {
 
 void DevToolsPipe::SessionGone(const QString& sessionId) { m_goneSessions.insert(sessionId); }
 
-}  // namespace ie
+}  // namespace qk::ie

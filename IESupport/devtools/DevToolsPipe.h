@@ -13,7 +13,7 @@
 
 #include "common/secure_buffer.h"
 
-namespace ie {
+namespace qk::ie {
 
 class DevToolsPipe {
 public:
@@ -67,4 +67,4 @@ private:
 // Appends `text` to a JSON document as a quoted string.
 void AppendJsonString(qk::SecureBuffer& out, std::string_view text);
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -5,7 +5,7 @@
 #include "DevToolsDocument.h"
 #include "PageScript.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -307,4 +307,4 @@ void DocTree::CommitAll() {
         if (d->HasPending()) d->ApplyPending();
 }
 
-}  // namespace ie
+}  // namespace qk::ie

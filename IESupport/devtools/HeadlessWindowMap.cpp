@@ -2,7 +2,7 @@
 
 #include "BrowserWindowMap.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -30,4 +30,4 @@ private:
 
 std::unique_ptr<IBrowserWindowMap> MakeHeadlessWindowMap() { return std::make_unique<HeadlessWindowMap>(); }
 
-}  // namespace ie
+}  // namespace qk::ie

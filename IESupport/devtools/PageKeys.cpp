@@ -1,6 +1,6 @@
 #include "PageKeys.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool PressPageKeys(DevToolsAutomation& automation, WndHandle window, const std::
     return true;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

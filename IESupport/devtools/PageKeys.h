@@ -9,7 +9,7 @@
 
 #include "DevToolsAutomation.h"
 
-namespace ie {
+namespace qk::ie {
 
 enum class PageKey { kTab, kEnter };
 
@@ -18,4 +18,4 @@ enum class PageKey { kTab, kEnter };
 // refused: nothing, or not all, was pressed.
 bool PressPageKeys(DevToolsAutomation& automation, WndHandle window, const std::vector<PageKey>& keys);
 
-}  // namespace ie
+}  // namespace qk::ie

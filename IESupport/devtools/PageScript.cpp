@@ -1,6 +1,6 @@
 #include "PageScript.h"
 
-namespace ie {
+namespace qk::ie {
 
 const char* const kPageScript = R"JS(function (op, arg) {
   const q = globalThis.__qk || (globalThis.__qk = { els: [], owners: [], doc: null, gen: 0 });
@@ -136,4 +136,4 @@ const char* const kPageScript = R"JS(function (op, arg) {
   throw new Error('unknown operation');
 })JS";
 
-}  // namespace ie
+}  // namespace qk::ie

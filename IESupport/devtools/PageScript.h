@@ -3,7 +3,7 @@
 // scripts can neither see it nor change the DOM methods it calls. One function
 // with an operation name; every operation of a document is one round trip.
 
-namespace ie {
+namespace qk::ie {
 
 // function(op, arg): "info" {url, title, ready}; "body" the body's size; "snap" the whole document
 // (forms with their elements, INPUT elements, frame owners, element records);
@@ -11,4 +11,4 @@ namespace ie {
 // "view" the viewport's size and its offset inside the browser window.
 extern const char* const kPageScript;
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool WriteSafeProfilePreferences(const std::string& profileDir, std::string& err
     return true;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

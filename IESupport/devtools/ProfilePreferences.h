@@ -7,10 +7,10 @@
 
 #include <string>
 
-namespace ie {
+namespace qk::ie {
 
 // Sets the preferences in <profile>/Default/Preferences, keeping every other
 // setting there; false with a reason when the file cannot be written.
 bool WriteSafeProfilePreferences(const std::string& profileDir, std::string& error);
 
-}  // namespace ie
+}  // namespace qk::ie

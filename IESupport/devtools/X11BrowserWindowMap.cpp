@@ -17,7 +17,7 @@
 #include "x11/XHandles.h"
 #include "x11/XProperties.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::unique_ptr<IBrowserWindowMap> MakeX11WindowMap(pid_t browserPid) {
     return std::make_unique<X11BrowserWindowMap>(d, browserPid);
 }
 
-}  // namespace ie
+}  // namespace qk::ie

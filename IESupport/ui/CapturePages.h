@@ -16,7 +16,7 @@ namespace qk::ui {
 class CWndInfoTip;
 }
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 class CElementList;
 class CSubmitChoiceBox;
@@ -134,4 +134,4 @@ private:
 // The name check of pages 255 and 258: false (after message 3350) when the name is taken.
 bool CheckNameUnique(QWidget* page, CCaptureWizardData& data, QLineEdit* name);
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

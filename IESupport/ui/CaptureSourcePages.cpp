@@ -24,7 +24,7 @@
 #include "rsc/graphic_ids.h"
 #include "rsc/string_ids.h"
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 using qk::ui::CNewPSWiz;
 using qk::ui::Text;
@@ -155,7 +155,7 @@ void CSourcePage::Tick() {
 bool CSourcePage::OnNext() {
     auto page = std::make_unique<CIePageInfo>();
     if (!m_window || !IEGetPageInfo(m_window, page.get(), false)) {
-        qk::ui::ShowMessage(this, qk::ids::kMsgPageReadFailed, ::MessageIcon::kStop);
+        qk::ui::ShowMessage(this, qk::ids::kMsgPageReadFailed, qk::MessageIcon::kStop);
         return false;
     }
     m_c.SetCaptured(std::move(page));
@@ -291,4 +291,4 @@ bool CElementPage::OnNext() {
     return true;
 }
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

@@ -20,7 +20,7 @@
 #include "rsc/dialog_text_ids.h"
 #include "rsc/string_ids.h"
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 using qk::ui::CNewPSWiz;
 using qk::ui::Text;
@@ -50,7 +50,7 @@ QLabel* Help(QWidget* parent, uint32_t id) {
 
 bool CheckNameUnique(QWidget* page, CCaptureWizardData& data, QLineEdit* name) {
     if (!data.nameUnique || data.nameUnique(name->text().toStdString())) return true;
-    qk::ui::ShowMessage(page, qk::ids::kMsgNameNotUnique, ::MessageIcon::kWarning);
+    qk::ui::ShowMessage(page, qk::ids::kMsgNameNotUnique, qk::MessageIcon::kWarning);
     name->setFocus();
     return false;
 }
@@ -234,4 +234,4 @@ bool RunCaptureWizard(CCaptureWizardData& data, const CCaptureWizardEnv& env, QW
     return sheet.result() == QDialog::Accepted;
 }
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

@@ -19,7 +19,7 @@ namespace qk {
 class ResourceLibrary;
 }
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 struct CCaptureWizardData {
     // True when no other web login of the target folder has the name (null: no check).
@@ -50,4 +50,4 @@ struct CCaptureWizardEnv {
 // of its own, so that it can hide while a window is picked.
 bool RunCaptureWizard(CCaptureWizardData& data, const CCaptureWizardEnv& env, QWidget* parent);
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

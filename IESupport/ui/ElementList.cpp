@@ -11,7 +11,7 @@
 #include "rsc/dialog_text_ids.h"
 #include "docui/TextLimit.h"
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 namespace {
 
@@ -170,4 +170,4 @@ void CElementList::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

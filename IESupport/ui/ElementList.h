@@ -9,7 +9,7 @@
 
 #include "pageedit/ElementRows.h"
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 class CElementList final : public QTreeWidget {
     Q_OBJECT
@@ -46,4 +46,4 @@ private:
     int m_shares[3] = {10, 25, 25};
 };
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

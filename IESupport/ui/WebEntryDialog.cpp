@@ -19,7 +19,7 @@
 #include "docui/TextLimit.h"
 #include "database/TextLimits.h"
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 using qk::ui::Text;
 
@@ -163,13 +163,13 @@ void CWebEntryDialog::Generate() {
 void CWebEntryDialog::Refresh() {
     const WndHandle window = IEOpenExplorer(m_address->text().toStdString(), 0, m_env.pageAttempts);
     if (!window) {
-        qk::ui::ShowMessage(this, qk::ids::kMsgNoBrowserWindow, ::MessageIcon::kStop);
+        qk::ui::ShowMessage(this, qk::ids::kMsgNoBrowserWindow, qk::MessageIcon::kStop);
         return;
     }
     auto current = IePageFromRows(*m_base, m_list->Rows());
     auto fresh = std::make_unique<CIePageInfo>();
     if (!IEGetPageInfo(window, fresh.get(), false)) {
-        qk::ui::ShowMessage(this, qk::ids::kMsgPageUnreadable, ::MessageIcon::kStop);
+        qk::ui::ShowMessage(this, qk::ids::kMsgPageUnreadable, qk::MessageIcon::kStop);
         return;
     }
     IeTakeOverValues(*fresh, *current);
@@ -182,7 +182,7 @@ void CWebEntryDialog::Refresh() {
 void CWebEntryDialog::accept() {
     const std::string name = m_name->text().toStdString();
     if (m_env.nameUnique && !m_env.nameUnique(name)) {
-        qk::ui::ShowMessage(this, qk::ids::kMsgNameNotUnique, ::MessageIcon::kWarning);
+        qk::ui::ShowMessage(this, qk::ids::kMsgNameNotUnique, qk::MessageIcon::kWarning);
         m_name->setFocus();
         return;
     }
@@ -200,4 +200,4 @@ void CWebEntryDialog::accept() {
     QDialog::accept();
 }
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

@@ -18,7 +18,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace ie::ui {
+namespace qk::ie::ui {
 
 class CElementList;
 
@@ -84,4 +84,4 @@ private:
     QCheckBox* m_second;
 };
 
-}  // namespace ie::ui
+}  // namespace qk::ie::ui

@@ -12,11 +12,11 @@
 #include "app/ResourceMenus.h"
 
 class QMenu;
-class CDbLock;
 
 namespace qk {
+class CDbLock;
 class COptions;
-}
+}  // namespace qk
 
 namespace qk::app {
 

@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-class CPwdDatabase;
-
 namespace qk {
+class CPwdDatabase;
 class COptions;
-}
+}  // namespace qk
 
 namespace qk::app {
 

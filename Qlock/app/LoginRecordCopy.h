@@ -3,7 +3,9 @@
 
 #include "sender/LoginRecord.h"
 
+namespace qk {
 class CPwdAppItem;
+}  // namespace qk
 
 namespace qk::app {
 

@@ -9,10 +9,12 @@
 #include "app/LoginServices.h"
 #include "login/LoginRequest.h"
 
+namespace qk {
 class CPwdItem;
 class CPwdAppItem;
 class CPwdWebItem;
 class CPwdNoteItem;
+}  // namespace qk
 
 namespace qk::app {
 

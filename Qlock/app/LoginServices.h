@@ -9,8 +9,10 @@
 
 #include "targets/WindowSystem.h"
 
+namespace qk {
 class CDbLock;
 class CPwdWebItem;
+}  // namespace qk
 
 namespace qk::sender {
 struct LoginRecord;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+namespace qk {
 class CDbLock;
+}  // namespace qk
 class QWidget;
 
 namespace qk::app {

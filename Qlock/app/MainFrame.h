@@ -20,9 +20,8 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-class CDbLock;
-
 namespace qk {
+class CDbLock;
 class COptions;
 class ResourceLibrary;
 }  // namespace qk

@@ -15,21 +15,20 @@
 #include "sender/SenderServices.h"
 #include "targets/WebPageSource.h"
 
+class QWidget;
+class QSessionManager;
+
+namespace qk {
 class CPwdDatabase;
 class IDocumentUi;
 class IDocumentObserver;
 class CQlkDoc;
-class QWidget;
-class QSessionManager;
 class CIniSettingsStore;
 class CXdgAutostartEntry;
-
 namespace ie {
 class BrowserConnection;
 class DevToolsAutomation;
 }  // namespace ie
-
-namespace qk {
 class ResourceLibrary;
 class CSharedArea;
 class CWindowPathLibrary;

@@ -5,7 +5,7 @@
 
 #include "app/LoginServices.h"
 
-namespace ie {
+namespace qk::ie {
 class DevToolsAutomation;
 }
 

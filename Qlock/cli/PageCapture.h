@@ -5,7 +5,9 @@
 
 #include <string>
 
+namespace qk {
 class CIePageInfo;
+}  // namespace qk
 
 namespace qk::cli {
 

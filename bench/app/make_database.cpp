@@ -24,6 +24,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "rsc/string_table.h"
 
+using namespace qk;
+
 namespace {
 
 struct Login {

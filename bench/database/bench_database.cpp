@@ -14,6 +14,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 namespace {
 
 uint32_t Root(CPwdDatabase& db, uint32_t kind) {
@@ -115,5 +117,7 @@ void BM_FindTextMiss(benchmark::State& state) {
 BENCHMARK(BM_FindTextMiss)->Arg(0)->Arg(1)->ArgName("case_sensitive")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace qk
 
 BENCHMARK_MAIN();

@@ -34,6 +34,8 @@
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 namespace {
 
 // One database file on disk, and its decrypted parts for the bare measurements.
@@ -240,5 +242,7 @@ BENCHMARK(BM_LoadStreamIntoDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFileIntoEmptyDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace qk
 
 BENCHMARK_MAIN();

@@ -30,6 +30,8 @@
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 namespace {
 
 struct CFixture {
@@ -135,4 +137,7 @@ BENCHMARK(BM_HardenedOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareGcmDecryptAndInflate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeriveAtFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DeriveCalibrated)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace qk
+
 BENCHMARK_MAIN();

@@ -10,6 +10,8 @@
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 inline void FillLargeVault(CPwdDatabase& db, size_t streamBytes) {
     uint32_t root = 0;
     db.RootFolder(qk::kKindApp, &root);
@@ -42,3 +44,5 @@ inline void FillLargeVault(CPwdDatabase& db, size_t streamBytes) {
         estimate += 150;
     }
 }
+
+}  // namespace qk

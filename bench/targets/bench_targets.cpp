@@ -12,6 +12,8 @@
 #include "targets/AutoLogin.h"
 #include "targets/TargetBlock.h"
 
+namespace qk {
+
 namespace {
 
 void BM_Fingerprint(benchmark::State& state) {
@@ -62,5 +64,7 @@ void BM_AutoLoginWalk(benchmark::State& state) {
 BENCHMARK(BM_AutoLoginWalk)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace qk
 
 BENCHMARK_MAIN();

@@ -25,6 +25,8 @@
 #include "iesupport/IeFillFlags.h"
 #include "iesupport/IeSupport.h"
 
+namespace qk {
+
 namespace {
 
 // A form of n elements: mostly text inputs, with passwords, check boxes and
@@ -227,12 +229,14 @@ BENCHMARK(BM_BesidePlainScript)->UseManualTime()->Iterations(30)->Unit(benchmark
 
 }  // namespace
 
+}  // namespace qk
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The browser closes and the page server goes while the application object exists.
-    MadePage().reset();
+    qk::MadePage().reset();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "interchange/ImportMapping.h"
 #include "interchange/KdbxContainer.h"
 
+using namespace qk;
+
 using namespace qk::interchange;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -21,6 +21,8 @@
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
+using namespace qk;
+
 namespace {
 
 struct CHarness {

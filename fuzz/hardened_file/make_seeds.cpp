@@ -17,6 +17,8 @@
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
+using namespace qk;
+
 namespace {
 
 bool Write(const std::string& path, uint8_t mode, const std::vector<uint8_t>& bytes) {

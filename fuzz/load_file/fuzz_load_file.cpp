@@ -17,6 +17,8 @@
 #include "rsc/string_table.h"
 #include "stream/PwdStream.h"
 
+using namespace qk;
+
 namespace {
 
 struct CHarness {

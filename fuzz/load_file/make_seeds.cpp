@@ -14,6 +14,8 @@
 #include "envelope/SilentStorageUi.h"
 #include "rsc/string_table.h"
 
+using namespace qk;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);

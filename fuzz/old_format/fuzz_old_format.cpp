@@ -20,6 +20,8 @@
 #include "rsc/string_ids.h"
 #include "rsc/string_table.h"
 
+using namespace qk;
+
 namespace {
 constexpr std::string_view kFuzzKey = "fuzz key";
 

@@ -10,6 +10,8 @@
 #include "old_file_writer.h"
 #include "rsc/string_table.h"
 
+using namespace qk;
+
 namespace {
 
 bool WriteSeed(const std::string& path, uint8_t mode, const std::vector<uint8_t>& bytes) {

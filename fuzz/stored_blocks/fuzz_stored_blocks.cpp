@@ -15,6 +15,8 @@
 #include "generator/PwgPars.h"
 #include "targets/TargetBlock.h"
 
+using namespace qk;
+
 namespace {
 
 void MountTable(std::string_view text) {

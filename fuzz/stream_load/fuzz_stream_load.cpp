@@ -12,6 +12,8 @@
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
 
+using namespace qk;
+
 namespace {
 
 // A few bytes can claim 65,535 folders and as many entries, and each page

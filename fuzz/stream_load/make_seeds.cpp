@@ -10,6 +10,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "stream/PwdStream.h"
 
+using namespace qk;
+
 namespace {
 
 void Write(const std::string& path, const CPwdDatabase& db) {

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace qk {
 class CPwdDatabase;
 class CIePageInfo;
+}  // namespace qk
 
 namespace qk::test {
 

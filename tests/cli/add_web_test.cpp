@@ -12,6 +12,8 @@
 #include "TestHttpServer.h"
 #include "cli_fixture.h"
 
+namespace qk {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -132,6 +134,8 @@ TEST_F(AddWebTest, WrongRequestsFailAndLeaveTheFile) {
 }
 
 }  // namespace
+
+}  // namespace qk
 
 int main(int argc, char** argv) {
     // The page server's sockets need an application object.

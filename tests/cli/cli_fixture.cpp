@@ -14,6 +14,8 @@
 #include "rsc/string_table.h"
 #include "scripted_ui.h"
 
+namespace qk {
+
 void CliFixture::SetUp() {
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
     std::string pattern = (std::filesystem::temp_directory_path() / "qk-cli-XXXXXX").string();
@@ -72,3 +74,5 @@ std::string CliFixture::WriteRichDatabase(const std::string& name, const std::st
     EXPECT_EQ(qk::storage::SaveFile(context, PathIn(name)), qk::kOk);
     return PathIn(name);
 }
+
+}  // namespace qk

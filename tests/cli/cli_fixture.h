@@ -9,6 +9,8 @@
 
 #include "cli_runner.h"
 
+namespace qk {
+
 class CliFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -23,3 +25,5 @@ protected:
     std::filesystem::path m_folder;
     std::unique_ptr<CCliRunner> m_cli;
 };
+
+}  // namespace qk

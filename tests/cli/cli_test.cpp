@@ -12,6 +12,8 @@
 #include "old_file_writer.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 using Args = std::vector<std::string>;
@@ -315,3 +317,5 @@ TEST_F(CliTest, FormatsCreateConvertAndInfo) {
         EXPECT_NE(bad.err.find(Error(qk::ids::kMsgNotDatabaseFile)), std::string::npos) << notDatabase;
     }
 }
+
+}  // namespace qk

@@ -13,6 +13,8 @@
 
 #include "cli_fixture.h"
 
+namespace qk {
+
 namespace {
 
 class TerminalTest : public CliFixture {
@@ -116,3 +118,5 @@ INSTANTIATE_TEST_SUITE_P(OnePerPromptOrAhead, TerminalAnswers, ::testing::Bool()
                          });
 
 }  // namespace
+
+}  // namespace qk

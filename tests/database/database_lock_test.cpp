@@ -7,6 +7,8 @@
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
 
+namespace qk {
+
 namespace {
 
 TEST(DatabaseLock, NestedAcquisitionFindsTheDatabaseBusy) {
@@ -40,3 +42,5 @@ TEST(DatabaseLock, NoDatabaseMeansBusy) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -11,6 +11,8 @@
 #include "database/TextRules.h"
 #include "db_fixtures.h"
 
+namespace qk {
+
 namespace {
 
 TEST(DatabaseModel, NewDatabaseHasOneRootFolderPerKind) {
@@ -508,3 +510,5 @@ TEST(DatabaseModel, EntryFactoryMakesEachKind) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -7,6 +7,8 @@
 #include "common/result_codes.h"
 #include "db_fixtures.h"
 
+namespace qk {
+
 namespace {
 
 TEST(DatabaseStream, EmptyDatabaseIsFortyBytes) {
@@ -398,3 +400,5 @@ TEST(DatabaseStream, FolderOfWrongKindIsDamage) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -13,6 +13,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes SaveBytes(const CPwdDatabase& db) {
@@ -99,3 +101,5 @@ inline uint32_t AddToRoot(CPwdDatabase& db, std::unique_ptr<CPwdItem> entry) {
     if (!db.AddEntry(rootId, std::move(entry))) return 0;
     return raw->Id();
 }
+
+}  // namespace qk

@@ -10,6 +10,8 @@
 #include "database/EntryText.h"
 #include "db_fixtures.h"
 
+namespace qk {
+
 namespace {
 
 // Bytes 0..255 over and over, zero bytes among them.
@@ -157,3 +159,5 @@ TEST(EntryArena, LongTextsRoundTripThroughTheStream) {
 }
 
 }  // namespace
+
+}  // namespace qk

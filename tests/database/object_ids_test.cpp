@@ -5,6 +5,8 @@
 #include "database/ObjectIds.h"
 #include "database/PwdDatabase.h"
 
+namespace qk {
+
 TEST(ObjectIds, FirstIdIsTwoAndIdsAreSharedByFoldersAndEntries) {
     EXPECT_EQ(qk::NewObjectId(), 2u);
     CPwdDatabase db;  // four root folders
@@ -12,3 +14,5 @@ TEST(ObjectIds, FirstIdIsTwoAndIdsAreSharedByFoldersAndEntries) {
     EXPECT_EQ(db.FolderAt(qk::kKindRecent, 0)->Id(), 6u);
     EXPECT_EQ(CreatePwdEntry(qk::kKindNote)->Id(), 7u);
 }
+
+}  // namespace qk

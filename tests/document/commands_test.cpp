@@ -11,6 +11,8 @@
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -200,3 +202,5 @@ TEST_F(CommandsTest, ImportCommandAddsFoldersImportAndImport1) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 using Step = std::pair<uint32_t, int>;
@@ -127,3 +129,5 @@ TEST_F(DestroyTest, VanishedFileIsReportedNotDone) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -15,6 +15,8 @@
 #include "scripted_doc_ui.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 class DocumentFixture : public StorageFixture {
 protected:
     void SetUp() override {
@@ -70,3 +72,5 @@ protected:
     CQlkDoc m_doc{m_lock, m_cipher, m_options, m_docUi};
     CountingObserver m_views;
 };
+
+}  // namespace qk

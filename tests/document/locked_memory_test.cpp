@@ -5,6 +5,8 @@
 #include "database/PwdAppItem.h"
 #include "document_fixture.h"
 
+namespace qk {
+
 namespace {
 
 class LockedMemoryTest : public DocumentFixture {};
@@ -37,3 +39,5 @@ TEST_F(LockedMemoryTest, OpenDatabasePasswordsLieInLockedPages) {
 #endif
 
 }  // namespace
+
+}  // namespace qk

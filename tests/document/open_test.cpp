@@ -5,6 +5,8 @@
 #include "oldformat/OldFormatCodes.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -105,3 +107,5 @@ TEST_F(OpenTest, CardPathSucceedsAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace qk

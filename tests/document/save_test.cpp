@@ -7,6 +7,8 @@
 #include "envelope/HardenedFormat.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -272,3 +274,5 @@ TEST_F(SaveFormatTest, TheSettingChoosesTheFormatOfNewDatabasesOnly) {
 }
 
 }  // namespace
+
+}  // namespace qk

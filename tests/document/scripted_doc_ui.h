@@ -11,6 +11,8 @@
 #include "document/NewPasswordDialog.h"
 #include "scripted_ui.h"
 
+namespace qk {
+
 class CScriptedDocUi : public IDocumentUi {
 public:
     // One try at the new-password dialog's OK button.
@@ -106,3 +108,5 @@ public:
         return std::make_unique<CRecordingProgress>(*this);
     }
 };
+
+}  // namespace qk

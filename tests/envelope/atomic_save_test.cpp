@@ -18,6 +18,8 @@
 #include "rsc/string_ids.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 using namespace qk::storage;
 
 namespace {
@@ -235,3 +237,5 @@ TEST_F(AtomicSaveTest, AFileOthersCanChangeIsPointedOutOnceAndTheSaveTakesTheirR
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 #include "crypto/Md5.h"
 #include "envelope/PwdCipher.h"
 
+namespace qk {
+
 namespace {
 
 std::string KeyTextOf(std::string_view passphrase) {
@@ -67,3 +69,5 @@ TEST(PwdCipherTest, RoundTripsInPlaceWithBothAlgorithms) {
         EXPECT_EQ(data, plain);
     }
 }
+
+}  // namespace qk

@@ -12,6 +12,8 @@
 #include "rsc/string_table.h"
 #include "scripted_ui.h"
 
+namespace qk {
+
 using namespace qk::storage;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(CodecTest, BlockThatPassesTheSumButDoesNotInflateIsAnInternalError) {
     EXPECT_NE(m_ui.messages[0].text.find("QlkDoc"), std::string::npos);
     EXPECT_NE(m_ui.messages[0].text.find("1433"), std::string::npos);
 }
+
+}  // namespace qk

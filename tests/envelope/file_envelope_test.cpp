@@ -13,6 +13,8 @@
 #include "stream/PwdStream.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 using namespace qk::storage;
 
 namespace {
@@ -308,3 +310,5 @@ TEST_F(FileEnvelopeTest, OldFormatFileIsOfferedForConversion) {
     EXPECT_EQ(LoadFile(m_context, path), qk::kNotDatabaseFile);
     EXPECT_EQ(m_ui.questions.size(), 3u);
 }
+
+}  // namespace qk

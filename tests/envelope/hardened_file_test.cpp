@@ -16,6 +16,8 @@
 #include "envelope/KdfCost.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 using namespace qk::storage;
 
 namespace {
@@ -262,3 +264,5 @@ TEST_F(HardenedFileTest, AbsurdParametersAreRefusedBeforeAnyDerivation) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -12,6 +12,8 @@
 #include "envelope/FileEnvelope.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 namespace {
 
 class HostileFiles : public StorageFixture {
@@ -58,3 +60,5 @@ TEST_F(HostileFiles, EachIsRefusedAndTheOpenDatabaseStays) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -16,6 +16,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 namespace {
 
 struct Field {
@@ -173,3 +175,5 @@ TEST_F(LongTextTest, MostPageItemsThatFitComeBackAll) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -9,6 +9,8 @@
 
 #include "envelope/StorageUi.h"
 
+namespace qk {
+
 class CScriptedUi : public IStorageUi {
 public:
     struct Shown {
@@ -46,3 +48,5 @@ public:
         messages.push_back({messageId, icon, text});
     }
 };
+
+}  // namespace qk

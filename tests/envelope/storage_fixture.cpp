@@ -8,6 +8,8 @@
 #include "database/PwdAppItem.h"
 #include "rsc/string_table.h"
 
+namespace qk {
+
 void StorageFixture::SetUp() {
     qk::SetResourceStrings(&qk::rsc::LinkedStrings());
     std::string pattern = (std::filesystem::temp_directory_path() / "qk-storage-XXXXXX").string();
@@ -52,3 +54,5 @@ void StorageFixture::WriteAll(const std::string& path, const std::vector<uint8_t
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+}  // namespace qk

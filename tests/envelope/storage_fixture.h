@@ -14,6 +14,8 @@
 #include "envelope/StorageContext.h"
 #include "scripted_ui.h"
 
+namespace qk {
+
 class StorageFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,3 +40,5 @@ protected:
 private:
     std::filesystem::path m_folder;
 };
+
+}  // namespace qk

@@ -9,6 +9,8 @@
 #include "generator/PasswordClasses.h"
 #include "generator/PasswordGenerator.h"
 
+namespace qk {
+
 namespace {
 
 using qk::CGeneratorForm;
@@ -152,3 +154,5 @@ TEST(GeneratorForm, StrengthIsLengthTimesLog2OfTheAlphabet) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -16,6 +16,8 @@
 #include "options/Options.h"
 #include "options/SettingsApplier.h"
 
+namespace qk {
+
 namespace {
 
 // Records what the options object asks of the registrar, and forwards it.
@@ -162,3 +164,5 @@ TEST_F(Hotkeys, OneCombinationServesOneIdentifier) {
 }
 
 }  // namespace
+
+}  // namespace qk

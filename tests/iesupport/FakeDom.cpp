@@ -1,6 +1,6 @@
 #include "FakeDom.h"
 
-namespace fakedom {
+namespace qk::fakedom {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::unique_ptr<ie::IHtmlDocument> MakeDocument(std::shared_ptr<Doc> doc) {
     return std::make_unique<Document>(std::move(doc));
 }
 
-}  // namespace fakedom
+}  // namespace qk::fakedom

@@ -9,7 +9,7 @@
 
 #include "automation/IeAutomation.h"
 
-namespace fakedom {
+namespace qk::fakedom {
 
 struct Doc {
     std::vector<std::vector<std::string>> forms;  // input names per form
@@ -21,4 +21,4 @@ struct Doc {
 
 std::unique_ptr<ie::IHtmlDocument> MakeDocument(std::shared_ptr<Doc> doc);
 
-}  // namespace fakedom
+}  // namespace qk::fakedom

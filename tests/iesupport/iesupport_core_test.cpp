@@ -15,6 +15,8 @@
 #include "iesupport/WebFillOptions.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 namespace {
 
 using namespace ie;
@@ -232,3 +234,5 @@ TEST(SupportLogTrace, AddressesAreTracedWithoutTheirUserNameAndPassword) {
 }
 
 }  // namespace
+
+}  // namespace qk

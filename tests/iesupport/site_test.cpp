@@ -5,6 +5,8 @@
 
 #include "iesupport/IeSite.h"
 
+namespace qk {
+
 namespace {
 
 TEST(IeSite, SameSchemeAndHostIgnoringCasePortPathAndUser) {
@@ -35,3 +37,5 @@ TEST(IeSite, SameSchemeAndHostIgnoringCasePortPathAndUser) {
 }
 
 }  // namespace
+
+}  // namespace qk

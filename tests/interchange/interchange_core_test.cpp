@@ -16,6 +16,8 @@
 #include "interchange/KdbxContainer.h"
 #include "pagedesc/SimplePage.h"
 
+namespace qk {
+
 using namespace qk::interchange;
 
 namespace {
@@ -244,3 +246,5 @@ TEST(KdbxContainerTest, HostileHeadersAreRefusedBeforeAnyWork) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -5,6 +5,8 @@
 #include "oldformat/OldFormatCodes.h"
 #include "old_file_writer.h"
 
+namespace qk {
+
 using namespace qk::oldformat;
 
 TEST(ArchiveReaderTest, StringLengthPrefixesOfOneThreeAndSevenBytes) {
@@ -46,3 +48,5 @@ TEST(ArchiveReaderTest, RefusesWideMarkerLongFormAndDataThatEndsEarly) {
         }
     }
 }
+
+}  // namespace qk

@@ -11,6 +11,8 @@
 #include "old_file_writer.h"
 #include "storage_fixture.h"
 
+namespace qk {
+
 using namespace qk::oldformat;
 
 namespace {
@@ -254,3 +256,5 @@ TEST_F(OldFormatTest, LoadFileConvertsAnOldFileWhenTheUserAgrees) {
     EXPECT_EQ(m_db.Path(), "before") << "the conversion leaves the path to the caller";
     EXPECT_EQ(m_notified, 1);
 }
+
+}  // namespace qk

@@ -5,6 +5,8 @@
 #include "envelope/PwdCipher.h"
 #include "envelope/WordSum.h"
 
+namespace qk {
+
 void CArchiveWriter::U16(uint16_t v) {
     U8(static_cast<uint8_t>(v));
     U8(static_cast<uint8_t>(v >> 8));
@@ -91,3 +93,5 @@ std::vector<uint8_t> TextTarget(const std::string& program, const std::string& t
     w.U8(0);
     return w.Data();
 }
+
+}  // namespace qk

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qk {
+
 class CArchiveWriter {
 public:
     void U8(uint8_t v) { m_bytes.push_back(v); }
@@ -48,3 +50,5 @@ std::vector<uint8_t> BuildOldFile(const COldFile& oldFile, const std::string& pa
 // Target blocks in both forms.
 std::vector<uint8_t> PairTarget(uint32_t first, uint32_t second);
 std::vector<uint8_t> TextTarget(const std::string& program, const std::string& title, const std::string& input);
+
+}  // namespace qk

@@ -2,6 +2,8 @@
 
 #include "OptionsFixture.h"
 
+namespace qk {
+
 namespace {
 
 using Call = CFakeHotkeys::Call;
@@ -124,3 +126,5 @@ TEST(ApplyOpenDefault, AWindowThatVanishedIsNotRaised) {
 }
 
 }  // namespace
+
+}  // namespace qk

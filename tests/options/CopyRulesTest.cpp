@@ -2,6 +2,8 @@
 
 #include "OptionsFixture.h"
 
+namespace qk {
+
 namespace {
 
 // Filled in place: returning an options object would itself be a copy.
@@ -58,3 +60,5 @@ TEST(OptionsCopy, ACopyUsesTheSameStore) {
 }
 
 }  // namespace
+
+}  // namespace qk

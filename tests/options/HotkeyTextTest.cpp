@@ -3,6 +3,8 @@
 #include "OptionsFixture.h"
 #include "options/HotkeyText.h"
 
+namespace qk {
+
 namespace {
 
 struct ParseCase {
@@ -59,3 +61,5 @@ TEST(HotkeyText, SlotTextsOfBothKeySets) {
 }
 
 }  // namespace
+
+}  // namespace qk

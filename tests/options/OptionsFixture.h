@@ -10,6 +10,8 @@
 #include "options/Options.h"
 #include "options/SettingsApplier.h"
 
+namespace qk {
+
 inline constexpr const char* kRoot = "Software\\Tarnwick\\Quillock";
 inline constexpr const char* kSettings = "Software\\Tarnwick\\Quillock\\Settings";
 inline constexpr const char* kCard = "Software\\Tarnwick\\Quillock\\Card";
@@ -69,3 +71,5 @@ struct OptionsFixture {
     COptions options{store};
     qk::CSettingsApplier applier{document, windows, hotkeys};
 };
+
+}  // namespace qk

@@ -6,6 +6,8 @@
 #include "common/program_folder.h"
 #include "common/user_data_folder.h"
 
+namespace qk {
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> b) { return b; }
@@ -346,3 +348,5 @@ TEST(OptionsPersistence, BrowserIsReadAndWrittenOnlyWhenSet) {
     ASSERT_TRUE(f.options.LoadSettings());
     EXPECT_EQ(f.options.Browser, "/opt/google/chrome/chrome");
 }
+
+}  // namespace qk

@@ -2,6 +2,8 @@
 
 #include "OptionsFixture.h"
 
+namespace qk {
+
 namespace {
 
 TEST(WindowPlacement, FirstStartKeepsTheBuiltInSizes) {
@@ -59,3 +61,5 @@ TEST(WindowPlacement, AMissingDockStateLeavesTheCurrentOne) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -9,6 +9,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 using Bytes = std::vector<uint8_t>;
 
 // The bytes a store wrote after the stream's 4-byte header word.
@@ -89,3 +91,5 @@ inline std::unique_ptr<CIePageInfo> EveryTypePage() {
     for (const auto& e : page->Elements()) e->MakeElementId();
     return page;
 }
+
+}  // namespace qk

@@ -4,6 +4,8 @@
 
 #include "page_fixtures.h"
 
+namespace qk {
+
 namespace {
 
 std::vector<int> TypesOf(const CIePageInfo& page) {
@@ -213,3 +215,5 @@ TEST(PageOperations, Lookups) {
     EXPECT_EQ(IEGetItemById(page.get(), "Ise_lang")->Type(), ie::kElSelect);
     EXPECT_EQ(IEGetItemById(page.get(), "Ise_"), nullptr);
 }
+
+}  // namespace qk

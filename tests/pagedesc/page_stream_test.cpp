@@ -4,6 +4,8 @@
 
 #include "page_fixtures.h"
 
+namespace qk {
+
 namespace {
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
@@ -261,3 +263,5 @@ TEST(PageStream, LoadReplacesWhatThePageHeld) {
     EXPECT_EQ(page->Address(), "");
     EXPECT_EQ(page->ElementCount(), 0);
 }
+
+}  // namespace qk

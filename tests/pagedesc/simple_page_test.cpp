@@ -6,6 +6,8 @@
 #include "page_fixtures.h"
 #include "pagedesc/SimplePage.h"
 
+namespace qk {
+
 namespace {
 
 using namespace ie;
@@ -85,3 +87,5 @@ TEST(SimplePage, RecognisedByModeAndElements) {
 }
 
 }  // namespace
+
+}  // namespace qk

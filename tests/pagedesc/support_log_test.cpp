@@ -14,6 +14,8 @@
 #include "page_fixtures.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,3 +192,5 @@ TEST_F(SupportLog, DefaultsToTheProgramFolder) {
     IeSetSuppLogFolder("");
     EXPECT_EQ(IeSuppLogPath(), qk::InProgramFolder("IeSuppLog.txt"));
 }
+
+}  // namespace qk

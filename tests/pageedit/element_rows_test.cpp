@@ -9,6 +9,8 @@
 #include "../pagedesc/page_fixtures.h"
 #include "pageedit/ElementRows.h"
 
+namespace qk {
+
 namespace {
 
 using namespace ie;
@@ -120,3 +122,5 @@ TEST(ElementRows, SubmitAndWebModeLists) {
 }
 
 }  // namespace
+
+}  // namespace qk

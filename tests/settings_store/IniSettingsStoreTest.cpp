@@ -10,6 +10,8 @@
 #include "settings/IniSettingsStore.h"
 #include "settings/IniValueCodec.h"
 
+namespace qk {
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -186,3 +188,5 @@ TEST(IniSettingsStore, APathThatIsNoFileGivesNoKeysAndIsNeverWritten) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -5,6 +5,8 @@
 #include "TempConfigHome.h"
 #include "settings/XdgAutostartEntry.h"
 
+namespace qk {
+
 namespace {
 
 TEST(XdgAutostart, OnOffAndMissing) {
@@ -65,3 +67,5 @@ TEST(XdgAutostart, AnUnwritableFolderFails) {
 }
 
 }  // namespace
+
+}  // namespace qk

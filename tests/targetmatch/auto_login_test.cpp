@@ -14,6 +14,8 @@
 #include "targets/TargetBlock.h"
 #include "targets/WindowIdentity.h"
 
+namespace qk {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -275,3 +277,5 @@ TEST_F(AutoLogin, WithoutBrowserSupportEveryWindowIsAnApplications) {
 }
 
 }  // namespace
+
+}  // namespace qk

@@ -11,6 +11,8 @@
 #include "viewops/SequenceItems.h"
 #include "viewops/ViewOperations.h"
 
+namespace qk {
+
 namespace {
 
 using namespace qk::viewops;
@@ -163,3 +165,5 @@ TEST_F(ViewOpsTest, ARenameThatDoesNotFitAStoredTextKeepsTheOldName) {
 }
 
 }  // namespace
+
+}  // namespace qk

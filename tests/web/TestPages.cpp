@@ -4,7 +4,7 @@
 
 #include "WebTestEnv.h"
 
-namespace webtest {
+namespace qk::webtest {
 
 namespace {
 
@@ -116,4 +116,4 @@ void AddTestPages(TestHttpServer& server) {
     server.SetDelay("/slow.png", 4000);
 }
 
-}  // namespace webtest
+}  // namespace qk::webtest

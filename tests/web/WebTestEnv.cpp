@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 
-namespace webtest {
+namespace qk::webtest {
 
 TestHttpServer* WebTest::s_server = nullptr;
 bool WebTest::s_headed = false;
@@ -73,7 +73,7 @@ std::vector<PostedForm> WebTest::WaitForPosts(int ms) {
     return s_server->Posts();
 }
 
-}  // namespace webtest
+}  // namespace qk::webtest
 
 int main(int argc, char** argv) {
     // The test server's sockets need an application object.
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     // The browser closes before the application object goes.
-    webtest::g_automation.reset();
-    webtest::g_browser.reset();
+    qk::webtest::g_automation.reset();
+    qk::webtest::g_browser.reset();
     return rc;
 }

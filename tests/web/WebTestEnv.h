@@ -18,7 +18,7 @@
 #include "TestHttpServer.h"
 #include "iesupport/IeSupport.h"
 
-namespace webtest {
+namespace qk::webtest {
 
 // Registers the pages every browser test uses.
 void AddTestPages(TestHttpServer& server);
@@ -49,4 +49,4 @@ protected:
     std::vector<ie::WndHandle> m_opened;
 };
 
-}  // namespace webtest
+}  // namespace qk::webtest

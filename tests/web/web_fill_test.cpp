@@ -12,7 +12,7 @@
 #include "iesupport/IeFillFlags.h"
 #include "supportlog/IeSuppLog.h"
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 using namespace ie;
@@ -341,4 +341,4 @@ TEST_F(WebFillTest, PageReplacedDuringAFillFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest

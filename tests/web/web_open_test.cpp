@@ -9,7 +9,7 @@
 #include "ChromiumProcess.h"
 #include "WebTestEnv.h"
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 class WebOpenTest : public WebTest {};
@@ -61,9 +61,9 @@ TEST_F(WebOpenTest, UnreachableAddressGivesUpAfterTheAttempts) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 TEST_F(WebOpenTest, DeadBrowserGivesCleanFailuresAndIsStartedAgain) {
@@ -117,4 +117,4 @@ TEST(BrowserProfile, LinkedFolderIsRefusedAndRelativeBaseIgnored) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest

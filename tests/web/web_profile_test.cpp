@@ -8,7 +8,7 @@
 #include "ChromiumProcess.h"
 #include "WebTestEnv.h"
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 class WebProfileTest : public WebTest {};
@@ -55,4 +55,4 @@ TEST_F(WebProfileTest, AFilledAndSubmittedLoginLeavesNoValueInTheProfile) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest

@@ -6,7 +6,7 @@
 #include "WebTestEnv.h"
 #include "iesupport/ElPosInfo.h"
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 class WebReadTest : public WebTest {};
@@ -153,4 +153,4 @@ TEST_F(WebReadTest, WindowsThatAreNotOursAreNotBrowsers) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest

@@ -12,7 +12,7 @@
 // After Qt and GoogleTest: Xlib defines Bool, Status and None as macros.
 #include <X11/Xlib.h>
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 class WebWindowTest : public WebTest {
@@ -138,4 +138,4 @@ TEST_F(WebWindowTest, WebPageSourceReportsAddressTitleAndLoadState) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest

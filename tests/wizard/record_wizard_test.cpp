@@ -7,6 +7,8 @@
 #include "wizard/PageChain.h"
 #include "wizard/RecordWizardData.h"
 
+namespace qk {
+
 namespace {
 
 using namespace qk::wizard;
@@ -148,3 +150,5 @@ TEST(RecordWizard, LoadThenStoreRebuildsTheStandardSequence) {
 }
 
 }  // namespace
+
+}  // namespace qk

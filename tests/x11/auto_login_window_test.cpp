@@ -14,6 +14,8 @@
 #include "targets/WindowIdentity.h"
 #include "x11/X11WindowSystem.h"
 
+namespace qk {
+
 namespace {
 
 class CRequests : public qk::login::ILoginRequestSink {
@@ -100,3 +102,5 @@ TEST(AutoLoginOnRealWindows, ACapturedProgramIsRecognisedWhenItIsFocused) {
 }
 
 }  // namespace
+
+}  // namespace qk

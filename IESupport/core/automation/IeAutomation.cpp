@@ -1,6 +1,6 @@
 #include "automation/IeAutomation.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 IBrowserAutomation* g_automation = nullptr;
@@ -9,4 +9,4 @@ IBrowserAutomation* g_automation = nullptr;
 void IeSetAutomation(IBrowserAutomation* automation) { g_automation = automation; }
 IBrowserAutomation* IeAutomation() { return g_automation; }
 
-}  // namespace ie
+}  // namespace qk::ie

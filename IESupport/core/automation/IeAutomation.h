@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ie {
+namespace qk::ie {
 
 // A native window handle (an X11 window id fits in 32 bits); 0 means none.
 using WndHandle = uint32_t;
@@ -206,4 +206,4 @@ public:
 void IeSetAutomation(IBrowserAutomation* automation);
 IBrowserAutomation* IeAutomation();
 
-}  // namespace ie
+}  // namespace qk::ie

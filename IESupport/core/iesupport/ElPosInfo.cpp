@@ -3,6 +3,8 @@
 #include "supportlog/IeSuppLog.h"
 #include "common/text_compare.h"
 
+namespace qk {
+
 using namespace ie;
 
 namespace {}  // namespace
@@ -174,3 +176,5 @@ void CElPosInfo::DestroyData(bool keepRoot) {
     m_level = 0;
     m_nFms = m_nextForm = m_nElems = m_nextElem = m_walkPos = m_nextImg = 0;
 }
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 
 #include "automation/IeAutomation.h"
 
+namespace qk {
+
 class CElPosInfo {
 public:
     static constexpr int kLevels = 5;
@@ -52,3 +54,5 @@ private:
     int m_nImgs = 0;
     int m_nextImg = 0;
 };
+
+}  // namespace qk

@@ -3,6 +3,8 @@
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
 
+namespace qk {
+
 using namespace ie;
 
 std::unique_ptr<IWebBrowser> IEConnectBrowser(WndHandle window) {
@@ -104,3 +106,5 @@ WndHandle IEOpenExplorer(const std::string& address, int, int attempts) {
     }
     return 0;
 }
+
+}  // namespace qk

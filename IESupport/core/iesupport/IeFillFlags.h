@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace ie {
+namespace qk::ie {
 
 enum FillOption : uint32_t {
     kFillCheckTitle = 0x0001,
@@ -47,4 +47,4 @@ enum WebMode : int {
     kWebModePositional = 4,
 };
 
-}  // namespace ie
+}  // namespace qk::ie

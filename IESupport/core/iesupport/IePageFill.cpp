@@ -6,6 +6,8 @@
 #include "iesupport/IeTraceCatch.h"
 #include "common/text_compare.h"
 
+namespace qk {
+
 using namespace ie;
 
 namespace {
@@ -199,3 +201,5 @@ bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, st
     IE_TRACE("::IeSetPageContent - Return %d", ok ? 1 : 0);
     return ok;
 }
+
+}  // namespace qk

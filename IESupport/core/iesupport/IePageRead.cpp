@@ -7,6 +7,8 @@
 #include "iesupport/IeTraceCatch.h"
 #include "common/text_compare.h"
 
+namespace qk {
+
 using namespace ie;
 
 namespace {
@@ -183,3 +185,5 @@ bool IEGetPageInfo(WndHandle window, CIePageInfo* page, bool simplex) {
     IEReleaseBrowser(browser);
     return ok;
 }
+
+}  // namespace qk

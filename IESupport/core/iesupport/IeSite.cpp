@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool IeSameSite(std::string_view a, std::string_view b) {
     return site == IeSiteOf(b);
 }
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ie {
+namespace qk::ie {
 
 // "scheme://host" in lower case; the whole address for one without an
 // authority (about:, data:, javascript:), which is then a site of its own.
@@ -13,4 +13,4 @@ std::string IeSiteOf(std::string_view address);
 // Both addresses have an authority and the same scheme and host.
 bool IeSameSite(std::string_view a, std::string_view b);
 
-}  // namespace ie
+}  // namespace qk::ie

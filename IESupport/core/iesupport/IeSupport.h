@@ -10,6 +10,8 @@
 #include "automation/IeAutomation.h"
 #include "pagedesc/IePageInfo.h"
 
+namespace qk {
+
 // What lies under a screen point or in a window (filled by IEGetWndInfo and IEGetPointInfo).
 struct IePointInfo {
     ie::WndHandle topWindow = 0;
@@ -59,3 +61,5 @@ struct IeFillContext {
 bool IeSetPageContent(ie::WndHandle window, CIePageInfo& page, uint32_t& options, std::string* address);
 bool IeSetElementValue(IeFillContext& context);
 bool IeSetElMatch(const CIeElementDesc& stored, const CIeElementDesc& live);
+
+}  // namespace qk

@@ -7,6 +7,8 @@
 #include "automation/IeAutomation.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 // Writes "<prefix> - COleException: %08x" for a failed call, "<prefix> -
 // COleDispatchException: %08x, %s" for an error the browser reported, and the
 // other-exception line for anything else. Call from a catch block only.
@@ -14,7 +16,7 @@
     do {                                                         \
         try {                                                    \
             throw;                                               \
-        } catch (const ie::IeAutomationError& e_) {              \
+        } catch (const ::qk::ie::IeAutomationError& e_) {        \
             if (e_.IsDispatch())                                 \
                 IE_TRACE(prefix dispatch, e_.Code(), e_.what()); \
             else                                                 \
@@ -23,3 +25,5 @@
             IE_TRACE(prefix other);                              \
         }                                                        \
     } while (0)
+
+}  // namespace qk

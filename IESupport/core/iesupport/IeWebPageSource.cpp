@@ -2,6 +2,8 @@
 
 #include "iesupport/IeSupport.h"
 
+namespace qk {
+
 std::optional<qk::WindowHandle> CIeWebPageSource::BrowserWindowOf(qk::WindowHandle w) {
     IePointInfo info;
     if (!IEGetWndInfo(w, info)) return std::nullopt;
@@ -16,3 +18,5 @@ std::optional<qk::WebPageState> CIeWebPageSource::CurrentPage(qk::WindowHandle b
     if (!page.PageComplete() && IEConnectBrowser(browserWindow)) return qk::WebPageState{{}, {}, false};
     return std::nullopt;
 }
+
+}  // namespace qk

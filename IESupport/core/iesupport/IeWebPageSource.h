@@ -5,9 +5,13 @@
 
 #include "targets/WebPageSource.h"
 
+namespace qk {
+
 class CIeWebPageSource final : public qk::IWebPageSource {
 public:
     std::optional<qk::WindowHandle> BrowserWindowOf(qk::WindowHandle w) override;
     // A page still loading answers complete = false (and no address or title).
     std::optional<qk::WebPageState> CurrentPage(qk::WindowHandle browserWindow) override;
 };
+
+}  // namespace qk

@@ -1,6 +1,8 @@
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
 
+namespace qk {
+
 using namespace ie;
 
 bool IEGetWndInfo(WndHandle window, IePointInfo& info) {
@@ -68,3 +70,5 @@ bool IEGetPointInfo(int x, int y, IePointInfo& info) {
     IE_TRACE("::IEGetPointInfo - Return %d", ok ? 1 : 0);
     return ok;
 }
+
+}  // namespace qk

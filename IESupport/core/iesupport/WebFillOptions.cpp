@@ -3,7 +3,7 @@
 #include "iesupport/IeFillFlags.h"
 #include "pagedesc/IePageInfo.h"
 
-namespace ie {
+namespace qk::ie {
 
 WebFillPlan IeWebFillPlan(int webMode, uint32_t entryFlags, const CIePageInfo* page, uint32_t requestFlags) {
     WebFillPlan plan;
@@ -44,4 +44,4 @@ WebFillPlan IeWebFillPlan(int webMode, uint32_t entryFlags, const CIePageInfo* p
     return plan;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

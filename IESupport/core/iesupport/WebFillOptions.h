@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace qk {
+
 class CIePageInfo;
 
 namespace ie {
@@ -17,3 +19,5 @@ struct WebFillPlan {
 WebFillPlan IeWebFillPlan(int webMode, uint32_t entryFlags, const CIePageInfo* page, uint32_t requestFlags);
 
 }  // namespace ie
+
+}  // namespace qk

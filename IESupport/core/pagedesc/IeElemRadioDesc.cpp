@@ -5,6 +5,8 @@
 #include "stream/PwdStream.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 namespace {
 constexpr uint8_t kKindSingle = 0;
 constexpr uint8_t kKindGroup = 1;
@@ -77,3 +79,5 @@ void CIeElemRadioDesc::LoadFromStream(CPwdStream& s, int /*version*/) {
     m_groupValues.reserve(count);
     for (uint16_t i = 0; i < count; ++i) m_groupValues.push_back(s.ReadText());
 }
+
+}  // namespace qk

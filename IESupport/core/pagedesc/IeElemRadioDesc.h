@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qk {
+
 class CPwdStream;
 
 class CIeElemRadioDesc {
@@ -47,3 +49,5 @@ private:
     std::vector<std::string> m_groupValues;
     int m_selIndex = 0;
 };
+
+}  // namespace qk

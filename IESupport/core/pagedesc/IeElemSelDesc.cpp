@@ -5,6 +5,8 @@
 #include "stream/PwdStream.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 int CIeElemSelDesc::AddItem(std::unique_ptr<CIeSelOptItem> item) {
     IE_TRACE("CIeElemSelDesc::AddItem %08x", IeLogPtr(item.get()));
     if (item) m_items.push_back(std::move(item));
@@ -64,3 +66,5 @@ void CIeElemSelDesc::LoadFromStream(CPwdStream& s, int /*version*/) {
         m_items.push_back(std::move(item));
     }
 }
+
+}  // namespace qk

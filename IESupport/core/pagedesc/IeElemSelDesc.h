@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace qk {
+
 class CPwdStream;
 
 // One option of a selection list.
@@ -45,3 +47,5 @@ private:
     int m_pageOptCount = 0;
     std::vector<std::unique_ptr<CIeSelOptItem>> m_items;
 };
+
+}  // namespace qk

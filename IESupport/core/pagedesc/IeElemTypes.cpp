@@ -1,6 +1,6 @@
 #include "pagedesc/IeElemTypes.h"
 
-namespace ie {
+namespace qk::ie {
 
 const char* ElemTypeTag(int type) {
     switch (type) {
@@ -27,4 +27,4 @@ const char* ElemTypeTag(int type) {
     }
 }
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -2,7 +2,7 @@
 // Element type codes of a page description, and the bits of the format
 // version passed to every store and load of a page.
 
-namespace ie {
+namespace qk::ie {
 
 enum ElemType : int {
     kElText = 1,
@@ -28,4 +28,4 @@ constexpr const char* kSubmitEnter = "\r\n";
 // Tag of a type for the element identifier; "Unknown" for 5 and any other code.
 const char* ElemTypeTag(int type);
 
-}  // namespace ie
+}  // namespace qk::ie

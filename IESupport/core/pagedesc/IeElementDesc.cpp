@@ -3,6 +3,8 @@
 #include "stream/PwdStream.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 CIeElementDesc::CIeElementDesc(int type, std::string name) : m_type(type), m_name(std::move(name)) {}
 
 void CIeElementDesc::DestroyData() {
@@ -146,3 +148,5 @@ void CIeElementDesc::LoadFromStream(CPwdStream& s, int version) {
     }
     MakeElementId();
 }
+
+}  // namespace qk

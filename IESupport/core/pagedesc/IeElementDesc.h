@@ -15,6 +15,8 @@
 #include "pagedesc/IeElemSelDesc.h"
 #include "pagedesc/IeElemTypes.h"
 
+namespace qk {
+
 class CPwdStream;
 
 class CIeElementDesc {
@@ -83,3 +85,5 @@ private:
     std::unique_ptr<CIeElemRadioDesc> m_radio;
     std::unique_ptr<CIeElemSelDesc> m_sel;
 };
+
+}  // namespace qk

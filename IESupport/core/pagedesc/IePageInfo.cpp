@@ -6,6 +6,8 @@
 #include "stream/PwdStream.h"
 #include "supportlog/IeSuppLog.h"
 
+namespace qk {
+
 namespace {
 // Streams whose header version is below this hold no page elements.
 constexpr uint32_t kFirstVersionWithElements = 2;
@@ -118,3 +120,5 @@ const CIeElementDesc* IEGetItemById(const CIePageInfo* page, const std::string& 
 CIeElementDesc* IEGetItemById(CIePageInfo* page, const std::string& id) {
     return const_cast<CIeElementDesc*>(IEGetItemById(static_cast<const CIePageInfo*>(page), id));
 }
+
+}  // namespace qk

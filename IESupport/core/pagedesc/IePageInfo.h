@@ -8,6 +8,8 @@
 
 #include "pagedesc/IeElementDesc.h"
 
+namespace qk {
+
 class CPwdStream;
 
 class CIePageInfo {
@@ -67,3 +69,5 @@ const CIeElementDesc* IEGetFirstItemByType(const CIePageInfo* page, int type);
 // The first element whose identifier equals id (case-sensitive), or nullptr.
 CIeElementDesc* IEGetItemById(CIePageInfo* page, const std::string& id);
 const CIeElementDesc* IEGetItemById(const CIePageInfo* page, const std::string& id);
+
+}  // namespace qk

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace ie {
+namespace qk::ie {
 
 inline uint16_t IndexToU16(int index) { return static_cast<uint16_t>(index); }
 inline int IndexFromU16(uint16_t stored) { return stored == 0xFFFF ? -1 : stored; }
 
-}  // namespace ie
+}  // namespace qk::ie

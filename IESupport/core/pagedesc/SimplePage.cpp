@@ -1,6 +1,6 @@
 #include "pagedesc/SimplePage.h"
 
-namespace ie {
+namespace qk::ie {
 
 std::unique_ptr<CIePageInfo> IeMakeSimplePage(std::string_view userName, const qk::SecureBuffer& password) {
     auto page = std::make_unique<CIePageInfo>();
@@ -42,4 +42,4 @@ bool IeSimplePageValues(const CIePageInfo* page, int webMode, qk::SecureBuffer& 
     return true;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -10,7 +10,7 @@
 #include "common/secure_buffer.h"
 #include "pagedesc/IePageInfo.h"
 
-namespace ie {
+namespace qk::ie {
 
 // The web mode that fills by position.
 constexpr int kSimplePageWebMode = 4;
@@ -28,4 +28,4 @@ bool IeIsSimplePage(const CIePageInfo* page, int webMode);
 // simple; false (the outputs untouched) otherwise.
 bool IeSimplePageValues(const CIePageInfo* page, int webMode, qk::SecureBuffer& userName, qk::SecureBuffer& password);
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -1,6 +1,6 @@
 #include "pageedit/ElementRows.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -189,4 +189,4 @@ int IeWebModeRow(int mode) {
     return -1;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -12,7 +12,7 @@
 #include "common/secure_buffer.h"
 #include "pagedesc/IePageInfo.h"
 
-namespace ie {
+namespace qk::ie {
 
 enum class CellEditor { kNone, kText, kPassword, kChoice };
 
@@ -60,4 +60,4 @@ const std::vector<CWebModeRow>& IeWebModeRows();
 // The row of the mode; a mode of 0 is taken as 3 (a new entry).
 int IeWebModeRow(int mode);
 
-}  // namespace ie
+}  // namespace qk::ie

@@ -15,6 +15,8 @@
 
 #include "common/program_folder.h"
 
+namespace qk {
+
 namespace {
 
 constexpr const char* kLogFileName = "IeSuppLog.txt";
@@ -142,3 +144,5 @@ void IeSuppLogWrite(const char* source, int line, const char* format, ...) {
     va_end(args);
     WriteLine(source, line, message);
 }
+
+}  // namespace qk

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qk {
+
 // Read operation of the switch: a non-zero argument asks whether the switch
 // exists (always 1), zero asks for its state (1 on, 0 off).
 int IeGetSuppLog(int exists);
@@ -36,7 +38,9 @@ std::string IeLogAddress(const std::string& address);
 // Object numbers in the trace texts are printed with %08x.
 inline unsigned IeLogPtr(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
-#define IE_TRACE(...)                                                       \
-    do {                                                                    \
-        if (IeSuppLogOn()) IeSuppLogWrite(__FILE__, __LINE__, __VA_ARGS__); \
+#define IE_TRACE(...)                                                                   \
+    do {                                                                                \
+        if (::qk::IeSuppLogOn()) ::qk::IeSuppLogWrite(__FILE__, __LINE__, __VA_ARGS__); \
     } while (0)
+
+}  // namespace qk

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace qk {
+
 struct CMyException {
     explicit CMyException(int32_t code) : m_code(code) {}
     int32_t Code() const { return m_code; }
@@ -11,3 +13,5 @@ struct CMyException {
 private:
     int32_t m_code;
 };
+
+}  // namespace qk

@@ -4,8 +4,12 @@
 
 #include <string>
 
+namespace qk {
+
 class IDbCaptionObserver {
 public:
     virtual ~IDbCaptionObserver() = default;
     virtual void SetCaption(const std::string& caption) = 0;
 };
+
+}  // namespace qk

@@ -6,6 +6,8 @@
 
 #include "database/EntryKinds.h"
 
+namespace qk {
+
 class CPwdFolder;
 class CPwdItem;
 
@@ -26,7 +28,6 @@ struct CDbIterState {
 };
 
 // Option bits of a text search.
-namespace qk {
 inline constexpr uint32_t kFindComment = 0x0002;
 inline constexpr uint32_t kFindCommentAlt = 0x0800;
 inline constexpr uint32_t kFindApp = 0x0004;
@@ -37,7 +38,6 @@ inline constexpr uint32_t kFindName = 0x0080;
 inline constexpr uint32_t kFindUserName = 0x0100;  // web: the page's user-name field
 inline constexpr uint32_t kFindPath = 0x0200;      // app: program path; web: page address
 inline constexpr uint32_t kFindPassword = 0x0400;  // never for protected entries
-}  // namespace qk
 
 struct CDbSearchState {
     uint32_t options = 0;
@@ -51,3 +51,5 @@ struct CDbSearchState {
     uint32_t hitKind = 0;
     CDbIterState position;
 };
+
+}  // namespace qk

@@ -1,5 +1,7 @@
 #include "database/DbLock.h"
 
+namespace qk {
+
 CPwdDatabase* CDbLock::Acquire() {
     if (!m_database) return nullptr;
     // Tried, never waited for: a lock held elsewhere means busy.
@@ -16,3 +18,5 @@ void CDbLock::Release() {
     m_inUse = false;
     m_mutex.unlock();
 }
+
+}  // namespace qk

@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+namespace qk {
+
 class CPwdDatabase;
 
 class CDbLock {
@@ -47,3 +49,5 @@ private:
     CDbLock& m_lock;
     CPwdDatabase* m_db;
 };
+
+}  // namespace qk

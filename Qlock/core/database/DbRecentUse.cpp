@@ -6,6 +6,8 @@
 #include "database/PwdDatabase.h"
 #include "database/PwdRecentItem.h"
 
+namespace qk {
+
 void CPwdDatabase::TouchRecent(uint32_t usedId) {
     uint32_t recentId = 0;
     CPwdFolder* recent = RootFolder(qk::kKindRecent, &recentId);
@@ -72,3 +74,5 @@ bool CPwdDatabase::AssignQuickSlot(uint32_t entryId, int slot, bool force) {
     m_lastChangedId = entry->Id();
     return true;
 }
+
+}  // namespace qk

@@ -9,6 +9,8 @@
 #include "pagedesc/IeElemTypes.h"
 #include "pagedesc/IePageInfo.h"
 
+namespace qk {
+
 CPwdItem* CPwdDatabase::Iterate(CDbIterState& st) const {
     if (st.end) return nullptr;
     while (st.kindIndex < int(qk::kStoredKinds.size())) {
@@ -110,3 +112,5 @@ uint32_t CPwdDatabase::FindText(CDbSearchState& st) const {
     }
     return 0;
 }
+
+}  // namespace qk

@@ -9,6 +9,8 @@
 #include "database/PwdRecentItem.h"
 #include "database/TextRules.h"
 
+namespace qk {
+
 void CPwdDatabase::SortFolders(uint32_t kind) {
     Folders* list = FolderList(kind);
     if (!list) {
@@ -35,3 +37,5 @@ void CPwdDatabase::SortEntries(CPwdFolder& folder) {
         return qk::CompareNamesNoCase(a->Name(), b->Name(), loc) < 0;
     });
 }
+
+}  // namespace qk

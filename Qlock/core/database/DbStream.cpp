@@ -8,6 +8,8 @@
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 void CPwdDatabase::Save(CPwdStream& s, int version) const {
     for (uint32_t kind : qk::kStoredKinds) {
         const Folders& list = m_folders[qk::KindIndex(kind)];
@@ -47,3 +49,5 @@ bool CPwdDatabase::Load(CPwdStream& s, int version) {
 void CPwdDatabase::SwapFolders(CPwdDatabase& other) {
     for (size_t i = 0; i < std::size(m_folders); ++i) m_folders[i].swap(other.m_folders[i]);
 }
+
+}  // namespace qk

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace qk {
+
 void CPasswordHolder::Set(const char* text) {
     size_t length = text ? std::strlen(text) : 0;
     Set(std::string_view(text ? text : "", length));
@@ -34,3 +36,5 @@ void CPasswordHolder::Clear() {
     m_value.clear();
     m_readCopy.clear();
 }
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 
 #include "common/secure_buffer.h"
 
+namespace qk {
+
 class CPasswordHolder {
 public:
     // Takes the text up to its first zero byte, whole (a save refuses one
@@ -30,3 +32,5 @@ private:
     qk::SecureBuffer m_value;
     mutable qk::SecureBuffer m_readCopy;
 };
+
+}  // namespace qk

@@ -5,6 +5,8 @@
 
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 CPwdAppItem::CPwdAppItem() : CPwdItem(qk::kKindApp) {}
 
 // The password holder wipes its buffer and its read copy.
@@ -105,3 +107,5 @@ void CPwdAppItem::SetTargetBlock(std::span<const uint8_t> block) {
         pos = end + 1;
     }
 }
+
+}  // namespace qk

@@ -13,6 +13,8 @@
 #include "database/PasswordHolder.h"
 #include "database/PwdItem.h"
 
+namespace qk {
+
 class CPwdAppItem : public CPwdItem {
 public:
     // Match flag bits: which window properties identify the target.
@@ -79,3 +81,5 @@ private:
     qk::EntryText m_keySequence;
     CPasswordHolder m_password;
 };
+
+}  // namespace qk

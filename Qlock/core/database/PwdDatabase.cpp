@@ -6,6 +6,8 @@
 #include "database/TextRules.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 CPwdDatabase::CPwdDatabase() { Reset(); }
 
 CPwdDatabase::~CPwdDatabase() = default;
@@ -196,3 +198,5 @@ void CPwdDatabase::SetModified(int modified, bool force) {
     m_appChanged = true;
     m_viewChanged = true;
 }
+
+}  // namespace qk

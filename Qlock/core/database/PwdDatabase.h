@@ -14,6 +14,8 @@
 #include "database/PwdFolder.h"
 #include "database/PwdItem.h"
 
+namespace qk {
+
 class CPwdStream;
 
 // One slot of CPwdDatabase::QuickSlotTable.
@@ -157,3 +159,5 @@ private:
     uint32_t m_lastChangedId = 0;
     IDbCaptionObserver* m_captionObserver = nullptr;
 };
+
+}  // namespace qk

@@ -3,6 +3,8 @@
 #include "database/ObjectIds.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 CPwdFolder::CPwdFolder(uint32_t kind, std::string name, uint16_t flags)
     : m_name(std::move(name)), m_id(qk::NewObjectId()), m_kind(static_cast<uint16_t>(kind)), m_flags(flags) {}
 
@@ -62,3 +64,5 @@ bool CPwdFolder::Load(CPwdStream& s, int version, const std::shared_ptr<qk::Entr
     }
     return true;
 }
+
+}  // namespace qk

@@ -9,6 +9,8 @@
 
 #include "database/PwdItem.h"
 
+namespace qk {
+
 class CPwdStream;
 
 class CPwdFolder {
@@ -61,3 +63,5 @@ private:
     uint16_t m_kind;
     uint16_t m_flags;
 };
+
+}  // namespace qk

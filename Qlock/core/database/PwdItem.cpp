@@ -8,6 +8,8 @@
 #include "database/TextRules.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 CPwdItem::CPwdItem(uint32_t kind) : m_kind(kind) {}
 
 CPwdItem::~CPwdItem() = default;
@@ -89,3 +91,5 @@ std::unique_ptr<CPwdItem> CreatePwdEntry(uint32_t kind, const std::shared_ptr<qk
     entry->SetId(qk::NewObjectId());
     return entry;
 }
+
+}  // namespace qk

@@ -15,6 +15,8 @@
 #include "database/EntryKinds.h"
 #include "database/EntryText.h"
 
+namespace qk {
+
 class CPwdStream;
 
 class CPwdItem {
@@ -90,3 +92,5 @@ private:
 // A fresh default entry of the kind with a new id; nullptr for any other code.
 // With an arena the entry lives in it (the entries read from a file).
 std::unique_ptr<CPwdItem> CreatePwdEntry(uint32_t kind, const std::shared_ptr<qk::EntryArena>& arena = nullptr);
+
+}  // namespace qk

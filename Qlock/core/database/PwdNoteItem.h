@@ -3,7 +3,11 @@
 
 #include "database/PwdItem.h"
 
+namespace qk {
+
 class CPwdNoteItem : public CPwdItem {
 public:
     CPwdNoteItem() : CPwdItem(qk::kKindNote) {}
 };
+
+}  // namespace qk

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace qk {
+
 CPwdRecentItem::CPwdRecentItem() : CPwdItem(qk::kKindRecent), m_lastUse(static_cast<uint32_t>(std::time(nullptr))) {}
 
 void CPwdRecentItem::CopyFrom(const CPwdItem& source) {
@@ -12,3 +14,5 @@ void CPwdRecentItem::CopyFrom(const CPwdItem& source) {
     m_lastUse = recent->m_lastUse;
     m_refKind = recent->m_refKind;
 }
+
+}  // namespace qk

@@ -6,6 +6,8 @@
 
 #include "database/PwdItem.h"
 
+namespace qk {
+
 class CPwdRecentItem : public CPwdItem {
 public:
     // A new reference gets the current time as its last use.
@@ -28,3 +30,5 @@ private:
     uint32_t m_lastUse = 0;
     uint32_t m_refKind = 0;
 };
+
+}  // namespace qk

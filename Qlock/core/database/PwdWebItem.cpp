@@ -4,6 +4,8 @@
 #include "pagedesc/IePageInfo.h"
 #include "stream/PwdStream.h"
 
+namespace qk {
+
 CPwdWebItem::CPwdWebItem() : CPwdItem(qk::kKindWeb) {}
 
 CPwdWebItem::~CPwdWebItem() = default;
@@ -49,3 +51,5 @@ std::string CPwdWebItem::UserNameValue() const {
     const CIeElementDesc* user = IEGetFirstItemByType(m_page.get(), ie::kElText);
     return user ? std::string(user->Text().view()) : std::string();
 }
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 
 #include "database/PwdItem.h"
 
+namespace qk {
+
 class CIePageInfo;
 
 class CPwdWebItem : public CPwdItem {
@@ -39,3 +41,5 @@ private:
     std::unique_ptr<CIePageInfo> m_page;
     uint16_t m_webMode = 0;
 };
+
+}  // namespace qk

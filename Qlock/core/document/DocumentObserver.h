@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace qk {
+
 class IDocumentObserver {
 public:
     virtual ~IDocumentObserver() = default;
@@ -16,3 +18,5 @@ public:
     // A file was opened or saved: the frame adds it to its recent-file list.
     virtual void OnAddToRecentFiles(const std::string& path) { (void)path; }
 };
+
+}  // namespace qk

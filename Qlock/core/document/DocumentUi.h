@@ -13,6 +13,8 @@
 
 #include "envelope/StorageUi.h"
 
+namespace qk {
+
 class CNewPasswordDialog;
 
 enum class YesNoCancel { kYes, kNo, kCancel };
@@ -67,3 +69,5 @@ public:
     // Opens the progress window (dialog 208); it lives as long as the result.
     virtual std::unique_ptr<IProgressWindow> OpenProgressWindow() = 0;
 };
+
+}  // namespace qk

@@ -3,6 +3,8 @@
 #include "common/resource_strings.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 // Texts are UTF-8: the limits count characters as the user sees them, not bytes.
@@ -38,3 +40,5 @@ bool CNewPasswordDialog::Accept(const qk::SecureBuffer& newPassword, const qk::S
     m_newPassword = newPassword;
     return true;
 }
+
+}  // namespace qk

@@ -11,6 +11,8 @@
 #include "common/secure_buffer.h"
 #include "envelope/StorageUi.h"
 
+namespace qk {
+
 class CNewPasswordDialog {
 public:
     static constexpr size_t kMinLength = 4;   // 1..3 characters: message 1340
@@ -42,3 +44,5 @@ private:
     bool m_keepCurrent = false;
     qk::SecureBuffer m_newPassword;
 };
+
+}  // namespace qk

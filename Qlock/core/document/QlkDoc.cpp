@@ -11,6 +11,8 @@
 #include "oldformat/ImportOldFile.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 using qk::storage::FileFormat;
 
 namespace {
@@ -249,3 +251,5 @@ int CQlkDoc::SaveModifiedPrompt(uint32_t flags) {
     }
     return 0;
 }
+
+}  // namespace qk

@@ -23,7 +23,9 @@
 #include "options/Options.h"
 
 // SaveModifiedPrompt flags.
-namespace qk::doc {
+namespace qk {
+
+namespace doc {
 inline constexpr uint32_t kPromptAlways = 0x1;     // ask even when "AutoSave" is on
 inline constexpr uint32_t kPromptClearOnNo = 0x2;  // on No, clear the modified flag
 inline constexpr uint32_t kPromptThenNew = 0x4;    // start a new document afterwards
@@ -35,7 +37,7 @@ inline constexpr char kCardPath[] = "DEV_CARD";
 inline constexpr char kDebugDirectPath[] = "DebugDirect";
 inline constexpr char kTestStorageFile[] = "TestStorage.pwd";
 inline constexpr char kTestStoragePackedFile[] = "TestStoragePk.pwd";
-}  // namespace qk::doc
+}  // namespace doc
 
 class CQlkDoc {
 public:
@@ -161,3 +163,5 @@ private:
     int32_t m_lastResult = 0;
     bool m_offersRecovery = false;
 };
+
+}  // namespace qk

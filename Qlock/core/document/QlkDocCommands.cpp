@@ -12,6 +12,8 @@
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 namespace {
 
 // The longest initial name a file dialog takes (MAX_PATH less the zero).
@@ -196,3 +198,5 @@ bool CQlkDoc::OnDebugReadTestStorage() {
     NotifyViews();
     return loaded;
 }
+
+}  // namespace qk

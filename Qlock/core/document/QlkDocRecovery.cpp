@@ -12,6 +12,8 @@
 #include "envelope/SilentStorageUi.h"
 #include "rsc/string_ids.h"
 
+namespace qk {
+
 bool CQlkDoc::KeepChangesUnasked() {
     if (!IsModified()) return true;
     if (m_currentPath.empty() || IsCardStorage()) return false;
@@ -57,3 +59,5 @@ void CQlkDoc::OfferRecoveryCopy(const std::string& path) {
         access->SetModified(1, true);
     }
 }
+
+}  // namespace qk

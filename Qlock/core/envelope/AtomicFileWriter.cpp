@@ -11,6 +11,8 @@
 
 #include "envelope/FileSafety.h"
 
+namespace qk {
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -89,3 +91,5 @@ void CAtomicFileWriter::Discard() {
         m_temp.clear();
     }
 }
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 
 #include "envelope/FileOps.h"
 
+namespace qk {
+
 class CAtomicFileWriter {
 public:
     // `ops` is borrowed; nullptr means the plain POSIX calls.
@@ -41,3 +43,5 @@ private:
     int m_fd = -1;
     bool m_failed = false;
 };
+
+}  // namespace qk

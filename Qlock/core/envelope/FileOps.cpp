@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 
+namespace qk {
+
 namespace {
 
 class CPosixFileOps final : public IFileOps {
@@ -43,3 +45,5 @@ size_t ReadFully(int fd, void* out, size_t size) {
     }
     return got;
 }
+
+}  // namespace qk

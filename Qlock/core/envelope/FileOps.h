@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace qk {
+
 class IFileOps {
 public:
     virtual ~IFileOps() = default;
@@ -23,3 +25,5 @@ bool WriteFully(IFileOps& ops, int fd, const void* data, size_t size);
 // Reads until `size` bytes have arrived, the file ends or a read fails,
 // retrying an interrupted call; the count that arrived.
 size_t ReadFully(int fd, void* out, size_t size);
+
+}  // namespace qk

@@ -6,6 +6,8 @@
 #include "crypto/KeyText.h"
 #include "crypto/Md5.h"
 
+namespace qk {
+
 using qk::crypto::CipherDirection;
 
 namespace {
@@ -63,3 +65,5 @@ int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm)
     if (bits < 0) return kSetupFailed;
     return kDone;
 }
+
+}  // namespace qk

@@ -15,6 +15,8 @@
 #include "common/secure_buffer.h"
 #include "envelope/HardenedKey.h"
 
+namespace qk {
+
 class CPwdCipher {
 public:
     enum Algorithm : int { kTwofish = 1, kAes = 2 };
@@ -73,3 +75,5 @@ private:
     bool m_usesDefault = false;
     std::optional<qk::storage::CHardenedKey> m_hardened;
 };
+
+}  // namespace qk

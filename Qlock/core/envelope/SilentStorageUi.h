@@ -5,9 +5,13 @@
 
 #include "envelope/StorageUi.h"
 
+namespace qk {
+
 class CSilentStorageUi final : public IStorageUi {
 public:
     bool PromptPassword(qk::SecureBuffer&) override { return false; }
     bool AskYesNo(uint32_t) override { return false; }
     void ShowMessage(uint32_t, MessageIcon, const std::string&) override {}
 };
+
+}  // namespace qk

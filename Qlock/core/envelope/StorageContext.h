@@ -12,6 +12,8 @@
 #include "envelope/PwdCipher.h"
 #include "envelope/StorageUi.h"
 
+namespace qk {
+
 // Converts an old-format file into the open database (the old-format import
 // implements it); returns a document result code.
 class IOldFormatConverter {
@@ -20,10 +22,10 @@ public:
     virtual int32_t ConvertOldFile(const std::string& path) = 0;
 };
 
-namespace qk::storage {
+namespace storage {
 // Classic: AES-128 under an MD5 of the password. Hardened: AES-256-GCM under an Argon2id key.
 enum class FileFormat { kClassic, kHardened };
-}  // namespace qk::storage
+}  // namespace storage
 
 struct CStorageContext {
     CDbLock& lock;
@@ -41,3 +43,5 @@ struct CStorageContext {
     // When set, a successful load stores the format it read there.
     qk::storage::FileFormat* loadedFormat = nullptr;
 };
+
+}  // namespace qk

@@ -8,6 +8,8 @@
 
 #include "common/secure_buffer.h"
 
+namespace qk {
+
 enum class MessageIcon { kStop, kExclamation, kWarning, kQuestion, kInformation };
 
 class IStorageUi {
@@ -22,3 +24,5 @@ public:
     // formatted when the message takes arguments.
     virtual void ShowMessage(uint32_t messageId, MessageIcon icon, const std::string& text) = 0;
 };
+
+}  // namespace qk

@@ -4,6 +4,8 @@
 
 #include "common/little_endian.h"
 
+namespace qk {
+
 namespace {
 
 // Field offsets of the stored block; bytes 93..95 are zero padding.
@@ -48,3 +50,5 @@ std::optional<PwgPars> PwgPars::FromBlock(std::span<const uint8_t> block) {
     p.symbolChars.back() = '\0';  // a damaged block must not leave the text unterminated
     return p;
 }
+
+}  // namespace qk

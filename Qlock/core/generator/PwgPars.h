@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+namespace qk {
+
 struct PwgPars {
     static constexpr uint32_t kBlockSize = 96;
     static constexpr size_t kMaxSymbolChars = 64;
@@ -36,3 +38,5 @@ struct PwgPars {
     bool operator==(const PwgPars&) const = default;
 };
 static_assert(sizeof(PwgPars) == PwgPars::kBlockSize, "the in-memory record mirrors the stored block");
+
+}  // namespace qk

@@ -18,8 +18,6 @@ inline constexpr int kHotkeyFirstSlot = 1;
 inline constexpr int kHotkeyLastSlot = 9;
 inline constexpr int kHotkeyLoginList = 12;
 
-}  // namespace qk
-
 // The system's global hot-key service, as the options object uses it.
 //
 // virtualKey is a key code as the key-name table of the key sequence
@@ -35,3 +33,5 @@ public:
     // object stops unregistering at the first refusal.
     virtual bool Unregister(int id) = 0;
 };
+
+}  // namespace qk

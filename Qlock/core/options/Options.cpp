@@ -70,7 +70,7 @@ void SetDefault(COptionsFields& o, const SettingDef& def) {
                    [&](std::string COptionsFields::*f) { o.*f = std::string(def.textDefault); },
                    [&](SecureBuffer COptionsFields::*f) { o.*f = SecureBuffer(def.textDefault); },
                    [&](ColumnSizeTable COptionsFields::*f) { (o.*f).fill(kDefaultColumnWidths); },
-                   [&](::PwgPars COptionsFields::*f) { o.*f = ::PwgPars{}; },
+                   [&](qk::PwgPars COptionsFields::*f) { o.*f = qk::PwgPars{}; },
                },
                def.field);
 }
@@ -102,12 +102,12 @@ void LoadSetting(COptionsFields& o, ISettingsKey& root, const SettingDef& def) {
                        ReadBinary(root, def.subkey, def.name, bytes);
                        o.*f = ColumnSizesFromBytes(bytes);
                    },
-                   [&](::PwgPars COptionsFields::*f) {
-                       std::array<uint8_t, ::PwgPars::kBlockSize> block{};
+                   [&](qk::PwgPars COptionsFields::*f) {
+                       std::array<uint8_t, qk::PwgPars::kBlockSize> block{};
                        auto length = ReadBinary(root, def.subkey, def.name, block);
-                       std::optional<::PwgPars> stored;
-                       if (length == block.size()) stored = ::PwgPars::FromBlock(block);
-                       o.*f = stored.value_or(::PwgPars{});
+                       std::optional<qk::PwgPars> stored;
+                       if (length == block.size()) stored = qk::PwgPars::FromBlock(block);
+                       o.*f = stored.value_or(qk::PwgPars{});
                    },
                },
                def.field);
@@ -131,7 +131,7 @@ void SaveSetting(const COptionsFields& o, ISettingsKey& root, const SettingDef& 
             [&](ColumnSizeTable COptionsFields::*f) {
                 WriteBinary(root, def.subkey, def.name, ColumnSizesToBytes(o.*f));
             },
-            [&](::PwgPars COptionsFields::*f) { WriteBinary(root, def.subkey, def.name, (o.*f).ToBlock()); },
+            [&](qk::PwgPars COptionsFields::*f) { WriteBinary(root, def.subkey, def.name, (o.*f).ToBlock()); },
         },
         def.field);
 }

@@ -76,7 +76,7 @@ struct COptionsFields {
     uint32_t ClipboardClearSeconds;          // a copied password leaves the clipboard after it; 0 = never
     uint32_t CloseOnScreenLock;              // close the database when the screen locks, as after inactivity
     std::vector<std::string> SearchHistory;  // most recent first, no duplicates
-    ::PwgPars PwgPars;
+    qk::PwgPars PwgPars;
     uint32_t IconSet;
     SecureBuffer DefaultPassphrase;
     // The Chromium-based browser for web logins: a program name found on PATH or a
@@ -131,5 +131,3 @@ private:
 };
 
 }  // namespace qk
-
-using qk::COptions;

@@ -20,7 +20,7 @@ inline constexpr std::string_view kWinPosKey = "WinPos";
 
 using SettingField = std::variant<uint8_t COptionsFields::*, uint32_t COptionsFields::*, int32_t COptionsFields::*,
                                   std::string COptionsFields::*, SecureBuffer COptionsFields::*,
-                                  ColumnSizeTable COptionsFields::*, ::PwgPars COptionsFields::*>;
+                                  ColumnSizeTable COptionsFields::*, qk::PwgPars COptionsFields::*>;
 
 enum SettingRule : uint32_t {
     kReadLowByte = 0x1,               // a 0/1 flag: only the low byte of the stored number counts

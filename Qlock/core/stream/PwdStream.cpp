@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+namespace qk {
+
 CPwdStream::CPwdStream() : m_header(kHeaderWord), m_owner(kOwned) { WriteU32(kHeaderWord); }
 
 CPwdStream::CPwdStream(const uint8_t* buffer, size_t length)
@@ -87,3 +89,5 @@ qk::SecureBuffer CPwdStream::ReadSecretText() {
     const std::string_view text = ReadTextView();
     return text.empty() ? qk::SecureBuffer() : qk::SecureBuffer(text);
 }
+
+}  // namespace qk

@@ -13,6 +13,8 @@
 
 #include "common/secure_buffer.h"
 
+namespace qk {
+
 class CPwdStream {
 public:
     static constexpr uint32_t kHeaderWord = 0x8441;
@@ -123,3 +125,5 @@ inline std::string_view CPwdStream::ReadTextView() {
     m_pos += n;
     return text;
 }
+
+}  // namespace qk

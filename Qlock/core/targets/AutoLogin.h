@@ -15,10 +15,9 @@
 #include "targets/WebPageSource.h"
 #include "targets/WindowSystem.h"
 
+namespace qk {
 class CDbLock;
 class CPwdDatabase;
-
-namespace qk {
 
 // Waits of the application branch.
 inline constexpr std::chrono::milliseconds kAutoLoginSettleWait{150};

@@ -9,7 +9,9 @@
 
 #include "common/secure_buffer.h"
 
+namespace qk {
 class CPwdAppItem;
+}  // namespace qk
 
 namespace qk::wizard {
 

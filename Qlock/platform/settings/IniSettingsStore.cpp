@@ -14,6 +14,8 @@
 
 #include "IniValueCodec.h"
 
+namespace qk {
+
 namespace {
 
 QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -145,3 +147,5 @@ bool CIniSettingsStore::CanWrite() const {
     QString folder = file.absolutePath();
     return QDir().mkpath(folder) && QFileInfo(folder).isWritable();
 }
+
+}  // namespace qk

@@ -18,6 +18,8 @@
 
 class QSettings;
 
+namespace qk {
+
 class CIniSettingsStore : public qk::ISettingsStore {
 public:
     explicit CIniSettingsStore(QString iniPath);
@@ -46,3 +48,5 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;  // made by the first OpenKey on a usable file
 };
+
+}  // namespace qk

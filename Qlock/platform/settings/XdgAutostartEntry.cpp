@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+namespace qk {
+
 CXdgAutostartEntry::CXdgAutostartEntry(QString programPath) : m_programPath(std::move(programPath)) {
     if (m_programPath.isEmpty()) m_programPath = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
@@ -59,3 +61,5 @@ QString CXdgAutostartEntry::QuoteExecArgument(const QString& argument) {
     }
     return value;
 }
+
+}  // namespace qk

@@ -7,6 +7,8 @@
 
 #include "options/AutostartEntry.h"
 
+namespace qk {
+
 class CXdgAutostartEntry : public qk::IAutostartEntry {
 public:
     // programPath: the program to start; by default the running one (/proc/self/exe).
@@ -24,3 +26,5 @@ public:
 private:
     QString m_programPath;
 };
+
+}  // namespace qk

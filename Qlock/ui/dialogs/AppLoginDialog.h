@@ -11,15 +11,15 @@
 #include "common/secure_buffer.h"
 #include "targets/WindowSystem.h"
 
-class CPwdAppItem;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 namespace qk {
+class CPwdAppItem;
 class ResourceLibrary;
-}
+}  // namespace qk
 
 namespace qk::ui {
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 
+namespace qk {
 class CDbLock;
+}  // namespace qk
 class QCheckBox;
 class QListWidget;
 class QRadioButton;

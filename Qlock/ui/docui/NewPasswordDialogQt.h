@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+namespace qk {
 class CNewPasswordDialog;
+}  // namespace qk
 class QCheckBox;
 class QLineEdit;
 

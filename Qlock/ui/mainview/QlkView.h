@@ -20,8 +20,10 @@
 
 class QMenu;
 class QTimer;
+namespace qk {
 class CPwdDatabase;
 class CPwdItem;
+}  // namespace qk
 
 namespace qk::ui {
 

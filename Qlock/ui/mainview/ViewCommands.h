@@ -20,8 +20,10 @@
 #include "mainview/SecretClipboard.h"
 #include "viewops/EntryClipboard.h"
 
+namespace qk {
 class CPwdDatabase;
 class CPwdItem;
+}  // namespace qk
 
 namespace qk::ui {
 

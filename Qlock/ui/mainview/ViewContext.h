@@ -10,12 +10,12 @@
 
 #include "targets/WindowSystem.h"
 
-class CDbLock;
-class CQlkDoc;
 class QAction;
 class QMenu;
 
 namespace qk {
+class CDbLock;
+class CQlkDoc;
 class COptions;
 class ResourceLibrary;
 }  // namespace qk

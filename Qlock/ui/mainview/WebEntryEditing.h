@@ -8,12 +8,11 @@
 
 #include "common/secure_buffer.h"
 
+namespace qk {
 class CPwdWebItem;
 class CDbLock;
-
-namespace qk {
 class COptions;
-}
+}  // namespace qk
 
 namespace qk::ui {
 
