@@ -47,7 +47,7 @@ protected:
         Keys(QStringLiteral("Return"));
         std::vector<PostedForm> posts;
         ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
-            << m_app->ErrorOutput().toStdString();
+            << m_app->ErrorOutput().toStdString() << LogText().data();
         EXPECT_EQ(posts[0].fields["pass"], "log-pass-5");
     }
 };
