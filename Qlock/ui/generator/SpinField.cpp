@@ -34,6 +34,8 @@ CSpinField::CSpinField(int minimum, int maximum, QWidget* parent)
     row->addLayout(arrows);
     row->addStretch(1);
     setFocusProxy(m_edit);
+    // A label's mnemonic only moves the focus to a buddy that takes focus; the field passes it on.
+    setFocusPolicy(m_edit->focusPolicy());
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, &CSpinField::TextEdited);
 }
