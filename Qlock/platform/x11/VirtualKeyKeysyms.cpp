@@ -38,4 +38,12 @@ KeySym VirtualKeyToKeysym(uint32_t vk) {
     return NoSymbol;
 }
 
+uint32_t KeysymToVirtualKey(KeySym keysym) {
+    if (keysym >= XK_A && keysym <= XK_Z) keysym += XK_a - XK_A;
+    if (keysym == NoSymbol) return 0;
+    for (uint32_t code = 1; code < 0x100; ++code)
+        if (VirtualKeyToKeysym(code) == keysym) return code;
+    return 0;
+}
+
 }  // namespace qk::x11

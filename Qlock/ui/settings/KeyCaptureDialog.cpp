@@ -11,6 +11,8 @@
 #include "options/HotkeyText.h"
 #include "options/SettingsSheetRules.h"
 #include "keyseq/KeyNames.h"
+#include "keyseq/KeyTable.h"
+#include "x11/KeyCaps.h"
 #include "rsc/dialog_ids.h"
 #include "rsc/dialog_text_ids.h"
 
@@ -34,6 +36,32 @@ std::string KeyNameOfQtKey(int key) {
         return std::string(1, static_cast<char>(key));
     return {};
 }
+
+std::string KeyNameOfVirtualKey(uint32_t virtualKey) {
+    if (const std::string_view name = keyseq::FindKeyTableName(virtualKey); !name.empty())
+        return keyseq::DisplayName(name, false);
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return std::string(1, static_cast<char>(virtualKey));
+    return {};
+}
+
+namespace {
+
+// With Shift held Qt reports what the key types ("!" for Shift+1, Backtab for
+// Shift+Tab); the list names the key by its cap: its unshifted symbol, or the
+// shifted one where that is the name (the digits of a French keyboard).
+std::string KeyNameOfKeyCap(const QKeyEvent& event) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display || !event.nativeScanCode()) return {};
+    for (unsigned level : {0u, 1u}) {
+        const uint32_t key = x11::KeyCapVirtualKey(display, event.nativeScanCode(), event.nativeModifiers(), level);
+        if (std::string name = KeyNameOfVirtualKey(key); !name.empty()) return name;
+    }
+    return {};
+}
+
+}  // namespace
 
 CKeyCaptureDialog::CKeyCaptureDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialog%1").arg(dlg::kKeyCapture));
@@ -68,7 +96,8 @@ bool CKeyCaptureDialog::eventFilter(QObject*, QEvent* event) {
         event->accept();  // no shortcut or mnemonic takes the key away from the capture
         return false;
     }
-    const std::string name = KeyNameOfQtKey(key->key());
+    std::string name = KeyNameOfQtKey(key->key());
+    if (name.empty()) name = KeyNameOfKeyCap(*key);
     if (name.empty()) return true;  // a modifier alone, or a key the list cannot name
     const Qt::KeyboardModifiers mods = key->modifiers();
     m_ctrl = mods & Qt::ControlModifier;

@@ -33,5 +33,7 @@ private:
 
 // The key table's display name or the upper-cased character of a Qt key; empty for a key the table cannot name.
 std::string KeyNameOfQtKey(int qtKey);
+// The key list's name of a virtual-key code (the key table's name, a letter or a digit); empty when it has none.
+std::string KeyNameOfVirtualKey(uint32_t virtualKey);
 
 }  // namespace qk::ui
