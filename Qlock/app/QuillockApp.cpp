@@ -30,6 +30,7 @@
 #include "app/WebLogin.h"
 #include "app/WindowCloseWatcher.h"
 #include "app/MainViewAdapter.h"
+#include "app/ModalFocusReturn.h"
 #include "app/SenderDialogs.h"
 #include "dialogs/LoginChoiceDialogs.h"
 #include "docui/MessageBoxes.h"
@@ -265,6 +266,7 @@ int CQuillockApp::SettleSingleInstance() {
 }
 
 int CQuillockApp::CreateMainWindow() {
+    new CModalFocusReturn(this);  // the application object owns it
     auto trayMenu = LoadMenuResource(*m_resources, menu::kTray);
     if (!trayMenu || trayMenu->items.empty()) return kErrLoadLoginMenu;
     m_loginMenu = std::make_unique<CLoginMenu>(
