@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(WaitAccessible(pid, QStringLiteral("page tab"), QStringLiteral("Keyboard"))) << Dump();
         const QString sheet = WaitForWindow(kSheetTitle);
         ASSERT_FALSE(sheet.isEmpty());
-        Activate(sheet);
+        // Our own windows send no focus report: a plain activation.
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), sheet});
     }
     void ClickButton(const QString& name) {
         ASSERT_TRUE(ClickIn(m_app->Pid(), kSheet, QStringLiteral("push button"), name)) << Dump();
@@ -108,8 +109,7 @@ TEST_F(SettingsSheet, NewHotKeysWorkAtOnceAndTheOldOneNoLonger) {
         WaitUntil([&] { return !(windows = VisibleWindows(pid)).isEmpty(); }, 5s);
     }
     ASSERT_FALSE(windows.isEmpty()) << "Ctrl+Alt+L opened no login list";
-    Activate(windows.first());
-    Keys(QStringLiteral("Escape"));
+    PressKeysIn(windows.first(), QStringLiteral("Escape"));
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
