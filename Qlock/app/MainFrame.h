@@ -85,6 +85,8 @@ public:
     // Ends the program now, without a question (the changes were taken
     // care of): open dialogs close as if cancelled, the event loop ends.
     void EndFromOutside();
+    // The program is on its way out (an exit command or EndFromOutside).
+    bool Exiting() const { return m_exiting; }
 
     void OnHotkey(int id);
     void OnActivity();

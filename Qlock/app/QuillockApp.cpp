@@ -174,6 +174,8 @@ int CQuillockApp::InitInstance() {
     m_termination = std::make_unique<CTerminationSignals>();
     connect(m_termination.get(), &CTerminationSignals::Received, this, &CQuillockApp::OnTerminationSignal);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &CQuillockApp::OnCommitData, Qt::DirectConnection);
+    // The session manager's Die reaches us as a request to quit.
+    qApp->installEventFilter(this);
 
     if (const int created = CreateMainWindow(); created != kStartOk) return created;
     if (const int loaded = LoadLibraries(); loaded != kStartOk) return loaded;
@@ -414,8 +416,12 @@ void CQuillockApp::OnRemoteCommand(uint32_t command) {
 
 void CQuillockApp::OnTerminationSignal(int signal) {
     if (m_ending) return;
-    m_ending = true;
     std::fprintf(stderr, "Quillock: ending on signal %d\n", signal);
+    EndKeepingChanges();
+}
+
+void CQuillockApp::EndKeepingChanges() {
+    m_ending = true;
     if (!m_document->KeepChangesUnasked())
         std::fprintf(stderr, "Quillock: the unsaved changes could not be kept (the database has no file yet)\n");
     if (m_frame)
@@ -424,12 +430,27 @@ void CQuillockApp::OnTerminationSignal(int signal) {
         QApplication::quit();
 }
 
+bool CQuillockApp::eventFilter(QObject* watched, QEvent* event) {
+    // A quit the program did not start itself (the session manager ending the
+    // session) goes the way of a termination signal: the changes are kept
+    // without a question and the program ends through its normal exit. Left to
+    // Qt, it would close the windows, and the main window refuses to close.
+    if (watched == qApp && event->type() == QEvent::Quit && m_frame && !m_frame->Exiting() && !m_ending) {
+        EndKeepingChanges();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void CQuillockApp::OnCommitData(QSessionManager& manager) {
     if (!m_document->IsModified()) return;
     if (manager.allowsInteraction()) {
-        const bool goOn = m_document->SaveModifiedPrompt(0) != 0;
-        manager.release();
-        if (!goOn) manager.cancel();
+        // A cancel is told while the interaction is still ours: a release first
+        // would tell the session manager to go on and then ask again to cancel.
+        if (m_document->SaveModifiedPrompt(0) != 0)
+            manager.release();
+        else
+            manager.cancel();
         return;
     }
     m_document->KeepChangesUnasked();

@@ -105,8 +105,11 @@ private:
     void OnRemoteCommand(uint32_t command);
     // A termination signal: the changes kept without a question, then the normal exit.
     void OnTerminationSignal(int signal);
+    // The changes kept without a question (saved with AutoSave, else the recovery copy), then the normal exit.
+    void EndKeepingChanges();
     // The session manager's chance to ask before the session ends.
     void OnCommitData(QSessionManager& manager);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void BuildCommands();
     void BackToLastTarget();
     void ReloadResources();
