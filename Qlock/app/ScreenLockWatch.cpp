@@ -1,9 +1,10 @@
 #include "app/ScreenLockWatch.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <cstdlib>
 #include <string_view>
 #include <unistd.h>
@@ -35,16 +36,24 @@ CScreenLockWatch::CScreenLockWatch(QObject* parent) : QObject(parent) {
         session.connect(QString(), path, kScreenSaverInterface, QStringLiteral("ActiveChanged"), this,
                         SLOT(OnScreenSaverActive(bool)));
 
-    // logind: the session this process belongs to, and only its Lock, sent by logind itself.
+    // logind: the session this process belongs to, and only its Lock, sent by
+    // logind itself. Asked without waiting: a slow or missing logind must not
+    // hold up the start.
     QDBusConnection system = LogindBus();
     if (!system.isConnected()) return;
-    QDBusInterface manager(kLogin1, QStringLiteral("/org/freedesktop/login1"),
-                           QStringLiteral("org.freedesktop.login1.Manager"), system);
-    const QDBusReply<QDBusObjectPath> session_path =
-        manager.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(getpid()));
-    if (!session_path.isValid()) return;
-    system.connect(kLogin1, session_path.value().path(), QStringLiteral("org.freedesktop.login1.Session"),
-                   QStringLiteral("Lock"), this, SLOT(OnSessionLock()));
+    QDBusMessage call = QDBusMessage::createMethodCall(kLogin1, QStringLiteral("/org/freedesktop/login1"),
+                                                       QStringLiteral("org.freedesktop.login1.Manager"),
+                                                       QStringLiteral("GetSessionByPID"));
+    call << static_cast<quint32>(getpid());
+    auto* answer = new QDBusPendingCallWatcher(system.asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this, system](QDBusPendingCallWatcher* watcher) {
+        const QDBusPendingReply<QDBusObjectPath> session = *watcher;
+        watcher->deleteLater();
+        if (session.isError()) return;
+        QDBusConnection(system).connect(kLogin1, session.value().path(),
+                                        QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"), this,
+                                        SLOT(OnSessionLock()));
+    });
 }
 
 void CScreenLockWatch::OnScreenSaverActive(bool active) {

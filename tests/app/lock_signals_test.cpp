@@ -74,9 +74,11 @@ protected:
                                                QStringList{QStringLiteral("QK_LOGIND_ON_SESSION_BUS=1")});
         ASSERT_TRUE(WaitUntil([&] { return Title().contains(QStringLiteral("Locked.pwd")); }, 30s))
             << m_app->ErrorOutput().toStdString();
-        // The program asked logind which session it runs in.
+        // The program asked logind which session it runs in; the answer has
+        // reached its bus connection once the ping after it is answered.
         ASSERT_TRUE(m_services.WaitFor(QStringLiteral("asked %1").arg(m_app->Pid())))
             << m_services.Output().toStdString();
+        ASSERT_TRUE(m_services.Send(QStringLiteral("ping %1").arg(m_app->Pid())));
 
         // An unsaved change: Edit > New folder in the main window; the caption marks it.
         CQuillockRun second(m_folders);  // shows the main window
@@ -87,6 +89,10 @@ protected:
         PressKeysIn(windows.first(), QStringLiteral("alt+e"));
         PressKeysIn(windows.first(), QStringLiteral("f"));
         ASSERT_TRUE(WaitUntil([&] { return Title().contains(QLatin1Char('*')); })) << Title().toStdString();
+        // The program's event loop has taken the answer since (the second start
+        // and the keys went through it) and asked for the session's signals; a
+        // ping answered after that request means the bus has it too.
+        ASSERT_TRUE(m_services.Send(QStringLiteral("ping %1").arg(m_app->Pid())));
     }
     QString Title() const { return WindowTitle(QString::number(m_folders.SharedAreaWindow())); }
     // Every signal sent so far has been handled by the program: its bus
