@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include "database/PwdDatabase.h"
 #include "database/PwdWebItem.h"
 #include "pagedesc/IePageInfo.h"
+#include "envelope/EnvelopeCodec.h"
 #include "envelope/FileEnvelope.h"
 #include "envelope/PwdCipher.h"
 #include "envelope/SilentStorageUi.h"
@@ -81,6 +83,18 @@ bool CTestDatabase::Save(const QString& path, bool classic) {
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
     context.saveFormat = classic ? qk::storage::FileFormat::kClassic : qk::storage::FileFormat::kHardened;
     return qk::storage::SaveFile(context, path.toStdString()) == 0;
+}
+
+bool SaveStreamFile(const QString& path, const std::vector<uint8_t>& stream) {
+    qk::SetResourceStrings(&qk::rsc::LinkedStrings());
+    CPwdCipher cipher;
+    cipher.SetKey(std::string_view());
+    CSilentStorageUi ui;
+    const auto sealed = qk::storage::SealStream(cipher, ui, stream.data(), uint32_t(stream.size()));
+    const std::vector<uint8_t> image = qk::storage::FileImage(sealed);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size())) == qint64(image.size());
 }
 
 namespace {

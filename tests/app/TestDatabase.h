@@ -49,6 +49,10 @@ private:
     std::unique_ptr<CPwdDatabase> m_db;
 };
 
+// A classic-format file under the default passphrase whose database stream
+// is `stream` exactly as given, however little of a database it holds.
+bool SaveStreamFile(const QString& path, const std::vector<uint8_t>& stream);
+
 // Writes numbers and texts into "Software\Tarnwick\Quillock\Settings" of the test's store.
 void SetSetting(const CTestFolders& folders, const std::string& name, uint32_t value);
 void SetSetting(const CTestFolders& folders, const std::string& name, const std::string& text);
