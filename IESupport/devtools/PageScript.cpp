@@ -46,7 +46,9 @@ const char* const kPageScript = R"JS(function (op, arg) {
       r.n = el.name || '';
       r.x = el.selectedIndex;
       r.l = el.length;
-      r.o = Array.from(el.options, (o) => [o.text, o.value, o.index]);
+      // Its place in the list is the option's index: asking each option for
+      // it walks the list again, which a list of many thousands does not survive.
+      r.o = Array.from(el.options, (o, i) => [o.text, o.value, i]);
     } else {
       const t = el.getAttribute('type');
       if (t !== null) r.y = t;

@@ -154,10 +154,12 @@ void CSourcePage::Tick() {
 
 bool CSourcePage::OnNext() {
     auto page = std::make_unique<CIePageInfo>();
-    if (!m_window || !IEGetPageInfo(m_window, page.get(), false)) {
+    bool leftOut = false;
+    if (!m_window || !IEGetPageInfo(m_window, page.get(), false, &leftOut)) {
         qk::ui::ShowMessage(this, qk::ids::kMsgPageReadFailed, qk::MessageIcon::kStop);
         return false;
     }
+    if (leftOut) qk::ui::ShowMessage(this, qk::ids::kMsgPagePartlyTaken, qk::MessageIcon::kInformation);
     m_c.SetCaptured(std::move(page));
     return true;
 }

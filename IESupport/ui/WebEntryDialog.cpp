@@ -168,10 +168,12 @@ void CWebEntryDialog::Refresh() {
     }
     auto current = IePageFromRows(*m_base, m_list->Rows());
     auto fresh = std::make_unique<CIePageInfo>();
-    if (!IEGetPageInfo(window, fresh.get(), false)) {
+    bool leftOut = false;
+    if (!IEGetPageInfo(window, fresh.get(), false, &leftOut)) {
         qk::ui::ShowMessage(this, qk::ids::kMsgPageUnreadable, qk::MessageIcon::kStop);
         return;
     }
+    if (leftOut) qk::ui::ShowMessage(this, qk::ids::kMsgPagePartlyTaken, qk::MessageIcon::kInformation);
     IeTakeOverValues(*fresh, *current);
     m_base = std::move(fresh);
     ShowPage();

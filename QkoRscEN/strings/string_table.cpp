@@ -159,6 +159,9 @@ constexpr StringEntry kStrings[] = {
     {kMsgCardStorageGone,
      "Your settings name a smart card as the storage of the database. Smart cards are not supported: the database is "
      "kept in a file, as it is from now on."},
+    {kMsgPagePartlyTaken,
+     "Part of this page was left out: a login keeps at most 65,535 form elements, options of a list and "
+     "radio buttons of a group, and at most 65,535 bytes of each text."},
     {kTitleImportForeign, "Import from another password manager"},
     {kFilterKeePass, "KeePass 2 databases (*.kdbx)"},
     {kFilterCsv, "CSV exports of KeePassXC, Bitwarden, Chromium or Firefox (*.csv)"},

@@ -1,11 +1,14 @@
 #include "cli/PageCapture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "BrowserConnection.h"
 #include "DevToolsAutomation.h"
+#include "common/resource_strings.h"
 #include "iesupport/IeSupport.h"
+#include "rsc/string_ids.h"
 
 namespace qk::cli {
 
@@ -47,14 +50,16 @@ bool CapturePage(const std::string& address, const std::string& browser, int att
     ie::DevToolsAutomation automation(connection);
     ie::IeSetAutomation(&automation);
     bool read = false;
+    bool leftOut = false;
     if (!connection.EnsureRunning()) {
         error = "cannot start the browser (see the \"Browser\" setting)";
     } else if (const ie::WndHandle window = IEOpenExplorer(address, 0, attempts); !window) {
         error = "the page did not load: " + address;
-    } else if (!IEGetPageInfo(window, &page, false)) {
+    } else if (!IEGetPageInfo(window, &page, false, &leftOut)) {
         error = "the page cannot be read: " + address;
     } else {
         read = true;
+        if (leftOut) std::fprintf(stderr, "quillock-cli: %s\n", LoadString(ids::kMsgPagePartlyTaken).c_str());
     }
     // The browser goes before its profile folder.
     connection.Shutdown();

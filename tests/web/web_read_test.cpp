@@ -5,6 +5,7 @@
 
 #include "WebTestEnv.h"
 #include "iesupport/ElPosInfo.h"
+#include "stream/PwdStream.h"
 
 namespace qk::webtest {
 namespace {
@@ -150,6 +151,87 @@ TEST_F(WebReadTest, WindowsThatAreNotOursAreNotBrowsers) {
     EXPECT_TRUE(IEGetWndInfo(w, info));
     EXPECT_EQ(info.topWindow, w);
     EXPECT_EQ(info.windowTitle, "Login");
+}
+
+// Pages with more than a stored page can keep: 65,540 buttons, a list of
+// 65,540 options, a radio group of 65,540 buttons, a field value of 80,000
+// bytes and a title of 90,000. The description keeps the first 65,535 of each
+// list and texts cut between characters, says so, and saves.
+class WebCaptureLimitTest : public WebReadTest {
+protected:
+    // The page made by a script that writes the `parts` of `build` into its
+    // form and then runs `after`, read whole.
+    void Read(const std::string& path, const std::string& build, const std::string& after, CIePageInfo& page,
+              bool& leftOut) {
+        s_server->AddPage(path,
+                          "<html><head><title>Huge</title></head><body><form id=\"f\"></form><script>\n"
+                          "const n = 65540, parts = [];\n" +
+                              build + "\ndocument.getElementById('f').innerHTML = parts.join('');\n" + after +
+                              "\n</script></body></html>");
+        // Building the page takes the browser a while: a longer wait than Open's.
+        const ie::WndHandle w = IEOpenExplorer(Url(path), 0, 120);
+        ASSERT_NE(w, 0u);
+        m_opened.push_back(w);
+        leftOut = false;
+        ASSERT_TRUE(IEGetPageInfo(w, &page, false, &leftOut));
+        CPwdStream out;
+        ASSERT_NO_THROW(page.StoreToStream(out, ie::kVerDatabase));
+        CPwdStream in(out.Buffer(), out.Size());
+        CIePageInfo back;
+        back.LoadFromStream(in, ie::kVerDatabase);
+        EXPECT_EQ(back.ElementCount(), page.ElementCount());
+    }
+};
+
+TEST_F(WebCaptureLimitTest, TooManyElementsAndTooLongTexts) {
+    CIePageInfo page;
+    bool leftOut = false;
+    ASSERT_NO_FATAL_FAILURE(Read("/many-buttons", R"(
+parts.push('<input type="text" name="long">');
+for (let i = 0; i < n; ++i) parts.push('<input type="button" name="b' + i + '">');)",
+                                 R"(document.getElementById('f').elements.long.value = '\u00e9'.repeat(40000);
+document.title = '\u20ac'.repeat(30000);)",
+                                 page, leftOut));
+    EXPECT_TRUE(leftOut);
+    ASSERT_EQ(page.ElementCount(), 65535);
+    EXPECT_EQ(page.Title().size(), 65535u);                // 21,845 whole characters of three bytes
+    EXPECT_EQ(page.GetElement(0)->Text().size(), 65534u);  // 32,767 characters of two bytes
+    EXPECT_EQ(page.GetElement(65534)->Name(), "b65533");
+}
+
+TEST_F(WebCaptureLimitTest, TooManyOptionsAndRadioButtons) {
+    CIePageInfo page;
+    bool leftOut = false;
+    ASSERT_NO_FATAL_FAILURE(Read("/many-options", R"(
+parts.push('<select name="many">');
+for (let i = 0; i < n; ++i) parts.push('<option value="' + i + '">o' + i);
+parts.push('</select>');)",
+                                 "", page, leftOut));
+    EXPECT_TRUE(leftOut);
+    ASSERT_EQ(page.ElementCount(), 1);
+    ASSERT_TRUE(page.GetElement(0)->Sel());
+    EXPECT_EQ(page.GetElement(0)->Sel()->ItemCount(), 65535);
+    EXPECT_EQ(page.GetElement(0)->Sel()->GetItem(65534)->value, "65534");
+
+    CIePageInfo group;
+    ASSERT_NO_FATAL_FAILURE(Read("/many-radios", R"(
+for (let i = 0; i < n; ++i) parts.push('<input type="radio" name="r" value="v' + i + '"' + (i == n - 1 ? ' checked' : '') + '>');)",
+                                 "", group, leftOut));
+    EXPECT_TRUE(leftOut);
+    ASSERT_EQ(group.ElementCount(), 1);
+    ASSERT_TRUE(group.GetElement(0)->Radio());
+    EXPECT_EQ(group.GetElement(0)->Radio()->GroupValues().size(), 65535u);
+    EXPECT_EQ(group.GetElement(0)->Radio()->GroupValues().back(), "v65534");
+}
+
+TEST_F(WebCaptureLimitTest, APageThatFitsIsTakenWithoutAWord) {
+    const ie::WndHandle w = Open("/kinds");
+    ASSERT_NE(w, 0u);
+    CIePageInfo page;
+    bool leftOut = true;
+    ASSERT_TRUE(IEGetPageInfo(w, &page, false, &leftOut));
+    EXPECT_GT(page.ElementCount(), 0);
+    EXPECT_FALSE(leftOut);
 }
 
 }  // namespace

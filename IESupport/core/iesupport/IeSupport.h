@@ -32,11 +32,16 @@ ie::WndHandle IEOpenExplorer(const std::string& address, int unused, int attempt
 
 bool IEGetWndInfo(ie::WndHandle window, IePointInfo& info);
 bool IEGetPointInfo(int x, int y, IePointInfo& info);
-// Reads address and title (simplex) or also all elements of the page.
-bool IEGetPageInfo(ie::WndHandle window, CIePageInfo* page, bool simplex);
-// The description of a live element, or nullptr when it is not fillable.
-std::unique_ptr<CIeElementDesc> IEGetElementInfo(ie::IHtmlElement& element);
-void IEPackRadioButtonItems(CIePageInfo& page);
+// Reads address and title (simplex) or also all elements of the page. The
+// description is cut to what a stored page can keep (pagedesc/PageLimits.h);
+// *leftOut tells whether something was left out.
+bool IEGetPageInfo(ie::WndHandle window, CIePageInfo* page, bool simplex, bool* leftOut = nullptr);
+// The description of a live element, or nullptr when it is not fillable;
+// texts cut as a stored page keeps them, and *leftOut set when one was.
+std::unique_ptr<CIeElementDesc> IEGetElementInfo(ie::IHtmlElement& element, bool* leftOut = nullptr);
+// Merges the radio buttons of one name into a group of values (as many as a
+// group can keep; *leftOut set when more were left out).
+void IEPackRadioButtonItems(CIePageInfo& page, bool* leftOut = nullptr);
 // The name of an image button: "<sourceIndex>:<short source name>".
 std::string IeImageButtonName(const std::string& src, int sourceIndex);
 

@@ -37,6 +37,10 @@ public:
     const std::vector<std::unique_ptr<CIeElementDesc>>& Elements() const { return m_elements; }
     // Destroys every element of the type; the others keep their order.
     void RemoveTypes(int type);
+    // Destroys the elements past the first `count`.
+    void KeepFirstElements(size_t count) {
+        if (m_elements.size() > count) m_elements.resize(count);
+    }
 
     // `version` is the bit set of IeElemTypes.h (the database passes 2). The
     // elements are read only from a stream whose header version is at least 2.

@@ -127,6 +127,7 @@ constexpr uint32_t kElemTypeButton = 3416;    // 6, 7, 8
 constexpr uint32_t kElemTypeSelect = 3417;    // 9
 constexpr uint32_t kElemTypeImage = 3418;     // 10
 constexpr uint32_t kSubmitEnter = 3427;
+constexpr uint32_t kMsgPagePartlyTaken = 3448;  // a page read was cut to what a login keeps
 
 // --- Main view ---------------------------------------------------------------
 constexpr uint32_t kTabAppLogins = 3000;
