@@ -8,6 +8,7 @@
 #include "pagedesc/IePageInfo.h"
 #include "pagedesc/PageLimits.h"
 
+namespace qk {
 namespace {
 
 std::string Repeat(const std::string& piece, size_t times) {
@@ -55,3 +56,4 @@ TEST(PageLimits, ElementsPastTheCountAreDropped) {
 }
 
 }  // namespace
+}  // namespace qk

@@ -10,9 +10,9 @@
 
 #include "stream/PwdStream.h"
 
-class CIePageInfo;
-
 namespace qk {
+
+class CIePageInfo;
 
 inline constexpr size_t kMaxPageItems = CPwdStream::kMaxCount;
 inline constexpr size_t kMaxPageTextBytes = CPwdStream::kMaxTextBytes;
