@@ -1,13 +1,14 @@
 #pragma once
-// Small adapters between the application's parts: the window system as the
-// options see the foreground window, the handled windows list for the login
-// handler, the automatic login's retry timer on Qt's loop, and the "open"
-// action for programs.
+// Small adapters between the program's parts: the window system as the
+// settings applier sees the foreground window, the key engine's settings and
+// the engine itself for the login handler, the handled windows list, the
+// automatic login's retry timer on Qt's loop, and the "open" action for programs.
 
 #include <QObject>
 #include <QTimer>
 
 #include "app/LoginServices.h"
+#include "options/Options.h"
 #include "options/SettingsApplier.h"
 #include "sender/KeyEngine.h"
 #include "targets/AutoLogin.h"
@@ -24,6 +25,16 @@ public:
 
 private:
     IWindowSystem& m_windows;
+};
+
+// The key engine's settings, read from the options at every call.
+class COptionsSenderSettings final : public sender::ISenderSettings {
+public:
+    explicit COptionsSenderSettings(const COptions& options) : m_options(options) {}
+    sender::SenderSettings Current() const override { return {m_options.SendSpeed, m_options.SendAlwChkPwdField != 0}; }
+
+private:
+    const COptions& m_options;
 };
 
 class CKeyEngineSender final : public ILoginSender {

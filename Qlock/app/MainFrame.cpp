@@ -57,21 +57,18 @@ enum RouterSlot : size_t { kViewSlot, kDocumentSlot, kFrameSlot, kApplicationSlo
 
 }  // namespace
 
-CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& document,
-                       const CCommandTable& applicationCommands, IWindowSystem& windows,
-                       const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu, ILoginSender& keys,
-                       sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
-                       IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators)
-    : m_options(options),
-      m_lock(lock),
-      m_document(document),
-      m_windows(windows),
-      m_resources(resources),
-      m_clock(clock),
-      m_keyOutput(keyOutput),
-      m_lockIndicators(std::move(lockIndicators)),
-      m_router({nullptr, &document.Commands(), &m_commands, &applicationCommands}),
-      m_interchange(std::make_unique<CInterchangeUi>(this, lock, document)) {
+CMainFrame::CMainFrame(const Model& model, const Desktop& desktop, const Logins& logins,
+                       const CCommandTable& applicationCommands)
+    : m_options(model.options),
+      m_lock(model.lock),
+      m_document(model.document),
+      m_windows(desktop.windows),
+      m_resources(desktop.resources),
+      m_clock(desktop.clock),
+      m_keyOutput(desktop.keys),
+      m_lockIndicators(desktop.lockIndicators),
+      m_router({nullptr, &model.document.Commands(), &m_commands, &applicationCommands}),
+      m_interchange(std::make_unique<CInterchangeUi>(this, model.lock, model.document)) {
     BuildCommands();
     setObjectName(QStringLiteral("mainFrame"));
     const std::string title = LoadString(ids::kAppTitle);
@@ -106,10 +103,11 @@ CMainFrame::CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& documen
     connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimerTick);
     m_timer->start();
 
-    m_tray = new CTrayIcon(this, resources, &loginMenu, *m_actions, [this](uint32_t id) { SendCommand(id); });
-    m_loginUi = std::make_unique<CFrameLoginUi>(this, chooser);
-    m_loginHandler = std::make_unique<CLoginRequestHandler>(lock, keys, windows, handled, web, *m_loginUi, starter,
-                                                            document, options.WebPageTout);
+    m_tray = new CTrayIcon(this, m_resources, &logins.menu, *m_actions, [this](uint32_t id) { SendCommand(id); });
+    m_loginUi = std::make_unique<CFrameLoginUi>(this, logins.chooser);
+    m_loginHandler =
+        std::make_unique<CLoginRequestHandler>(m_lock, logins.sender, m_windows, logins.handled, &logins.web,
+                                               *m_loginUi, logins.starter, m_document, m_options.WebPageTout);
     UpdateStatusIndicators();
 }
 

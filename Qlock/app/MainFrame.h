@@ -57,11 +57,34 @@ public:
     // Caps Lock and Num Lock as the keyboard shows them.
     using LockIndicators = std::function<std::pair<bool, bool>()>;
 
-    // All borrowed for the frame's whole life. `web` null: no browser support.
-    CMainFrame(COptions& options, CDbLock& lock, IFrameDocument& document, const CCommandTable& applicationCommands,
-               IWindowSystem& windows, const ResourceLibrary& resources, const IClock& clock, CLoginMenu& loginMenu,
-               ILoginSender& keys, sender::IKeyOutput& keyOutput, IHandledWindows& handled, IWebLogin* web,
-               IProgramStarter& starter, const CLoginTreeChooser& chooser, LockIndicators lockIndicators);
+    // What the window shows and keeps: the settings, the database and its document.
+    struct Model {
+        COptions& options;
+        CDbLock& lock;
+        IFrameDocument& document;
+    };
+    // The desktop it lives on.
+    struct Desktop {
+        IWindowSystem& windows;
+        const ResourceLibrary& resources;
+        const IClock& clock;
+        sender::IKeyOutput& keys;       // the login-list hot key waits until its keys are released
+        LockIndicators lockIndicators;  // empty: the status bar shows no lock keys
+    };
+    // What runs the login requests posted to it, and the tray's login menu.
+    struct Logins {
+        CLoginMenu& menu;
+        ILoginSender& sender;
+        IHandledWindows& handled;
+        IWebLogin& web;
+        IProgramStarter& starter;
+        const CLoginTreeChooser& chooser;
+    };
+
+    // All borrowed for the frame's whole life; the application's commands come
+    // last in the command routing.
+    CMainFrame(const Model& model, const Desktop& desktop, const Logins& logins,
+               const CCommandTable& applicationCommands);
     ~CMainFrame() override;
 
     // The view hosted as central widget (owned by the frame from now on).

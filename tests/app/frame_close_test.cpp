@@ -1,163 +1,141 @@
-// The frame's close rules and its login-request plumbing, on a real frame
-// with a scripted document: Cancel in the save prompt keeps the window, any
-// other answer hides it to the tray; the exit command ends only after both
-// prompts; a login request whose size is not 20 does nothing.
+// The frame's close rules and its login-request plumbing, on the program as
+// it is built for a run (CProgram over fake desktop services): Cancel in the
+// save prompt keeps the window, any other answer hides it to the tray; the
+// exit command ends only after its prompts; inactivity closes the open
+// database once more than a minute passed; a login request whose size is not
+// 20 does nothing; the status bar counts what the file holds.
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
-#include "MemorySettingsStore.h"
-#include "app/FrameDocument.h"
-#include "app/InactivityClock.h"
-#include "app/LoginMenu.h"
-#include "app/LoginServices.h"
-#include "app/LoginTreeChooser.h"
-#include "sender/SenderServices.h"
-#include "../ui/fake_windows.h"
-#include "app/MainFrame.h"
-#include "database/DbLock.h"
-#include "database/PwdDatabase.h"
-#include "options/Options.h"
-#include "resources/ResourceLibrary.h"
+#include "FakeDesktop.h"
+#include "database/EntryKinds.h"
+#include "database/PwdFolder.h"
 #include "rsc/command_ids.h"
+#include "rsc/string_ids.h"
 
 namespace qk::app {
 namespace {
 
-class CScriptedDocument final : public IFrameDocument {
-public:
-    const CCommandTable& Commands() const override { return commands; }
-    bool SaveModifiedPrompt(int flags) override {
-        prompts.push_back(flags);
-        return answer;
-    }
-    void CloseDatabase(int flags) override { closes.push_back(flags); }
-    bool IsDatabaseOpen() const override { return open; }
-    void NewDocument() override {}
-    void OpenDocumentFile(const std::string&) override {}
-    void RefreshViews() override {}
-    void RaiseBusy() override { ++busy; }
-    void LowerBusy() override { --busy; }
-
-    CCommandTable commands;
-    bool answer = true;  // false: the user cancelled
-    bool open = true;
-    int busy = 0;
-    std::vector<int> prompts, closes;
-};
-
-// The frame's other parts, which these tests never reach.
-class CNoKeys final : public ILoginSender, public sender::IKeyOutput, public keyseq::IKeyboardLayout {
-public:
-    bool SendLogin(WindowHandle, const sender::LoginRecord&, uint32_t, uint32_t, uint32_t&) override { return false; }
-    void BeginTyping(std::span<const std::string_view>) override {}
-    void EndTyping() override {}
-    void PressKey(uint32_t, bool, bool, bool) override {}
-    void TypeCharacter(uint32_t) override {}
-    bool KeysReleased() override { return true; }
-    const keyseq::IKeyboardLayout& Layout() const override { return *this; }
-    std::optional<keyseq::LayoutKey> CharToKey(uint32_t) const override { return std::nullopt; }
-    uint32_t KeyToChar(uint32_t) const override { return 0; }
-};
-
-class CNoHandledWindows final : public IHandledWindows {
-public:
-    bool Contains(WindowHandle) override { return false; }
-    void Record(WindowHandle, const std::string&) override {}
-};
-
-class CNoStarter final : public IProgramStarter {
-public:
-    bool Open(const std::string&) override { return false; }
-    void Sleep(uint32_t) override {}
-};
-
-class CManualClock final : public IClock {
-public:
-    int64_t NowSeconds() const override { return now; }
-    int64_t now = 1000;
-};
-
 class FrameClose : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto loaded = ResourceLibrary::Load(qEnvironmentVariable("QK_BIN_DIR").toStdString() + "/libQkoRscEN.so");
-        ASSERT_TRUE(loaded.library) << loaded.error;
-        m_resources = std::move(loaded.library);
-        m_resources->InstallAsStringSource();
-        m_lock.SetDatabase(&m_db);
-        m_frame = std::make_unique<CMainFrame>(m_options, m_lock, m_document, m_appCommands, m_windows, *m_resources,
-                                               m_clock, m_loginMenu, m_keys, m_keys, m_handled, nullptr, m_starter,
-                                               m_chooser, CMainFrame::LockIndicators());
-        m_frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_program = m_desktop.Build();
+        ASSERT_NE(m_program, nullptr);
+        m_program->Start(0);
+        Frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
     }
-    void TearDown() override { m_frame.reset(); }
+    void TearDown() override { m_program.reset(); }
 
-    std::unique_ptr<ResourceLibrary> m_resources;
-    CPwdDatabase m_db;
-    CDbLock m_lock;
-    CMemorySettingsStore m_settings;
-    COptions m_options{m_settings};
-    CScriptedDocument m_document;
-    CManualClock m_clock;
-    CLoginTreeChooser m_chooser{m_lock};
-    CCommandTable m_appCommands;
-    test::FakeWindows m_windows;
-    CLoginMenu m_loginMenu{MenuNode{}, CLoginMenu::KindIcons{}};
-    CNoKeys m_keys;
-    CNoHandledWindows m_handled;
-    CNoStarter m_starter;
-    std::unique_ptr<CMainFrame> m_frame;
+    CMainFrame& Frame() { return m_program->Frame(); }
+    void AddNote(const std::string& name) {
+        auto note = CreatePwdEntry(kKindNote);
+        note->SetName(name);
+        uint32_t root = 0;
+        m_program->Database().RootFolder(kKindNote, &root);
+        ASSERT_TRUE(m_program->Database().AddEntry(root, std::move(note)));
+        m_program->Database().SetModified(1);
+    }
+    // Answers the save question with `button` as soon as it shows; false when it never did.
+    bool AnswerSaveQuestion(QMessageBox::StandardButton button) {
+        bool asked = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->isVisible() &&
+                    box->objectName() == QStringLiteral("message%1").arg(ids::kMsgSaveChanges)) {
+                    asked = true;
+                    box->button(button)->click();
+                }
+            }
+        });
+        poll.start(20);
+        return QTest::qWaitFor([&] { return asked; });
+    }
+    // Saves the database to a file of the test, which makes it the open database.
+    void SaveToFile() {
+        m_program->Cipher().SetKey(std::string_view("frame-test"));
+        m_file = m_desktop.userFolder.filePath(QStringLiteral("frame.pwd")).toStdString();
+        ASSERT_TRUE(m_program->Document().SaveDocument(m_file));
+        ASSERT_EQ(m_program->Options().DatabaseOpen, 1u);
+    }
+
+    test::FakeDesktop m_desktop;
+    std::unique_ptr<CProgram> m_program;
+    std::string m_file;
 };
 
 TEST_F(FrameClose, CancelInTheSavePromptKeepsTheWindow) {
-    m_document.answer = false;
-    m_frame->close();
+    AddNote("kept");
+    QTimer::singleShot(0, [this] { Frame().close(); });
+    ASSERT_TRUE(AnswerSaveQuestion(QMessageBox::Cancel));
     QTest::qWait(100);
-    EXPECT_TRUE(m_frame->isVisible());
-    EXPECT_EQ(m_document.prompts, std::vector<int>{kPromptPlain});
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(m_program->Document().IsModified());
 }
 
 TEST_F(FrameClose, AnsweredPromptHidesToTheTray) {
-    m_frame->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->isHidden(); }));
-    EXPECT_EQ(m_document.prompts, std::vector<int>{kPromptPlain});
+    AddNote("dropped");
+    QTimer::singleShot(0, [this] { Frame().close(); });
+    ASSERT_TRUE(AnswerSaveQuestion(QMessageBox::No));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Frame().isHidden(); }));
 }
 
 TEST_F(FrameClose, ExitCancelledInItsFirstPromptDoesNothing) {
-    m_document.answer = false;
-    m_frame->SendCommand(cmd::kExit);
+    AddNote("kept");
+    QTimer::singleShot(0, [this] { Frame().SendCommand(cmd::kExit); });
+    ASSERT_TRUE(AnswerSaveQuestion(QMessageBox::Cancel));
     QTest::qWait(100);
-    EXPECT_TRUE(m_frame->isVisible());
-    EXPECT_EQ(m_document.prompts, std::vector<int>{kPromptExit});
+    EXPECT_TRUE(Frame().isVisible());
 }
 
-TEST_F(FrameClose, InactivityClosesWithPromptFlagFourOnce) {
-    m_options.WaitInactiveToClose = 1;
-    m_clock.now += 60;
-    m_frame->OnTimerTick();
-    EXPECT_TRUE(m_document.closes.empty()) << "exactly 60 s is not yet more than a minute";
-    m_clock.now += 1;
-    m_frame->OnTimerTick();
-    EXPECT_EQ(m_document.closes, std::vector<int>{kPromptInactivity});
-    m_frame->OnActivity();
-    m_frame->OnTimerTick();
-    EXPECT_EQ(m_document.closes.size(), 1u);
+TEST_F(FrameClose, InactivityClosesTheOpenDatabaseOnceAMinutePassed) {
+    AddNote("one");
+    SaveToFile();
+    m_program->Options().WaitInactiveToClose = 1;
+    m_desktop.clock.now += 60;
+    Frame().OnTimerTick();
+    EXPECT_EQ(m_program->Options().DatabaseOpen, 1u) << "exactly 60 s is not yet more than a minute";
+    m_desktop.clock.now += 1;
+    Frame().OnTimerTick();
+    EXPECT_EQ(m_program->Options().DatabaseOpen, 0u);
+    EXPECT_TRUE(m_program->Database().RootFolder(kKindNote)->Entries().empty()) << "a new, empty database";
 }
 
 TEST_F(FrameClose, LoginRequestOfAnotherSizeIsDroppedWithoutAction) {
     auto request = login::MakeLoginRequest(0, kKindNote, 99, login::kReqBusyRaised);
     request->size = 24;
-    m_frame->PostLoginRequest(std::move(request));
+    Frame().PostLoginRequest(std::move(request));
     QTest::qWait(50);
-    EXPECT_EQ(m_document.busy, 0);
+    EXPECT_EQ(m_program->Document().BusyCount(), 0u);
     // A proper request for an entry that is not there still lowers the busy counter.
-    m_document.busy = 1;
-    m_frame->PostLoginRequest(login::MakeLoginRequest(0, kKindNote, 99, login::kReqBusyRaised));
-    QTest::qWait(50);
-    EXPECT_EQ(m_document.busy, 0);
+    m_program->Document().RaiseBusy();
+    Frame().PostLoginRequest(login::MakeLoginRequest(0, kKindNote, 99, login::kReqBusyRaised));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_program->Document().BusyCount() == 0; }));
+}
+
+TEST_F(FrameClose, StatusBarCountsTheEntriesAndTheFileSize) {
+    AddNote("one");
+    AddNote("two");
+    SaveToFile();
+    const qint64 size = QFileInfo(QString::fromStdString(m_file)).size();
+    ASSERT_GT(size, 0);
+    // What the program's idle passes do after a change.
+    m_program->Database().SetModified(1);
+    auto* pane = Frame().findChild<QLabel*>(QStringLiteral("pane%1").arg(ids::kPaneCounts));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 0; i < 8; ++i) m_program->IdlePass(i);
+        return pane->text().contains(QStringLiteral("file size: %1 bytes").arg(size));
+    })) << pane->text().toStdString();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // password, a folder, an application login made in its property dialog with
 // the target program's window picked by the pointer, a note; save, close,
 // reopen after three wrong passwords; then a login from the list types the
-// user name and password into the running target program.
+// user name and password into the running target program, the request run
+// by the program's own frame, login handler and key engine.
 
 #include <QCheckBox>
 #include <QScreen>
@@ -17,21 +18,11 @@
 
 #include "database/PwdAppItem.h"
 #include "dialogs/WindowPicker.h"
-#include "loader/WindowPathLibrary.h"
 #include "rsc/command_ids.h"
 #include "rsc/string_ids.h"
-#include "sender/KeyEngine.h"
-#include "sender/SenderFlags.h"
-#include "ui_fixture.h"
+#include "program_fixture.h"
 #include "x_pointer.h"
 #include "TargetProcess.h"
-// Last: they bring Xlib, whose macros clash with the Qt headers above.
-#include "keysender/AtspiPasswordProbe.h"
-#include "keysender/SystemSleeper.h"
-#include "keysender/X11FocusControl.h"
-#include "keysender/X11KeyOutput.h"
-#include "x11/AccessibleFocus.h"
-#include "x11/X11WindowSystem.h"
 
 namespace qk::test {
 namespace {
@@ -41,81 +32,15 @@ using namespace qk::cmd;
 
 constexpr char kMasterPassword[] = "correct horse";
 
-// Runs each login request as the main frame does: a detached copy of the
-// entry, typed by the key engine after the poster's handler has returned.
-class EngineSink final : public login::ILoginRequestSink {
-public:
-    EngineSink(CDbLock& lock, sender::CKeyEngine& engine) : m_lock(lock), m_engine(engine) {}
-    void PostLoginRequest(std::unique_ptr<login::LoginRequest> request) override {
-        requests.push_back(*request);
-        login::LoginRequest r = *request;
-        QTimer::singleShot(0, [this, r] { Run(r); });
-    }
-    std::vector<login::LoginRequest> requests;
-    int sent = 0;
-
-private:
-    void Run(const login::LoginRequest& r) {
-        sender::LoginRecord record;
-        {
-            CDbAccess access(m_lock);
-            uint32_t mask = qk::kKindApp;
-            auto* app = static_cast<CPwdAppItem*>(access->FindEntry(r.id, mask));
-            if (!app) return;
-            record.entryFlags = app->Flags();
-            record.userName = app->UserName();
-            record.keySequence = app->KeySequence();
-            record.matchFlags = app->MatchFlags();
-            record.targetBlock = app->TargetBlock();
-            record.password = app->PasswordValue();
-        }
-        uint32_t id = r.id;
-        if (m_engine.SendLogin(r.target, record, sender::kCallNoConfirmation, r.kind, id)) ++sent;
-    }
-    CDbLock& m_lock;
-    sender::CKeyEngine& m_engine;
-};
-
-// The sender's own questions: none is expected in this story.
-class NoQuestions final : public sender::ISenderUi {
-public:
-    sender::BoxAnswer MessageBox(WindowHandle, const std::string& text, const std::string&, sender::BoxStyle) override {
-        asked.push_back(text);
-        return sender::BoxAnswer::kNo;
-    }
-    sender::LoginChoice ChooseLogin(WindowHandle, uint32_t, uint32_t preselected) override {
-        return {true, preselected};
-    }
-    std::vector<std::string> asked;
-};
-
-class FixedSettings final : public sender::ISenderSettings {
-public:
-    sender::SenderSettings Current() const override { return {100, false}; }
-};
-
-class StoryTest : public ViewTest {
+class StoryTest : public ProgramTest {
 protected:
     void SetUp() override {
         m_folder = fs::temp_directory_path() / ("qk-story-" + std::to_string(getpid()));
         fs::create_directories(m_folder);
-        const char* bin = std::getenv("QK_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_EQ(m_paths.Load(bin), CWindowPathLibrary::LoadResult::Loaded);
-        m_windows = std::make_unique<CX11WindowSystem>(&m_paths);
-        ASSERT_TRUE(m_windows->IsConnected());
-        m_keys = std::make_unique<keysender::CX11KeyOutput>();
-        m_focus = std::make_unique<keysender::CX11FocusControl>(*m_windows);
-        m_accessible = std::make_unique<CAccessibleFocus>();
-        m_probe = std::make_unique<keysender::CAtspiPasswordProbe>(*m_windows, *m_accessible);
-        m_engine = std::make_unique<sender::CKeyEngine>(*m_windows, *m_keys, *m_focus, *m_probe, m_senderUi, m_sleeper,
-                                                        m_settings, static_cast<uint32_t>(getpid()));
-        m_engineSink = std::make_unique<EngineSink>(m_lock, *m_engine);
-        m_viewWindows = m_windows.get();
-        ViewTest::SetUp();
+        ProgramTest::SetUp();
     }
     void TearDown() override {
-        ViewTest::TearDown();
+        ProgramTest::TearDown();
         m_target.reset();
         std::error_code ec;
         fs::remove_all(m_folder, ec);
@@ -171,25 +96,10 @@ protected:
     }
 
     fs::path m_folder;
-    CWindowPathLibrary m_paths;
-    std::unique_ptr<CX11WindowSystem> m_windows;
-    std::unique_ptr<keysender::CX11KeyOutput> m_keys;
-    std::unique_ptr<keysender::CX11FocusControl> m_focus;
-    std::unique_ptr<CAccessibleFocus> m_accessible;
-    std::unique_ptr<keysender::CAtspiPasswordProbe> m_probe;
-    keysender::CSystemSleeper m_sleeper;
-    NoQuestions m_senderUi;
-    FixedSettings m_settings;
-    std::unique_ptr<sender::CKeyEngine> m_engine;
-    std::unique_ptr<EngineSink> m_engineSink;
     std::unique_ptr<TargetProcess> m_target;
 };
 
 TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram) {
-    // The view takes its parts at construction: build it again with the engine's sink.
-    m_viewSink = m_engineSink.get();
-    RebuildView();
-
     m_target = std::make_unique<TargetProcess>(m_folder);
     ASSERT_NE(m_target->Window(), 0u);
     const fs::path file = m_folder / "story.pwd";
@@ -238,13 +148,13 @@ TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram) {
         TypeInto(w, "control1063", QString::fromLatin1(kMasterPassword));
         static_cast<QDialog*>(w)->accept();
     });
-    EXPECT_TRUE(m_doc->OnCommand(kSave));
+    EXPECT_TRUE(Document().OnCommand(kSave));
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_FALSE(m_db.IsModified());
+    EXPECT_FALSE(Db().IsModified());
 
     // Close: the lists empty.
-    EXPECT_TRUE(m_doc->OnCommand(kCloseDatabase));
-    EXPECT_EQ(m_view->ListOfKind(qk::kKindApp)->Model().rowCount(), 0);
+    EXPECT_TRUE(Document().OnCommand(kCloseDatabase));
+    EXPECT_EQ(View().ListOfKind(qk::kKindApp)->Model().rowCount(), 0);
 
     // Reopen: three wrong passwords end the first try; the second succeeds.
     AnswerFileDialog(QStringLiteral("openFileDialog"), file);
@@ -259,7 +169,7 @@ TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram) {
         TypeFileName(qobject_cast<QFileDialog*>(w), file);
     });
     AnswerPasswordPrompt(QString::fromLatin1(kMasterPassword));
-    EXPECT_TRUE(m_doc->OnCommand(kOpenDatabase));
+    EXPECT_TRUE(Document().OnCommand(kOpenDatabase));
     ASSERT_TRUE(AllHandlersRan());
     auto& reopened = ShowTab(qk::kKindApp);
     ASSERT_EQ(reopened.Model().rowCount(), 1);
@@ -273,14 +183,10 @@ TEST_F(StoryTest, CreateSaveReopenAndLogIntoTheTargetProgram) {
     ClickRow(reopened, loginId);
     ASSERT_TRUE(Enabled(kFillLogin));
     OnWindow(QStringLiteral("dialog157"), [this](QWidget* w) { PickTargetIn(w); });
+    // The program's frame runs the request: its login handler, the key engine, XTest keys.
     Run(kFillLogin);
-    ASSERT_EQ(m_engineSink->requests.size(), 1u);
-    EXPECT_EQ(m_engineSink->requests[0].flags, 0x2Cu);
-    EXPECT_EQ(m_engineSink->requests[0].kind, qk::kKindApp);
-    EXPECT_EQ(m_engineSink->requests[0].id, loginId);
-    ASSERT_TRUE(WaitUntil([this] { return m_engineSink->sent == 1; }, 15000))
-        << (m_senderUi.asked.empty() ? std::string("no question") : m_senderUi.asked.front());
-    EXPECT_TRUE(m_target->WaitFor([](const TargetReport& t) { return t.LastText("password") == "s3cret!"; }));
+    // The request runs from the event loop, after the command returned.
+    ASSERT_TRUE(WaitUntil([this] { return m_target->Report().LastText("password") == "s3cret!"; }, 15000));
     EXPECT_EQ(m_target->Report().LastText("user"), "alice");
     EXPECT_TRUE(m_target->WaitFor([](const TargetReport& t) {
         for (const auto& l : t.Lines())

@@ -136,44 +136,44 @@ void LibraryViewTest::TearDown() {
     m_resources.reset();
 }
 
-uint32_t ViewTest::AddFolder(uint32_t kind, const std::string& name, bool expanded) {
-    CPwdFolder* folder = m_db.CreateFolder(kind, name, true);
+uint32_t ViewDriver::AddFolder(uint32_t kind, const std::string& name, bool expanded) {
+    CPwdFolder* folder = Db().CreateFolder(kind, name, true);
     if (expanded) folder->SetFlags(uint16_t(folder->Flags() | qk::kFolderExpanded));
     return folder->Id();
 }
 
-uint32_t ViewTest::AddEntry(uint32_t kind, uint32_t folderId, const std::string& name) {
+uint32_t ViewDriver::AddEntry(uint32_t kind, uint32_t folderId, const std::string& name) {
     auto entry = CreatePwdEntry(kind);
     entry->SetName(name);
     CPwdItem* raw = entry.get();
-    if (!folderId) m_db.RootFolder(kind, &folderId);
-    EXPECT_TRUE(m_db.AddEntry(folderId, std::move(entry)));
+    if (!folderId) Db().RootFolder(kind, &folderId);
+    EXPECT_TRUE(Db().AddEntry(folderId, std::move(entry)));
     return raw->Id();
 }
 
-CPwdItem* ViewTest::Entry(uint32_t id) { return m_db.FindEntry(id); }
+CPwdItem* ViewDriver::Entry(uint32_t id) { return Db().FindEntry(id); }
 
-CPwdFolder* ViewTest::Folder(uint32_t kind, uint32_t id) {
+CPwdFolder* ViewDriver::Folder(uint32_t kind, uint32_t id) {
     uint32_t mask = kind;
-    return m_db.FindFolder(id, mask);
+    return Db().FindFolder(id, mask);
 }
 
-std::vector<std::string> ViewTest::EntryNames(uint32_t kind, uint32_t folderId) {
+std::vector<std::string> ViewDriver::EntryNames(uint32_t kind, uint32_t folderId) {
     std::vector<std::string> names;
-    CPwdFolder* folder = folderId ? Folder(kind, folderId) : m_db.RootFolder(kind);
+    CPwdFolder* folder = folderId ? Folder(kind, folderId) : Db().RootFolder(kind);
     for (const auto& e : folder->Entries()) names.push_back(e->Name());
     return names;
 }
 
-ui::CTreeList& ViewTest::ShowTab(uint32_t kind) {
-    m_view->SelectTab(m_view->FindTab(kind));
-    m_view->Refresh(qk::kKindMaskAll);
-    ui::CTreeList* list = m_view->ListOfKind(kind);
+ui::CTreeList& ViewDriver::ShowTab(uint32_t kind) {
+    View().SelectTab(View().FindTab(kind));
+    View().Refresh(qk::kKindMaskAll);
+    ui::CTreeList* list = View().ListOfKind(kind);
     QTest::qWait(50);
     return *list;
 }
 
-QPoint ViewTest::RowCenter(ui::CTreeList& list, uint32_t id, int column) {
+QPoint ViewDriver::RowCenter(ui::CTreeList& list, uint32_t id, int column) {
     ui::ListRow* row = list.FindRow(id);
     EXPECT_NE(row, nullptr);
     QRect rect = list.visualRect(list.Model().IndexOf(row, column));
@@ -181,11 +181,11 @@ QPoint ViewTest::RowCenter(ui::CTreeList& list, uint32_t id, int column) {
     return column == 0 ? QPoint(rect.left() + 40, rect.center().y()) : rect.center();
 }
 
-void ViewTest::ClickRow(ui::CTreeList& list, uint32_t id, Qt::KeyboardModifiers mods) {
+void ViewDriver::ClickRow(ui::CTreeList& list, uint32_t id, Qt::KeyboardModifiers mods) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, mods, RowCenter(list, id));
 }
 
-void ViewTest::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId) {
+void ViewDriver::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId) {
     QPoint from = RowCenter(list, fromId);
     QPoint to = toId ? RowCenter(list, toId) : QPoint(40, list.viewport()->height() - 5);
     QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
@@ -193,14 +193,14 @@ void ViewTest::DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId) {
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, to);
 }
 
-bool ViewTest::Enabled(uint32_t command) {
-    auto state = m_view->CommandTable().State(command);
+bool ViewDriver::Enabled(uint32_t command) {
+    auto state = View().CommandTable().State(command);
     return state && state->enabled;
 }
 
-void ViewTest::Run(uint32_t command) {
-    ASSERT_TRUE(m_view->CommandTable().Holds(command));
-    m_view->CommandTable().Run(command);
+void ViewDriver::Run(uint32_t command) {
+    ASSERT_TRUE(View().CommandTable().Holds(command));
+    View().CommandTable().Run(command);
 }
 
 }  // namespace qk::test

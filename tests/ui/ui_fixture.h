@@ -71,11 +71,12 @@ public:
     }
 };
 
-class ViewTest : public testing::Test {
+// The helpers the tests drive a main view with, over the view and database
+// that a fixture provides.
+class ViewDriver : public testing::Test {
 protected:
-    static void SetUpTestSuite();
-    void SetUp() override;
-    void TearDown() override;
+    virtual CPwdDatabase& Db() = 0;
+    virtual ui::CQlkView& View() = 0;
 
     // Database content, made directly (the commands under test are the view's).
     uint32_t AddFolder(uint32_t kind, const std::string& name, bool expanded = false);
@@ -91,6 +92,17 @@ protected:
     void DragRow(ui::CTreeList& list, uint32_t fromId, uint32_t toId);
     bool Enabled(uint32_t command);
     void Run(uint32_t command);
+};
+
+// The view alone in a window of the test, over a real database and document,
+// with the frame's side played by the test (TestViewHost, RecordingSink).
+class ViewTest : public ViewDriver {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    CPwdDatabase& Db() override { return m_db; }
+    ui::CQlkView& View() override { return *m_view; }
 
     // Builds the view again from the parts below (after a test changed one).
     void RebuildView();

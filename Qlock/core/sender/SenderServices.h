@@ -84,6 +84,14 @@ public:
     }
 };
 
+// What a key engine types through, all borrowed for the engine's life.
+struct KeyPlatform {
+    IKeyOutput& keys;
+    IFocusControl& focus;
+    IPasswordFieldProbe& passwordProbe;
+    ISleeper& sleeper;
+};
+
 // The options the engine reads at every call.
 struct SenderSettings {
     uint32_t sendSpeed = 81;

@@ -25,6 +25,7 @@ public:
     CX11KeyOutput& Keys() { return m_keys; }
     CX11FocusControl& Focus() { return m_focus; }
     CAtspiPasswordProbe& PasswordProbe() { return m_probe; }
+    sender::KeyPlatform Platform() { return {m_keys, m_focus, m_probe, m_sleeper}; }
 
     // The services for a CKeyEngine; windows of this process are refused.
     // The key engine typing through this sender, with the user's questions and settings.

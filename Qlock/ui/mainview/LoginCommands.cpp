@@ -21,6 +21,7 @@ namespace {
 
 // Flags of the login requests, by the command that sends them.
 constexpr uint32_t kFlagsFillLogin = kReqCheckFieldIfOption | kReqNoConfirmation | kReqWebNoNewWindow;
+// A login chosen for the last window fills its password only.
 constexpr uint32_t kFlagsChosenIntoLast = kFlagsFillLogin | kReqPasswordOnly;
 constexpr uint32_t kFlagsChosen = kFlagsFillLogin | kReqStartProgram;
 constexpr uint32_t kFlagsMarked = kFlagsChosen | kReqBusyRaised;
