@@ -65,6 +65,16 @@ QJsonObject BrowserConnection::CallRaw(const QString& method, const qk::SecureBu
     return m_pipe->CallRaw(method, params, sessionId);
 }
 
+int BrowserConnection::SendRaw(const QString& method, const qk::SecureBuffer& params, const QString& sessionId) {
+    if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
+    return m_pipe->SendRaw(method, params, sessionId);
+}
+
+QJsonObject BrowserConnection::Await(int id, const QString& sessionId, const QString& method) {
+    if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
+    return m_pipe->Await(id, sessionId, method);
+}
+
 void BrowserConnection::Post(const QString& method, const QJsonObject& params, const QString& sessionId) {
     if (!m_pipe || !m_pipe->IsOpen()) throw IeAutomationError(kIeStatusFailed, "browser not running");
     m_pipe->Post(method, params, sessionId);

@@ -54,6 +54,9 @@ public:
     QJsonObject Call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
                      int timeoutMs = DevToolsPipe::kDefaultTimeoutMs);
     QJsonObject CallRaw(const QString& method, const qk::SecureBuffer& params, const QString& sessionId);
+    // CallRaw in two halves: calls sent to several sessions run at once.
+    int SendRaw(const QString& method, const qk::SecureBuffer& params, const QString& sessionId);
+    QJsonObject Await(int id, const QString& sessionId, const QString& method);
     // Sends a call whose answer nobody waits for.
     void Post(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {});
     // Handles events for the given time (the wait between two polls of a page).

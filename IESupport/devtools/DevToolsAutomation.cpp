@@ -35,7 +35,7 @@ public:
     std::unique_ptr<IHtmlDocument> Document() override {
         auto tree = std::make_shared<DocTree>(m_conn);
         FrameDoc& top = tree->Top(Session(), m_target);
-        return MakeDocument(tree, top);
+        return MakeDocument(tree, top, m_auto.FillInPage());
     }
     WndHandle Hwnd() override {
         if (!m_window) m_window = m_auto.WindowOfTarget(m_target);

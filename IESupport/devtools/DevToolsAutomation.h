@@ -19,6 +19,10 @@ public:
     IWindowOps& WindowOps() override { return *this; }
 
     BrowserConnection& Connection() { return m_conn; }
+    // Whether fills are done by the page itself (the default) or by walking the
+    // elements from here; the second is the reference the first is tested against.
+    void SetFillInPage(bool inPage) { m_fillInPage = inPage; }
+    bool FillInPage() const { return m_fillInPage; }
     // The window of a page target (0 when it has none).
     WndHandle WindowOfTarget(const QString& targetId);
     // The page target shown in a window (its selected tab); empty when none.
@@ -43,6 +47,7 @@ private:
     BrowserConnection& m_conn;
     std::unique_ptr<IBrowserWindowMap> m_map;
     pid_t m_mapPid = -1;
+    bool m_fillInPage = true;
 };
 
 }  // namespace qk::ie

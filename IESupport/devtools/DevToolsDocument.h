@@ -102,6 +102,11 @@ public:
     bool HasPending() const { return !m_pending.empty(); }
     void ApplyPending();
     void Act(int element, const char* what);
+    // This document's part of a fill inside the page: sent (the calls to several
+    // documents run at once), then its answer taken. The answer's walk indexes
+    // are this document's elements for Act.
+    int SendFill(const qk::SecureBuffer& argJson);
+    QJsonObject TakeFill(int call, const qk::SecureBuffer& argJson);
     // The element at a point of this document's view, frames included: the
     // document that holds it and its index there.
     std::pair<FrameDoc*, int> ElementAt(int x, int y, int depth = 0);
@@ -119,6 +124,9 @@ private:
         int number = 0;
     };
     QJsonValue Run(const char* op, const qk::SecureBuffer& argJson, bool byValue = true);
+    qk::SecureBuffer Params(const char* op, const qk::SecureBuffer& argJson, bool byValue) const;
+    int Send(const char* op, const qk::SecureBuffer& argJson, bool byValue);
+    QJsonValue Receive(int call, const char* op, const qk::SecureBuffer& argJson, bool byValue);
     QJsonValue Run(const char* op, const QJsonObject& arg = {});
     QJsonObject Info();
     static ElementRec ParseRec(const QJsonObject& o);
@@ -129,6 +137,8 @@ private:
     int m_context;
     bool m_mayRenewWorld;
     bool m_loaded = false;
+    // Frame count and owners known (from a snapshot or a fill).
+    bool m_structureKnown = false;
     QJsonObject m_info;
     bool m_ownersSame = false;
     int m_gen = 0;
@@ -164,8 +174,16 @@ private:
     std::vector<FrameDoc*> m_order;
 };
 
-// The document interface over a FrameDoc.
-std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, FrameDoc& doc);
+// The document interface over a FrameDoc; `fillInPage` false makes FillInPage
+// decline, so that fills walk the elements.
+std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, FrameDoc& doc, bool fillInPage = true);
+
+// A whole fill inside the page from the top document: one call per document,
+// the frames of one level called at once; a frame that cannot be reached or
+// answered is left out with its frames, as a walk leaves it. `walked` gets the
+// document and element of every walked element.
+void FillDocuments(DocTree& tree, FrameDoc& top, const InPageFillRequest& request, InPageFillAnswer& answer,
+                   std::vector<std::pair<FrameDoc*, int>>& walked);
 
 // Turns a protocol error about a vanished context or target into the
 // page-changed status.

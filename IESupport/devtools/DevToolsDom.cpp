@@ -195,7 +195,8 @@ private:
 
 class DtDocument final : public IHtmlDocument {
 public:
-    DtDocument(TreePtr tree, FrameDoc& doc) : m_tree(std::move(tree)), m_doc(doc) {}
+    DtDocument(TreePtr tree, FrameDoc& doc, bool fillInPage = false)
+        : m_tree(std::move(tree)), m_doc(doc), m_fillInPage(fillInPage) {}
     std::string Url() override { return m_doc.Url(); }
     std::string Title() override { return m_doc.Title(); }
     std::unique_ptr<IHtmlFormCollection> Forms() override {
@@ -217,10 +218,21 @@ public:
         return MakeElement(m_tree, *doc, index);
     }
     void Commit() override { m_tree->CommitAll(); }
+    bool FillInPage(const InPageFillRequest& request, InPageFillAnswer& answer) override {
+        if (!m_fillInPage) return false;
+        FillDocuments(*m_tree, m_doc, request, answer, m_walked);
+        return true;
+    }
+    void ActOnWalked(size_t position, bool click) override {
+        if (position >= m_walked.size()) throw IeAutomationError(kIeStatusNoObject, "no such walked element");
+        m_walked[position].first->Act(m_walked[position].second, click ? "click" : "focus");
+    }
 
 private:
     TreePtr m_tree;
     FrameDoc& m_doc;
+    bool m_fillInPage;
+    std::vector<std::pair<FrameDoc*, int>> m_walked;
 };
 
 class DtWindow final : public IHtmlWindow {
@@ -246,8 +258,8 @@ std::unique_ptr<IHtmlWindow> DtFrames::Item(int index) {
 
 }  // namespace
 
-std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, FrameDoc& doc) {
-    return std::make_unique<DtDocument>(std::move(tree), doc);
+std::unique_ptr<IHtmlDocument> MakeDocument(std::shared_ptr<DocTree> tree, FrameDoc& doc, bool fillInPage) {
+    return std::make_unique<DtDocument>(std::move(tree), doc, fillInPage);
 }
 
 }  // namespace qk::ie

@@ -30,6 +30,8 @@ void DevToolsPipe::Close() {
     // Unread answers may hold a page's typed values.
     qk::SecureWipe(m_in.data(), static_cast<size_t>(m_in.size()));
     m_in.clear();
+    m_answers.clear();
+    m_sent.clear();
     if (m_readFd >= 0) close(m_readFd);
     if (m_writeFd >= 0) close(m_writeFd);
     m_readFd = m_writeFd = -1;
@@ -87,8 +89,12 @@ void AppendJsonString(qk::SecureBuffer& out, std::string_view text) {
 
 QJsonObject DevToolsPipe::CallRaw(const QString& method, const qk::SecureBuffer& paramsJson, const QString& sessionId,
                                   int timeoutMs) {
+    const int id = SendRaw(method, paramsJson, sessionId);
+    return Await(id, sessionId, method, timeoutMs);
+}
+
+int DevToolsPipe::SendRaw(const QString& method, const qk::SecureBuffer& paramsJson, const QString& sessionId) {
     int id = m_nextId++;
-    ++m_roundTrips;
     std::string head = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method.toStdString() + "\"";
     if (!sessionId.isEmpty()) head += ",\"sessionId\":\"" + sessionId.toStdString() + "\"";
     head += ",\"params\":";
@@ -96,6 +102,13 @@ QJsonObject DevToolsPipe::CallRaw(const QString& method, const qk::SecureBuffer&
     msg.append(paramsJson.data(), paramsJson.size());
     msg.append("}", 2);  // the closing brace and the NUL that ends the message
     Write(msg.c_str(), msg.size());
+    m_sent.insert(id);
+    return id;
+}
+
+QJsonObject DevToolsPipe::Await(int id, const QString& sessionId, const QString& method, int timeoutMs) {
+    ++m_roundTrips;
+    m_sent.erase(id);
     return Wait(id, sessionId, method, timeoutMs);
 }
 
@@ -135,9 +148,23 @@ bool DevToolsPipe::ReadMessage(qint64 deadline, QJsonObject& message) {
     }
 }
 
+QJsonObject DevToolsPipe::Result(const QJsonObject& msg) {
+    if (msg.contains("error")) {
+        QJsonObject e = msg.value("error").toObject();
+        throw IeAutomationError(static_cast<uint32_t>(e.value("code").toInt()),
+                                e.value("message").toString().toStdString(), true);
+    }
+    return msg.value("result").toObject();
+}
+
 QJsonObject DevToolsPipe::Wait(int id, const QString& sessionId, const QString& method, int timeoutMs) {
     qint64 deadline = NowMs() + timeoutMs;
     QJsonObject msg;
+    if (auto early = m_answers.find(id); early != m_answers.end()) {
+        msg = std::move(early->second);
+        m_answers.erase(early);
+        return Result(msg);
+    }
     for (;;) {
         if (!sessionId.isEmpty() && m_goneSessions.count(sessionId))
             throw IeAutomationError(kIeStatusPageChanged, "target closed during " + method.toStdString(), true);
@@ -145,15 +172,11 @@ QJsonObject DevToolsPipe::Wait(int id, const QString& sessionId, const QString& 
             throw IeAutomationError(kIeStatusTimeout, "no answer to " + method.toStdString());
         if (msg.contains("id")) {
             int answered = msg.value("id").toInt();
-            if (answered == id) {
-                if (msg.contains("error")) {
-                    QJsonObject e = msg.value("error").toObject();
-                    throw IeAutomationError(static_cast<uint32_t>(e.value("code").toInt()),
-                                            e.value("message").toString().toStdString(), true);
-                }
-                return msg.value("result").toObject();
-            }
-            m_posted.erase(answered);
+            if (answered == id) return Result(msg);
+            if (m_sent.count(answered))
+                m_answers[answered] = msg;
+            else
+                m_posted.erase(answered);
             continue;
         }
         if (m_onEvent) m_onEvent(msg);
@@ -165,7 +188,11 @@ void DevToolsPipe::Pump(int milliseconds) {
     QJsonObject msg;
     while (ReadMessage(deadline, msg)) {
         if (msg.contains("id")) {
-            m_posted.erase(msg.value("id").toInt());
+            const int answered = msg.value("id").toInt();
+            if (m_sent.count(answered))
+                m_answers[answered] = msg;
+            else
+                m_posted.erase(answered);
             continue;
         }
         if (m_onEvent) m_onEvent(msg);

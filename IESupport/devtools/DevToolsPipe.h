@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "common/secure_buffer.h"
@@ -34,6 +35,11 @@ public:
     // after sending (it may carry a password).
     QJsonObject CallRaw(const QString& method, const qk::SecureBuffer& paramsJson, const QString& sessionId,
                         int timeoutMs = kDefaultTimeoutMs);
+    // Sends a call like CallRaw without waiting for it, so that calls to several
+    // sessions run at once; Await takes its answer (answers of other sent calls
+    // that arrive meanwhile are kept for their own Await).
+    int SendRaw(const QString& method, const qk::SecureBuffer& paramsJson, const QString& sessionId);
+    QJsonObject Await(int id, const QString& sessionId, const QString& method, int timeoutMs = kDefaultTimeoutMs);
     // Sends without waiting; the answer is dropped when it arrives.
     int Post(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {});
     // Reads and handles events for up to the given time.
@@ -52,6 +58,7 @@ private:
     // One complete message, waiting at most until the deadline (ms since epoch); false on timeout.
     bool ReadMessage(qint64 deadline, QJsonObject& message);
     void Close();
+    static QJsonObject Result(const QJsonObject& answer);
     QJsonObject Wait(int id, const QString& sessionId, const QString& method, int timeoutMs);
 
     int m_readFd;
@@ -60,6 +67,8 @@ private:
     long m_roundTrips = 0;
     QByteArray m_in;
     std::set<int> m_posted;
+    std::set<int> m_sent;                  // SendRaw calls not awaited yet
+    std::map<int, QJsonObject> m_answers;  // their answers that came early
     std::set<QString> m_goneSessions;
     EventHandler m_onEvent;
 };

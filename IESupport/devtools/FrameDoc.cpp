@@ -38,22 +38,31 @@ void RethrowPageError(const IeAutomationError& e) {
 
 FrameDoc::~FrameDoc() = default;
 
-QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
-    auto params = [&] {
-        qk::SecureBuffer p;
-        Append(p, "{\"functionDeclaration\":");
-        p.append(ScriptJson().data(), ScriptJson().size());
-        Append(p, ",\"executionContextId\":" + std::to_string(m_context));
-        Append(p, std::string(",\"returnByValue\":") + (byValue ? "true" : "false"));
-        Append(p, ",\"objectGroup\":\"qk\",\"arguments\":[{\"value\":\"" + std::string(op) + "\"},{\"value\":");
-        p.append(argJson.data(), argJson.size());
-        Append(p, "}]}");
-        return p;
-    };
+qk::SecureBuffer FrameDoc::Params(const char* op, const qk::SecureBuffer& argJson, bool byValue) const {
+    qk::SecureBuffer p;
+    Append(p, "{\"functionDeclaration\":");
+    p.append(ScriptJson().data(), ScriptJson().size());
+    Append(p, ",\"executionContextId\":" + std::to_string(m_context));
+    Append(p, std::string(",\"returnByValue\":") + (byValue ? "true" : "false"));
+    Append(p, ",\"objectGroup\":\"qk\",\"arguments\":[{\"value\":\"" + std::string(op) + "\"},{\"value\":");
+    p.append(argJson.data(), argJson.size());
+    Append(p, "}]}");
+    return p;
+}
+
+int FrameDoc::Send(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
+    try {
+        return m_tree.Connection().SendRaw("Runtime.callFunctionOn", Params(op, argJson, byValue), m_session);
+    } catch (const IeAutomationError& e) {
+        RethrowPageError(e);
+    }
+}
+
+QJsonValue FrameDoc::Receive(int call, const char* op, const qk::SecureBuffer& argJson, bool byValue) {
     BrowserConnection& c = m_tree.Connection();
     QJsonObject r;
     try {
-        r = c.CallRaw("Runtime.callFunctionOn", params(), m_session);
+        r = c.Await(call, m_session, "Runtime.callFunctionOn");
     } catch (const IeAutomationError& e) {
         // A kept world that went with its document, found by the first call
         // of this operation: nothing of the old page was used yet, so the
@@ -65,7 +74,7 @@ QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool b
             c.ForgetWorld(m_session, m_frame);
             bool fresh = true;
             m_context = c.WorldIn(m_session, m_frame, fresh);
-            r = c.CallRaw("Runtime.callFunctionOn", params(), m_session);
+            r = c.CallRaw("Runtime.callFunctionOn", Params(op, argJson, byValue), m_session);
         } catch (const IeAutomationError& again) {
             RethrowPageError(again);
         }
@@ -79,6 +88,25 @@ QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool b
     }
     QJsonObject result = r.value("result").toObject();
     return byValue ? result.value("value") : result.value("objectId");
+}
+
+QJsonValue FrameDoc::Run(const char* op, const qk::SecureBuffer& argJson, bool byValue) {
+    return Receive(Send(op, argJson, byValue), op, argJson, byValue);
+}
+
+int FrameDoc::SendFill(const qk::SecureBuffer& argJson) { return Send("fill", argJson, true); }
+
+QJsonObject FrameDoc::TakeFill(int call, const qk::SecureBuffer& argJson) {
+    QJsonObject a = Receive(call, "fill", argJson, true).toObject();
+    m_info = QJsonObject{{"url", a.value("url")}, {"title", a.value("title")}};
+    if (a.value("pageOk").toBool()) {
+        m_gen = a.value("gen").toInt();
+        m_frameCount = a.value("frames").toInt();
+        m_ownersSame = a.value("ownersSame").toBool();
+        m_structureKnown = true;
+        m_childrenResolved = false;
+    }
+    return a;
 }
 
 QJsonValue FrameDoc::Run(const char* op, const QJsonObject& arg) {
@@ -129,6 +157,7 @@ void FrameDoc::EnsureSnapshot() {
     for (const auto& i : s.value("inputs").toArray()) m_inputs.push_back(i.toInt());
     m_frameCount = s.value("frames").toInt();
     m_body = s.value("body").toInt(-1);
+    m_structureKnown = true;
     const QJsonArray els = s.value("els").toArray();
     m_recs.reserve(static_cast<size_t>(els.size()));
     for (const auto& e : els) m_recs.push_back(ParseRec(e.toObject()));
@@ -166,7 +195,7 @@ std::pair<int, int> FrameDoc::BodySize() {
 }
 
 QString FrameDoc::ChildFrameId(int k) {
-    EnsureSnapshot();
+    if (!m_structureKnown) EnsureSnapshot();
     BrowserConnection& c = m_tree.Connection();
     if (!m_childrenResolved && m_ownersSame) {
         // The same owner elements as when this world last resolved them.

@@ -8,7 +8,8 @@ namespace qk::ie {
 // function(op, arg): "info" {url, title, ready}; "body" the body's size; "snap" the whole document
 // (forms with their elements, INPUT elements, frame owners, element records);
 // "apply" queued writes; "act" click or focus; "at" the element at a point;
-// "view" the viewport's size and its offset inside the browser window.
+// "view" the viewport's size and its offset inside the browser window; "fill" a whole fill of the
+// document (match, write, and what it matched; see InPageFillRequest).
 extern const char* const kPageScript;
 
 }  // namespace qk::ie

@@ -13,6 +13,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qk::ie {
 
@@ -113,6 +115,55 @@ public:
     virtual std::unique_ptr<IHtmlWindow> Item(int index) = 0;
 };
 
+// A fill done by the page itself, one call per document. The caller decides for
+// each stored element what is written when it matches (its value, nothing when the
+// options leave it out); each document walks its elements in the walk order of
+// CElPosInfo, describes each as IEGetElementInfo does, matches it with the first
+// stored element of the same type and identifier (IeSetElMatch), writes with the
+// same events as the element members, and answers what it matched and wrote.
+struct InPageFillItem {
+    enum Write : char {
+        kNone = 0,
+        kText = 'v',      // text: set the value
+        kChecked = 'c',   // number: set the check box to it
+        kRadio = 'r',     // text: check the button whose value it is
+        kSelected = 's',  // number: select that index when the list is longer
+    };
+    int type = 0;
+    std::string_view id;
+    Write write = kNone;
+    // Points into the caller's description (a value may be a password); valid for the call.
+    std::string_view text;
+    int number = 0;
+};
+
+struct InPageFillRequest {
+    std::vector<InPageFillItem> items;
+    // The identifier tag of each element type (index = type).
+    std::vector<std::string_view> typeTags;
+    // Checked on the top document (ASCII case ignored) before anything is written.
+    bool checkTitle = false;
+    bool checkAddress = false;
+    std::string_view title;
+    std::string_view address;
+    // The identifier of the submit button; buttons with it are marked in the answer.
+    std::string_view submitId;
+};
+
+struct InPageFillAnswer {
+    std::string url;
+    std::string title;
+    // False when a page check failed: then nothing was written and `walk` is empty.
+    bool pageOk = false;
+    struct Walked {
+        int stored = -1;  // index of the matched stored element, -1 when none
+        bool written = false;
+        bool submit = false;  // a button whose identifier is the submit identifier
+    };
+    // Every element of the walk, in walk order, all documents together.
+    std::vector<Walked> walk;
+};
+
 class IHtmlDocument {
 public:
     virtual ~IHtmlDocument() = default;
@@ -127,6 +178,14 @@ public:
     // Values written through this document's elements (its frames included)
     // may be queued; this applies them. Throws when the page was replaced.
     virtual void Commit() = 0;
+    // The fill inside the page (see InPageFillRequest); false when this document
+    // cannot do it, and the caller walks the elements itself. Throws as the other
+    // calls do.
+    virtual bool FillInPage(const InPageFillRequest& /*request*/, InPageFillAnswer& /*answer*/) { return false; }
+    // Clicks (or focuses) the element at a position of the last FillInPage's walk.
+    virtual void ActOnWalked(size_t /*position*/, bool /*click*/) {
+        throw IeAutomationError(kIeStatusNoObject, "no fill inside the page");
+    }
 };
 
 class IHtmlWindow {

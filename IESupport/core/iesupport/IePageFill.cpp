@@ -1,6 +1,7 @@
 
 #include "iesupport/ElPosInfo.h"
 #include "iesupport/IeFillFlags.h"
+#include "iesupport/IePageFillRules.h"
 #include "iesupport/IeSite.h"
 #include "iesupport/IeSupport.h"
 #include "iesupport/IeTraceCatch.h"
@@ -11,8 +12,6 @@ namespace qk {
 using namespace ie;
 
 namespace {
-
-bool IsButtonType(int type) { return type == kElButton || type == kElSubmit || type == kElReset || type == kElImage; }
 
 // Positional mode: the first stored element of the type after `last`.
 CIeElementDesc* NextOfType(CIePageInfo& page, int type, int& last) {
@@ -26,7 +25,12 @@ CIeElementDesc* NextOfType(CIePageInfo& page, int type, int& last) {
     return nullptr;
 }
 
-// The completeness and order checks over the stored list.
+}  // namespace
+
+namespace ie {
+
+bool IsButtonType(int type) { return type == kElButton || type == kElSubmit || type == kElReset || type == kElImage; }
+
 bool StoredChecksPass(const CIePageInfo& page, uint32_t options) {
     int n = 0;
     for (const auto& e : page.Elements()) {
@@ -38,7 +42,55 @@ bool StoredChecksPass(const CIePageInfo& page, uint32_t options) {
     return true;
 }
 
-}  // namespace
+bool FillSubmits(const CIePageInfo& page, uint32_t options) {
+    return !(options & kFillMatchOnly) && !page.Submit().empty() && !(options & (kFillPasswordOnly | kFillAllButPassword));
+}
+
+void NoteMatch(IeFillContext& ctx, CIeElementDesc& stored) {
+    ++ctx.matchedCount;
+    stored.SetMatchCount(stored.MatchCount() + 1);
+    stored.SetMatchPos(stored.Type() == kElRadio ? -1 : ++ctx.orderCounter);
+}
+
+InPageFillItem PlanWrite(const CIeElementDesc& stored, uint32_t options) {
+    InPageFillItem w;
+    w.type = stored.Type();
+    w.id = stored.Id();
+    if (options & kFillMatchOnly) return w;
+    const bool password = stored.Type() == kElPassword;
+    if ((password && (options & kFillAllButPassword)) || (!password && (options & kFillPasswordOnly))) return w;
+    switch (stored.Type()) {
+    case kElText:
+    case kElPassword:
+        w.write = InPageFillItem::kText;
+        w.text = stored.Text().view();
+        break;
+    case kElCheckBox:
+        w.write = InPageFillItem::kChecked;
+        w.number = stored.Checked() != 0 ? 1 : 0;
+        break;
+    case kElRadio: {
+        const CIeElemRadioDesc* radio = stored.Radio();
+        if (!radio) break;
+        const auto& values = radio->GroupValues();
+        const int sel = radio->SelIndex();
+        if (!radio->IsGroup() || sel < 0 || sel >= static_cast<int>(values.size())) break;
+        w.write = InPageFillItem::kRadio;
+        w.text = values[static_cast<size_t>(sel)];
+        break;
+    }
+    case kElSelect:
+        if (!stored.Sel()) break;
+        w.write = InPageFillItem::kSelected;
+        w.number = stored.Sel()->SelIndex();
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+}  // namespace ie
 
 bool IeSetElMatch(const CIeElementDesc& stored, const CIeElementDesc& live) {
     IE_TRACE("::IeSetElMatch");
@@ -68,49 +120,34 @@ bool IeSetElementValue(IeFillContext& ctx) {
         }
         if (!stored) return false;
         matched = true;
-        ++ctx.matchedCount;
-        stored->SetMatchCount(stored->MatchCount() + 1);
-        stored->SetMatchPos(stored->Type() == kElRadio ? -1 : ++ctx.orderCounter);
-        if (ctx.options & kFillMatchOnly) return true;
-        const bool password = stored->Type() == kElPassword;
-        if ((password && (ctx.options & kFillAllButPassword)) || (!password && (ctx.options & kFillPasswordOnly)))
-            return true;
-        switch (stored->Type()) {
-        case kElText:
-        case kElPassword:
+        NoteMatch(ctx, *stored);
+        const InPageFillItem w = PlanWrite(*stored, ctx.options);
+        switch (w.write) {
+        case InPageFillItem::kText:
             IE_TRACE("::IeSetElementValue - IeElText disp.: %08x", IeObjId(ctx.live));
-            ctx.live->SetValue(stored->Text().c_str(), stored->Text().size());
+            ctx.live->SetValue(w.text.data(), w.text.size());
             ctx.valueWritten = 1;
             break;
-        case kElCheckBox:
+        case InPageFillItem::kChecked:
             IE_TRACE("::IeSetElementValue - IeElOptBut disp.: %08x", IeObjId(ctx.live));
-            ctx.live->SetChecked(stored->Checked() != 0);
+            ctx.live->SetChecked(w.number != 0);
             ctx.valueWritten = 1;
             break;
-        case kElRadio: {
-            const CIeElemRadioDesc* radio = stored->Radio();
-            if (!radio) break;
-            const auto& values = radio->GroupValues();
-            const int sel = radio->SelIndex();
-            if (!radio->IsGroup() || sel < 0 || sel >= static_cast<int>(values.size())) break;
+        case InPageFillItem::kRadio:
             IE_TRACE("::IeSetElementValue - IeElOptBut disp.: %08x", IeObjId(ctx.live));
-            if (ctx.live->Value() == values[static_cast<size_t>(sel)]) {
+            if (ctx.live->Value() == w.text) {
                 ctx.live->SetChecked(true);
                 ctx.valueWritten = 1;
             }
             break;
-        }
-        case kElSelect: {
-            const CIeElemSelDesc* sel = stored->Sel();
-            if (!sel) break;
+        case InPageFillItem::kSelected:
             IE_TRACE("::IeSetElementValue - IeElSel disp.: %08x", IeObjId(ctx.live));
-            if (sel->SelIndex() < ctx.live->Length()) {
-                ctx.live->SetSelectedIndex(sel->SelIndex());
+            if (w.number < ctx.live->Length()) {
+                ctx.live->SetSelectedIndex(w.number);
                 ctx.valueWritten = 1;
             }
             break;
-        }
-        default:
+        case InPageFillItem::kNone:
             break;
         }
     } catch (...) {
@@ -120,6 +157,70 @@ bool IeSetElementValue(IeFillContext& ctx) {
     IE_TRACE("::IeSetElementValue - Return %d", matched ? 1 : 0);
     return matched;
 }
+
+namespace {
+
+// The fill by walking the live elements: every document is read, matched here,
+// and the values are written back.
+bool WalkAndFill(IHtmlDocument& doc, CIePageInfo& page, uint32_t& options, std::string* address) {
+    bool ok = false;
+    const std::string title = doc.Title();
+    const std::string url = doc.Url();
+    IE_TRACE("::IeSetPageContent - IeDoc URL: %s", IeLogAddress(url).c_str());
+    if (address) *address = url;
+    const bool pageOk = (!(options & kFillCheckTitle) || qk::EqualsNoCase(title, page.Title())) &&
+                        (!(options & kFillCheckAddress) || qk::EqualsNoCase(url, page.Address()));
+    if (pageOk) {
+        for (const auto& e : page.Elements()) {
+            e->SetMatchCount(0);
+            e->SetMatchPos(-1);
+        }
+        CElPosInfo walker;
+        walker.Init(doc);
+        IeFillContext ctx;
+        ctx.page = &page;
+        ctx.options = options;
+        ctx.topAddress = url;
+        while (auto element = walker.GetNext()) {
+            ctx.live = element.get();
+            if (options & kFillPositional) ctx.liveAddress = walker.DocumentUrl();
+            IeSetElementValue(ctx);
+            ctx.live = nullptr;
+            if (ctx.valueWritten) ctx.lastFilledPos = walker.WalkPos();
+        }
+        // The values reach the page here, one round trip per frame.
+        doc.Commit();
+        if (StoredChecksPass(page, options)) {
+            if (FillSubmits(page, options)) {
+                walker.ResetPos();
+                if (page.Submit() == kSubmitEnter) {
+                    if (ctx.lastFilledPos >= 0) {
+                        std::unique_ptr<IHtmlElement> element;
+                        while (walker.WalkPos() < ctx.lastFilledPos) element = walker.GetNext();
+                        IE_TRACE("::IeSetPageContent - Simul Enter E2 disp: %08x", IeObjId(element.get()));
+                        if (element) {
+                            element->Focus();
+                            options |= kFillOutSimulateEnter;
+                        }
+                    }
+                } else {
+                    while (auto element = walker.GetNext()) {
+                        auto desc = IEGetElementInfo(*element);
+                        if (desc && IsButtonType(desc->Type()) && desc->Id() == page.Submit()) {
+                            element->Click();
+                            break;
+                        }
+                    }
+                }
+            }
+            ok = true;
+        }
+        walker.DestroyData(false);
+    }
+    return ok;
+}
+
+}  // namespace
 
 bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, std::string* address) {
     IE_TRACE("::IeSetPageContent - Entry");
@@ -137,61 +238,7 @@ bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, st
         auto doc = browser->Document();
         IE_TRACE("::IeSetPageContent - IeDoc disp: %08x", IeObjId(doc.get()));
         if (!doc) throw IeAutomationError(kIeStatusNoObject, "no document");
-        const std::string title = doc->Title();
-        const std::string url = doc->Url();
-        IE_TRACE("::IeSetPageContent - IeDoc URL: %s", IeLogAddress(url).c_str());
-        if (address) *address = url;
-        const bool pageOk = (!(options & kFillCheckTitle) || qk::EqualsNoCase(title, page.Title())) &&
-                            (!(options & kFillCheckAddress) || qk::EqualsNoCase(url, page.Address()));
-        if (pageOk) {
-            for (const auto& e : page.Elements()) {
-                e->SetMatchCount(0);
-                e->SetMatchPos(-1);
-            }
-            CElPosInfo walker;
-            walker.Init(*doc);
-            IeFillContext ctx;
-            ctx.page = &page;
-            ctx.options = options;
-            ctx.topAddress = url;
-            while (auto element = walker.GetNext()) {
-                ctx.live = element.get();
-                if (options & kFillPositional) ctx.liveAddress = walker.DocumentUrl();
-                IeSetElementValue(ctx);
-                ctx.live = nullptr;
-                if (ctx.valueWritten) ctx.lastFilledPos = walker.WalkPos();
-            }
-            // The values reach the page here, one round trip per frame.
-            doc->Commit();
-            if (StoredChecksPass(page, options)) {
-                const bool submit = !(ctx.options & kFillMatchOnly) && !page.Submit().empty() &&
-                                    !(options & (kFillPasswordOnly | kFillAllButPassword));
-                if (submit) {
-                    walker.ResetPos();
-                    if (page.Submit() == kSubmitEnter) {
-                        if (ctx.lastFilledPos >= 0) {
-                            std::unique_ptr<IHtmlElement> element;
-                            while (walker.WalkPos() < ctx.lastFilledPos) element = walker.GetNext();
-                            IE_TRACE("::IeSetPageContent - Simul Enter E2 disp: %08x", IeObjId(element.get()));
-                            if (element) {
-                                element->Focus();
-                                options |= kFillOutSimulateEnter;
-                            }
-                        }
-                    } else {
-                        while (auto element = walker.GetNext()) {
-                            auto desc = IEGetElementInfo(*element);
-                            if (desc && IsButtonType(desc->Type()) && desc->Id() == page.Submit()) {
-                                element->Click();
-                                break;
-                            }
-                        }
-                    }
-                }
-                ok = true;
-            }
-            walker.DestroyData(false);
-        }
+        if (!IeFillInPage(*doc, page, options, address, ok)) ok = WalkAndFill(*doc, page, options, address);
     } catch (...) {
         IE_TRACE_FAILURE("::IeSetPageContent", " - COleException: %08x", " - COleDispatchException: %08x, %s",
                          " -  Other Exception");
