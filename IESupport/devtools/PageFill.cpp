@@ -111,7 +111,8 @@ void Take(Node& node, const QJsonObject& answer) {
 }
 
 // Elements [from, to) of a node's walk into the answer.
-void Emit(const Node& node, int from, int to, InPageFillAnswer& answer, std::vector<std::pair<FrameDoc*, int>>& walked) {
+void Emit(const Node& node, int from, int to, InPageFillAnswer& answer,
+          std::vector<std::pair<FrameDoc*, int>>& walked) {
     for (int i = from; i < to; ++i) {
         const int flags = node.walk.at(2 * i + 1).toInt();
         answer.walk.push_back({node.walk.at(2 * i).toInt(), (flags & 1) != 0, (flags & 2) != 0});

@@ -35,7 +35,7 @@ const char* const kKinds = R"(<html><head><title>Kinds</title></head><body><form
 <select name="empty"></select>
 <select name="none" size="3"><option>one</option><option>two</option></select>
 <input type="hidden" name="h" value="1"><input type="file" name="f"><textarea name="t">text</textarea>
-<input name="notype" value="v"><input type="email" name="mail">
+<input name="notype" value="v"><input type="search" name="mail">
 <input type="submit" name="go"><input type="submit">
 <input type="button" value="Press"><input type="reset" value="Clear">
 </form></body></html>)";
@@ -89,6 +89,28 @@ const char* const kCrossSiteFirst = R"(<html><head><title>Cross site</title></he
 const char* const kFrameLogin = R"(<html><body><form action="/framepost" method="post">
 <input name="fuser"><input type="password" name="fpass"></form></body></html>)";
 
+// Elements the matching must tell apart or leave alone: unnamed and
+// same-named fields, types it does not fill, a name beyond ASCII, buttons of
+// every kind, frames without a source, of another site and hidden.
+const char* const kMixed = R"(<html><head><title>Mixed &#220;n&#239;code</title></head><body>
+<form action="/submit" method="post">
+<input name="user" id="u1"><input id="noname"><input><input type="search" name="mail">
+<input type="password" name="pass"><input type="password" name="pass">
+<input name="ben&#252;tzer"><input type="hidden" name="token" value="t"><textarea name="note"></textarea>
+<input type="file" name="upload"><input type="checkbox" name="keep"><input type="checkbox" name="keep2" checked>
+<input type="radio" name="plan" value="a"><input type="radio" name="plan" value="b" checked>
+<input type="radio" name="plan" value="&#252;"><input type="radio" name="solo">
+<select name="country"><option>A</option><option>B</option><option>C</option></select>
+<input type="button" value="Check"><input type="reset">
+<input type="image" name="go" src="/img/sign-in-button.png"><input type="submit" name="send">
+</form>
+<form><input name="user"><button name="plain">Plain</button></form>
+<iframe srcdoc="<form><input name='inner'><input type='password' name='pass'></form>"></iframe>
+<iframe></iframe>
+<iframe src="http://localhost:{PORT}/framelogin" style="display:none"></iframe>
+<input type="image" src="/x.png">
+</body></html>)";
+
 std::string Deep(int n) {
     std::string page = "<html><body><form><input name=\"d" + std::to_string(n) + "\"></form>";
     if (n < 7) page += "<iframe src=\"/deep" + std::to_string(n + 1) + "\"></iframe>";
@@ -112,6 +134,7 @@ void AddTestPages(TestHttpServer& server) {
     server.AddPage("/twoframes", kTwoFrames);
     server.AddPage("/crosssitefirst", kCrossSiteFirst);
     server.AddPage("/framelogin", kFrameLogin);
+    server.AddPage("/mixed", kMixed);
     server.AddPage("/loading", "<html><head><title>Loading</title></head><body><img src=\"/slow.png\"></body></html>");
     server.SetDelay("/slow.png", 4000);
 }

@@ -43,7 +43,8 @@ bool StoredChecksPass(const CIePageInfo& page, uint32_t options) {
 }
 
 bool FillSubmits(const CIePageInfo& page, uint32_t options) {
-    return !(options & kFillMatchOnly) && !page.Submit().empty() && !(options & (kFillPasswordOnly | kFillAllButPassword));
+    return !(options & kFillMatchOnly) && !page.Submit().empty() &&
+           !(options & (kFillPasswordOnly | kFillAllButPassword));
 }
 
 void NoteMatch(IeFillContext& ctx, CIeElementDesc& stored) {
