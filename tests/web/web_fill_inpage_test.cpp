@@ -153,7 +153,7 @@ const uint32_t kAllChecks = kFillCheckTitle | kFillCheckAddress | kFillCheckComp
 class WebFillInPageTest : public WebTest {
 protected:
     void TearDown() override {
-        DevToolsAutomation::Instance().SetFillInPage(true);
+        Automation().SetFillInPage(true);
         WebTest::TearDown();
     }
 
@@ -181,7 +181,7 @@ protected:
     Outcome Run(const Case& c, bool inPage) {
         Outcome o;
         s_server->ClearPosts();
-        DevToolsAutomation::Instance().SetFillInPage(inPage);
+        Automation().SetFillInPage(inPage);
         ie::WndHandle w = Fresh(c.path);
         if (!w) return o;
         CIePageInfo page;
@@ -282,7 +282,7 @@ TEST_F(WebFillInPageTest, SameOutcomeAsTheWalkWithFramesNamesAndButtons) {
 // kept worlds and frame ids are found stale and made anew, as the walk finds them.
 TEST_F(WebFillInPageTest, SameOutcomeAfterFramesNavigatedOrWereAdded) {
     auto run = [this](bool inPage) {
-        DevToolsAutomation::Instance().SetFillInPage(inPage);
+        Automation().SetFillInPage(inPage);
         Outcome o;
         ie::WndHandle w = Fresh("/twoframes");
         if (!w) return o;
