@@ -8,7 +8,7 @@
 #include "DevToolsDocument.h"
 #include "DevToolsPipe.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -185,4 +185,4 @@ void FillDocuments(DocTree& tree, FrameDoc& top, const InPageFillRequest& reques
     Emit(root, rootCount - root.tail, rootCount, answer, walked);
 }
 
-}  // namespace ie
+}  // namespace qk::ie

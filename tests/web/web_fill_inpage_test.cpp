@@ -11,7 +11,7 @@
 #include "WebTestEnv.h"
 #include "iesupport/IeFillFlags.h"
 
-namespace webtest {
+namespace qk::webtest {
 namespace {
 
 using namespace ie;
@@ -319,4 +319,4 @@ TEST_F(WebFillInPageTest, SameOutcomeAfterFramesNavigatedOrWereAdded) {
 }
 
 }  // namespace
-}  // namespace webtest
+}  // namespace qk::webtest

@@ -9,7 +9,7 @@
 #include "iesupport/IePageFillRules.h"
 #include "iesupport/IeTraceCatch.h"
 
-namespace ie {
+namespace qk::ie {
 
 namespace {
 
@@ -69,4 +69,4 @@ bool IeFillInPage(IHtmlDocument& doc, CIePageInfo& page, uint32_t& options, std:
     return true;
 }
 
-}  // namespace ie
+}  // namespace qk::ie

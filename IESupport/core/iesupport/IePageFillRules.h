@@ -7,7 +7,7 @@
 #include "automation/IeAutomation.h"
 #include "iesupport/IeSupport.h"
 
-namespace ie {
+namespace qk::ie {
 
 // What a live element matched with `stored` gets written; kNone when the
 // options leave the element out (match only, password only, all but password)
@@ -31,4 +31,4 @@ bool FillSubmits(const CIePageInfo& page, uint32_t options);
 // it cannot: the caller walks the elements instead. `ok` is the fill's answer.
 bool IeFillInPage(IHtmlDocument& doc, CIePageInfo& page, uint32_t& options, std::string* address, bool& ok);
 
-}  // namespace ie
+}  // namespace qk::ie
