@@ -26,6 +26,8 @@ const char* ToolkitName(Toolkit toolkit) {
         return "GTK3";
     case Toolkit::kTk:
         return "Tk";
+    case Toolkit::kTkSilentAccessibility:
+        return "TkSilentAccessibility";
     }
     return "?";
 }
@@ -43,9 +45,10 @@ QString CTargetProgram::ProgramFileName(Toolkit toolkit) {
 CTargetProgram::CTargetProgram(const QString& outFile, const QString& title, Toolkit toolkit, const QString& program)
     : m_out(outFile) {
     QFile::remove(outFile);
-    const QStringList args{QStringLiteral("--out"),   outFile,
-                           QStringLiteral("--title"), title,
-                           QStringLiteral("--focus"), QStringLiteral("user")};
+    QStringList args{QStringLiteral("--out"), outFile, QStringLiteral("--title"), title, QStringLiteral("--focus"),
+                     QStringLiteral("user")};
+    if (toolkit == Toolkit::kTkSilentAccessibility)
+        args << QStringLiteral("--silent-accessibility") << QStringLiteral("yes");
     if (toolkit == Toolkit::kQt) {
         m_process.start(
             program.isEmpty() ? qEnvironmentVariable("QK_BIN_DIR") + QStringLiteral("/qk_target_app") : program, args);

@@ -8,7 +8,9 @@
 
 namespace qk::test {
 
-enum class Toolkit { kQt, kGtk, kTk };
+// kTkSilentAccessibility: the Tk window, from a process that claims a place on the
+// accessibility bus and then never answers a question there.
+enum class Toolkit { kQt, kGtk, kTk, kTkSilentAccessibility };
 const char* ToolkitName(Toolkit toolkit);
 
 class CTargetProgram {

@@ -28,7 +28,7 @@ def escape(text):
 
 
 def parse_args(argv):
-    args = {"--out": None, "--title": "Quillock Test Target", "--focus": "user"}
+    args = {"--out": None, "--title": "Quillock Test Target", "--focus": "user", "--silent-accessibility": "no"}
     for i in range(1, len(argv) - 1, 2):
         if argv[i] in args:
             args[argv[i]] = argv[i + 1]
