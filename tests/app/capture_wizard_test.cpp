@@ -16,6 +16,12 @@ const char kLoginPage[] =
     "<input name=\"user\"><input type=\"password\" name=\"pass\">"
     "<input type=\"checkbox\" name=\"keep\" value=\"1\">"
     "<input type=\"submit\" name=\"go\" value=\"Sign in\"></form></body></html>";
+// The same form with a user field that fills the window, so that the pointer rests on it.
+const char kTallLoginPage[] =
+    "<html><head><title>Shop login</title></head><body><form action=\"/submit\" method=\"post\">"
+    "<input name=\"user\" style=\"display:block;width:100%;height:90vh\"><input type=\"password\" name=\"pass\">"
+    "<input type=\"checkbox\" name=\"keep\" value=\"1\">"
+    "<input type=\"submit\" name=\"go\" value=\"Sign in\"></form></body></html>";
 
 class CaptureWizard : public CWebEditTest {
 protected:
@@ -26,7 +32,8 @@ protected:
         return WaitForWindow(QStringLiteral("New Web Login"));
     }
     void Next() { PressWhenEnabled(QStringLiteral("Next >")); }
-    void Drag(QPoint from, QPoint to) {
+    // With `tipPicture`, a picture of the tip once it describes what lies under the resting pointer.
+    void Drag(QPoint from, QPoint to, const QString& tipPicture = {}) {
         const auto move = [](QPoint at) {
             RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                                 QString::number(at.x()), QString::number(at.y())});
@@ -39,6 +46,14 @@ protected:
         }
         // The pointer rests: the tip describes the page under it.
         WaitUntil([] { return false; }, 600ms);
+        if (!tipPicture.isEmpty()) {
+            QString tip;
+            // The tip is the program's one small override-redirect window during the pick.
+            if (WaitUntil([&] { return !(tip = PopupMenuWindow(Pid())).isEmpty(); }, 5s))
+                Picture(tip, tipPicture);
+            else
+                ADD_FAILURE() << "no tip over the browser";
+        }
         RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
     }
     static QStringList WindowsTitled(const QString& title) {
@@ -134,7 +149,7 @@ const char kOtherPage[] =
     " body: new URLSearchParams({login: f.login.value, secret: f.secret.value})}); } }, 100);</script></body></html>";
 
 TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnotherPage) {
-    m_server.AddPage("/login", kLoginPage);
+    m_server.AddPage("/login", kTallLoginPage);
     m_server.AddPage("/other", kOtherPage);
     CTestDatabase db;
     ASSERT_NO_FATAL_FAILURE(StartWith(db));
@@ -169,7 +184,7 @@ TEST_F(CaptureWizard, APointedBrowserWindowIsCapturedAndTheSimpleLoginFillsAnoth
     Activate(wizard);
     const auto pick = WaitAccessible(Pid(), QStringLiteral("push button"), QStringLiteral("Pick"));
     ASSERT_TRUE(pick) << AccessibleDump(Pid()).toStdString();
-    Drag(pick->center(), Centre(browser.first()));
+    Drag(pick->center(), Centre(browser.first()), QStringLiteral("browser-tip.png"));
     ASSERT_TRUE(WaitUntil(
         [&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s))
         << AccessibleDump(Pid()).toStdString();

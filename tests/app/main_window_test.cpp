@@ -1,7 +1,7 @@
 // The main window as a person meets it, read through the accessibility bus:
 // its first size, the status bar's texts, named buttons with tooltips, the
-// kind bar that follows the tab (also across a restart), and the commands
-// for a selected note.
+// kind bar that follows the tab (also across a restart), the commands for a
+// selected note, and the menu of the row under a right click.
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -161,6 +161,35 @@ TEST_F(MainWindow, ASelectedNoteHasItsCommands) {
     Click(QStringLiteral("menu item"), QStringLiteral("Edit"));
     Click(QStringLiteral("menu item"), QStringLiteral("Copy user name"));
     EXPECT_TRUE(WaitUntil([&] { return Clipboard() == QStringLiteral("4711"); })) << Clipboard().toStdString();
+    Quit();
+}
+
+// Qt leaves popup menus out of the accessibility tree (a screen reader meets
+// them through their focus events), so the row's menu is found on screen and
+// known by what its item does.
+TEST_F(MainWindow, ARightClickOnARowOpensTheMenuOfThatRow) {
+    Start();
+    Click(kTab, QStringLiteral("Notes"));
+    Click(QStringLiteral("table cell"), QStringLiteral("Door code"));
+    for (const auto& [row, text] : {std::pair{QStringLiteral("Wifi"), QStringLiteral("correct horse")},
+                                    std::pair{QStringLiteral("Door code"), QStringLiteral("4711")}}) {
+        ASSERT_TRUE(WaitForTree([&](const CAccessibleTree& t) { return t.Find(QStringLiteral("table cell"), row); }));
+        const AccessibleNode cell = *m_tree.Find(QStringLiteral("table cell"), row);
+        const int x = cell.x + cell.width / 2, y = cell.y + cell.height / 2;
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")});
+        QString menu;
+        ASSERT_TRUE(WaitUntil([&] { return !(menu = PopupMenuWindow(m_app->Pid())).isEmpty(); })) << row.toStdString();
+        // It opens where the pointer is.
+        const WindowGeometry g = Geometry(menu);
+        EXPECT_LE(std::abs(g.x - x) + std::abs(g.y - y), 8) << g.x << "," << g.y << " for " << x << "," << y;
+        // "Copy user name" by its mnemonic: a note's text goes to the clipboard.
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("y")});
+        EXPECT_TRUE(WaitUntil([&] { return Clipboard() == text; }))
+            << row.toStdString() << ": " << Clipboard().toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return PopupMenuWindow(m_app->Pid()).isEmpty(); }));
+    }
     Quit();
 }
 
