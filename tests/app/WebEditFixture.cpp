@@ -162,6 +162,33 @@ int LivingInGroup(qint64 group) {
 
 }  // namespace
 
+QString CWebEditTest::ValueOf(const QString& element) const {
+    const QStringList cells = AccessibleNames(Pid(), QStringLiteral("table cell"));
+    const qsizetype at = cells.indexOf(element);
+    return at >= 0 && at + 2 < cells.size() ? cells[at + 2] : QStringLiteral("(no row %1)").arg(element);
+}
+
+QString CWebEditTest::GenerateInto(const QString& element) {
+    Press(QStringLiteral("table cell"), element);
+    PressWhenEnabled(QStringLiteral("Generate"));
+    if (WaitForWindow(QStringLiteral("Password Generator")).isEmpty()) return {};
+    // Pointer clicks: keys may not reach a dialog opened from a dialog.
+    EXPECT_TRUE(
+        ClickIn(Pid(), QStringLiteral("Password Generator"), QStringLiteral("push button"), QStringLiteral("OK")))
+        << AccessibleDump(Pid()).toStdString();
+    EXPECT_TRUE(Gone(QStringLiteral("Password Generator")));
+    // Masked while the values are hidden, then shown.
+    EXPECT_TRUE(WaitUntil([&] { return ValueOf(element) == QStringLiteral("********"); }))
+        << ValueOf(element).toStdString();
+    Press(QStringLiteral("check box"), QStringLiteral("Show values"));
+    QString generated;
+    EXPECT_TRUE(WaitUntil([&] {
+        generated = ValueOf(element);
+        return generated.size() == 8 && generated != QStringLiteral("********");
+    })) << generated.toStdString();
+    return generated;
+}
+
 QString CWebEditTest::TempFolder() const { return m_folders.Root() + QStringLiteral("/tmp"); }
 
 QString CWebEditTest::ProfileFolder() const { return m_folders.Root() + QStringLiteral("/Quillock/Browser"); }

@@ -36,6 +36,11 @@ protected:
     void Press(const QString& role, const QString& name, int count = 1, int button = 1);
     // Waits for a push button to be enabled, then clicks it.
     void PressWhenEnabled(const QString& name);
+    // The value cell of the element's row in the element list (cells: used, name, type, value).
+    QString ValueOf(const QString& element) const;
+    // Selects the element's password row, generates a password into it with
+    // the generator's defaults (8 characters) and answers it, shown.
+    QString GenerateInto(const QString& element);
     // Saves the database (Ctrl+S in the main window) and waits for the file to change.
     bool SaveDatabase();
     // Ends the program as "/u" does; its exit status. The browser it started must be gone with it.

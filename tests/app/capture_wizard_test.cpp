@@ -1,5 +1,5 @@
 // The capture wizard in the real program, driven as a person does: a login
-// page opened by its address, its fields ticked and edited, the button chosen,
+// page opened by its address, its fields ticked, edited and generated, the button chosen,
 // the login saved and filled into the page (the page's server sees the values);
 // a browser window of the program pointed at with the pointer after going
 // back to the other source; and the simple login filling another page.
@@ -102,7 +102,10 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
 
     ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("table cell"), QStringLiteral("keep")));
     ASSERT_NO_FATAL_FAILURE(EditValue(QStringLiteral("user"), QStringLiteral("carol")));
-    ASSERT_NO_FATAL_FAILURE(EditValue(QStringLiteral("pass"), QStringLiteral("s3cret")));
+    // The password from the generator, opened over the wizard.
+    QString generated;
+    ASSERT_NO_FATAL_FAILURE(generated = GenerateInto(QStringLiteral("pass")));
+    ASSERT_EQ(generated.size(), 8);
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("keep")));
     Keys(QStringLiteral("space"));
     // The submit list offers the used buttons: the third row is "Sign in".
@@ -129,13 +132,13 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
     ASSERT_TRUE(WaitUntil([&] { return !(posts = m_server.Posts()).empty(); }, 40s))
         << m_app->ErrorOutput().toStdString();
     EXPECT_EQ(posts[0].fields["user"], "carol");
-    EXPECT_EQ(posts[0].fields["pass"], "s3cret");
+    EXPECT_EQ(posts[0].fields["pass"], generated.toStdString());
     EXPECT_EQ(posts[0].fields.count("keep"), 0u);
     EXPECT_EQ(posts[0].fields["go"], "Sign in");
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 
     const QJsonObject entry = ExportedEntry(QStringLiteral("Shop"));
-    EXPECT_EQ(Elements(entry), "user=carol pass=s3cret Sign in=");
+    EXPECT_EQ(Elements(entry), "user=carol pass=" + generated.toStdString() + " Sign in=");
     EXPECT_EQ(entry.value(QStringLiteral("webMode")).toInt(), 3);
     EXPECT_EQ(entry.value(QStringLiteral("submit")).toString(), QStringLiteral("Isub_Sign in"));
 }

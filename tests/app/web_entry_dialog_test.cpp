@@ -47,12 +47,6 @@ protected:
         Press(QStringLiteral("table cell"), entry, 2);
         return WaitForWindow(QStringLiteral("Web Login Properties"));
     }
-    // The value cell of the element's row (cells: used, name, type, value).
-    QString ValueOf(const QString& element) {
-        const QStringList cells = AccessibleNames(Pid(), QStringLiteral("table cell"));
-        const qsizetype at = cells.indexOf(element);
-        return at >= 0 && at + 2 < cells.size() ? cells[at + 2] : QStringLiteral("(no row %1)").arg(element);
-    }
     static QStringList WindowsTitled(const QString& title) {
         QStringList found;
         for (const QString& w : ManagedWindows())
@@ -129,22 +123,10 @@ TEST_F(WebEntryDialog, ShowValuesAndAGeneratedPasswordThatReachesThePage) {
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("user")));
     EXPECT_TRUE(WaitUntil(
         [&] { return !AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Generate")); }));
-    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("table cell"), QStringLiteral("pass")));
-    ASSERT_NO_FATAL_FAILURE(PressWhenEnabled(QStringLiteral("Generate")));
-    ASSERT_FALSE(WaitForWindow(QStringLiteral("Password Generator")).isEmpty());
     // The generator's default: 8 characters of digits and letters.
-    ASSERT_TRUE(
-        ClickIn(Pid(), QStringLiteral("Password Generator"), QStringLiteral("push button"), QStringLiteral("OK")))
-        << AccessibleDump(Pid()).toStdString();
-    ASSERT_TRUE(Gone(QStringLiteral("Password Generator")));
-    ASSERT_TRUE(WaitUntil([&] { return ValueOf(QStringLiteral("pass")) == QStringLiteral("********"); }))
-        << ValueOf(QStringLiteral("pass")).toStdString();
-    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("check box"), QStringLiteral("Show values")));
     QString generated;
-    ASSERT_TRUE(WaitUntil([&] {
-        generated = ValueOf(QStringLiteral("pass"));
-        return generated.size() == 8 && generated != QStringLiteral("********");
-    })) << generated.toStdString();
+    ASSERT_NO_FATAL_FAILURE(generated = GenerateInto(QStringLiteral("pass")));
+    ASSERT_EQ(generated.size(), 8);
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("OK")));
     ASSERT_TRUE(Gone(QStringLiteral("Web Login Properties")));
     ASSERT_TRUE(SaveDatabase());
