@@ -37,12 +37,13 @@ bool CCliSession::Open(const std::string& path) {
     ui.SetSubject(path);
     ui.SetPromptFor(CCliUi::PromptFor::kMaster);
     ui.ForgetMasterAnswer();
-    if (doc.OpenDocument(path)) return true;
-    Fail(doc.LastResult());
+    const Result<void> opened = doc.OpenDocument(path);
+    if (opened) return true;
+    Fail(opened.Err().Code());
     return false;
 }
 
-bool CCliSession::SaveCurrent() { return doc.SaveDocument(doc.CurrentPath()); }
+bool CCliSession::SaveCurrent() { return doc.SaveDocument(doc.CurrentPath()).HasValue(); }
 
 int CCliSession::Fail(int32_t result) {
     if (result == kOldFormatDeclined)

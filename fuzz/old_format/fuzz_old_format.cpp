@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPwdCipher cipher;
     cipher.SetKey(kFuzzKey);
     CSilentStorageUi ui;
-    const bool done = qk::oldformat::ImportOldFile(db, cipher, ui, path);
-    if (done != (db.LastError() == 0) || db.LastError() > 8) std::abort();
+    const Result<void> done = qk::oldformat::ImportOldFile(db, cipher, ui, path);
+    if (done.HasValue() != (done.Code() == 0) || done.Code() < 0 || done.Code() > 8) std::abort();
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "database/PwdDatabase.h"
 #include "stream/PwdStream.h"
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> first;
     try {
         first = Saved(db);
-    } catch (const CMyException&) {
+    } catch (const Error&) {
         return 0;  // more folders than the format can count: refused, not written
     }
     CPwdStream again(first.data(), first.size());

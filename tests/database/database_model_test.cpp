@@ -31,22 +31,22 @@ TEST(DatabaseModel, NewDatabaseHasOneRootFolderPerKind) {
     EXPECT_EQ(db.FolderAt(qk::kKindApp, 1), nullptr);
 }
 
-TEST(DatabaseModel, InvalidKindAndMissingFolderSetTheLastError) {
+TEST(DatabaseModel, InvalidKindAndMissingFolderAreRefusedWithTheirCodes) {
     CPwdDatabase db;
     EXPECT_EQ(db.CreateFolder(4096, "x", false), nullptr);
-    EXPECT_EQ(db.LastError(), qk::kDbErrInvalidKind);
-    db.SetLastError(0);
     EXPECT_EQ(db.RemoveFolderAt(3, 0), nullptr);
-    EXPECT_EQ(db.LastError(), qk::kDbErrInvalidKind);
 
     std::unique_ptr<CPwdItem> entry = AppLogin("A", "", "");
-    EXPECT_FALSE(db.AddEntry(999999, std::move(entry)));
-    EXPECT_EQ(db.LastError(), qk::kDbErrFolderNotFound);
+    const Result<void> missing = db.AddEntry(999999, std::move(entry));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Code(), qk::kDbErrFolderNotFound);
     ASSERT_NE(entry, nullptr);  // still the caller's
     // An entry into a folder of another kind would corrupt the saved file.
     uint32_t webRoot = 0;
     db.RootFolder(qk::kKindWeb, &webRoot);
-    EXPECT_FALSE(db.AddEntry(webRoot, std::move(entry)));
+    const Result<void> otherKind = db.AddEntry(webRoot, std::move(entry));
+    ASSERT_FALSE(otherKind);
+    EXPECT_EQ(otherKind.Code(), qk::kDbErrInvalidKind);
     ASSERT_NE(entry, nullptr);
 
     uint32_t oldId = entry->Id();

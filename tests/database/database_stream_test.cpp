@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../pagedesc/page_fixtures.h"
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/result_codes.h"
 #include "db_fixtures.h"
 
@@ -335,7 +335,7 @@ TEST(DatabaseStream, CountsBeyondSixteenBitsAreRefusedNotWrapped) {
     try {
         db.Save(s);
         ADD_FAILURE() << "saved";
-    } catch (const CMyException& e) {
+    } catch (const Error& e) {
         EXPECT_EQ(e.Code(), qk::kSaveFailure);
     }
 }

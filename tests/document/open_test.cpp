@@ -29,10 +29,11 @@ TEST_F(OpenTest, FileWithoutMasterPasswordOpensWithoutPrompt) {
 TEST_F(OpenTest, ThreeWrongAnswersShow1276BetweenPromptsAndLeaveNothing) {
     const std::string path = SavedFile("locked.pwd", "correct horse");
     m_docUi.base.passwords = {"one", "two", "three"};
-    EXPECT_FALSE(m_doc.OpenDocument(path));
+    const Result<void> opened = m_doc.OpenDocument(path);
+    ASSERT_FALSE(opened);
     EXPECT_EQ(m_docUi.events,
               (Events{"prompt", "message 1276 !", "prompt", "message 1276 !", "prompt", "message 1276 stop"}));
-    EXPECT_EQ(m_doc.LastResult(), qk::kWrongPasswordOrDamaged);
+    EXPECT_EQ(opened.Code(), qk::kWrongPasswordOrDamaged);
     EXPECT_TRUE(Logins().empty());
     EXPECT_FALSE(m_cipher.HasKey());
     EXPECT_EQ(m_doc.CurrentPath(), "");
@@ -60,9 +61,10 @@ TEST_F(OpenTest, CancelledPromptEndsSilently) {
     const std::string path = SavedFile("locked.pwd", "correct horse");
     AddLogin("Unsaved", "u", "p");
     m_docUi.base.passwords = {std::nullopt};
-    EXPECT_FALSE(m_doc.OpenDocument(path));
+    const Result<void> opened = m_doc.OpenDocument(path);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(m_docUi.events, Events{"prompt"});
-    EXPECT_EQ(m_doc.LastResult(), qk::kOpenPromptCancelled);
+    EXPECT_EQ(opened.Code(), qk::kOpenPromptCancelled);
     EXPECT_TRUE(Logins().empty());
     EXPECT_FALSE(m_cipher.HasKey());
 }

@@ -21,7 +21,7 @@ protected:
         m_doc.NewDocument();
         m_docUi.base.prompts = 0;
         m_docUi.base.passwords = {password};
-        const bool opened = m_doc.OpenDocument(path);
+        const bool opened = m_doc.OpenDocument(path).HasValue();
         EXPECT_EQ(m_docUi.base.prompts, expectedPrompts) << path;
         return opened;
     }

@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "envelope/EnvelopeCodec.h"
@@ -31,7 +31,7 @@ protected:
         try {
             OpenBlock(m_cipher, m_ui, block, sealed.compressedLength, sealed.plainLength);
             return 0;
-        } catch (const CMyException& e) {
+        } catch (const Error& e) {
             return e.Code();
         }
     }

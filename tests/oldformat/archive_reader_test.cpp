@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "oldformat/ArchiveReader.h"
 #include "oldformat/OldFormatCodes.h"
 #include "old_file_writer.h"
@@ -43,7 +43,7 @@ TEST(ArchiveReaderTest, RefusesWideMarkerLongFormAndDataThatEndsEarly) {
         try {
             reader.ReadString();
             ADD_FAILURE() << "read a string from " << bytes.size() << " bytes";
-        } catch (const CMyException& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(e.Code(), int32_t(kImportReadFailed));
         }
     }

@@ -26,8 +26,7 @@ protected:
     }
 
     uint32_t Import(const std::string& path) {
-        ImportOldFile(m_db, m_cipher, m_ui, path);
-        return m_db.LastError();
+        return static_cast<uint32_t>(ImportOldFile(m_db, m_cipher, m_ui, path).Code());
     }
 
     int32_t Convert(const std::string& path) { return ConvertOldFile(m_lock, m_cipher, m_ui, path); }

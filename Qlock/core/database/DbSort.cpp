@@ -13,10 +13,7 @@ namespace qk {
 
 void CPwdDatabase::SortFolders(uint32_t kind) {
     Folders* list = FolderList(kind);
-    if (!list) {
-        m_lastError = qk::kDbErrInvalidKind;
-        return;
-    }
+    if (!list) return;
     std::locale loc;
     std::stable_sort(list->begin(), list->end(), [&loc](const auto& a, const auto& b) {
         if (a->IsRoot() != b->IsRoot()) return a->IsRoot();

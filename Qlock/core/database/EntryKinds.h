@@ -41,9 +41,9 @@ inline constexpr uint16_t kFolderRoot = 0x0002;
 inline constexpr uint8_t kNoQuickSlot = 255;
 inline constexpr int kQuickSlotCount = 9;
 
-// Last-error codes of the database (the old-format import stores its own 2..8).
-inline constexpr uint32_t kDbErrInvalidKind = 8;
-inline constexpr uint32_t kDbErrFolderNotFound = 9;
+// Why the database refused an entry (Error codes of CPwdDatabase::AddEntry).
+inline constexpr int32_t kDbErrInvalidKind = 8;
+inline constexpr int32_t kDbErrFolderNotFound = 9;
 
 // Format version passed to every save and load (not stored).
 inline constexpr int kDbFormatVersion = 2;

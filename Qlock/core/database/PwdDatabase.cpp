@@ -56,10 +56,7 @@ int CPwdDatabase::FolderCount(uint32_t kind) const {
 
 bool CPwdDatabase::InsertFolder(uint32_t kind, std::unique_ptr<CPwdFolder> folder, int position) {
     Folders* list = FolderList(kind);
-    if (!list) {
-        m_lastError = qk::kDbErrInvalidKind;
-        return false;
-    }
+    if (!list) return false;
     if (position < 0 || position > int(list->size())) position = int(list->size());
     list->insert(list->begin() + position, std::move(folder));
     return true;
@@ -67,10 +64,7 @@ bool CPwdDatabase::InsertFolder(uint32_t kind, std::unique_ptr<CPwdFolder> folde
 
 std::unique_ptr<CPwdFolder> CPwdDatabase::RemoveFolderAt(uint32_t kind, int index) {
     Folders* list = FolderList(kind);
-    if (!list) {
-        m_lastError = qk::kDbErrInvalidKind;
-        return nullptr;
-    }
+    if (!list) return nullptr;
     if (index < 0 || index >= int(list->size())) return nullptr;
     auto folder = std::move((*list)[size_t(index)]);
     list->erase(list->begin() + index);
@@ -78,10 +72,7 @@ std::unique_ptr<CPwdFolder> CPwdDatabase::RemoveFolderAt(uint32_t kind, int inde
 }
 
 CPwdFolder* CPwdDatabase::CreateFolder(uint32_t kind, const std::string& name, bool checkUnique, int position) {
-    if (!FolderList(kind)) {
-        m_lastError = qk::kDbErrInvalidKind;
-        return nullptr;
-    }
+    if (!FolderList(kind)) return nullptr;
     if (checkUnique && !IsNameUnique(name, kind, nullptr, 0)) return nullptr;
     auto folder = std::make_unique<CPwdFolder>(kind, name, 0);
     CPwdFolder* created = folder.get();
@@ -120,22 +111,16 @@ CPwdItem* CPwdDatabase::FindEntry(uint32_t id, uint32_t& kindMask, int* index, C
     return nullptr;
 }
 
-bool CPwdDatabase::AddEntry(uint32_t folderId, std::unique_ptr<CPwdItem>&& entry) {
+Result<void> CPwdDatabase::AddEntry(uint32_t folderId, std::unique_ptr<CPwdItem>&& entry) {
     uint32_t mask = qk::kKindMaskAll;
     CPwdFolder* folder = FindFolder(folderId, mask);
-    if (!folder) {
-        m_lastError = qk::kDbErrFolderNotFound;
-        return false;
-    }
+    if (!folder) return Error(qk::kDbErrFolderNotFound);
     // An entry of another kind would be saved into the wrong section and
     // make the file unreadable.
-    if (!entry || entry->Kind() != folder->Kind()) {
-        m_lastError = qk::kDbErrInvalidKind;
-        return false;
-    }
+    if (!entry || entry->Kind() != folder->Kind()) return Error(qk::kDbErrInvalidKind);
     entry->SetId(qk::NewObjectId());
     folder->InsertEntry(std::move(entry));
-    return true;
+    return {};
 }
 
 bool CPwdDatabase::IsNameUnique(const std::string& name, uint32_t kind, const CPwdFolder* folder,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_result.h"
 #include "database/DbCaptionObserver.h"
 #include "database/DbIteration.h"
 #include "database/EntryKinds.h"
@@ -55,9 +56,9 @@ public:
     CPwdFolder* RootFolder(uint32_t kind, uint32_t* id = nullptr) const;
     CPwdFolder* FolderAt(uint32_t kind, int index) const;
     int FolderCount(uint32_t kind) const;
-    // Appends when position is negative or past the end; invalid kind: error 8, false.
+    // Appends when position is negative or past the end; false for an invalid kind.
     bool InsertFolder(uint32_t kind, std::unique_ptr<CPwdFolder> folder, int position = -1);
-    // Takes the folder out (not destroyed); invalid kind: error 8.
+    // Takes the folder out (not destroyed); nullptr for an invalid kind or index.
     std::unique_ptr<CPwdFolder> RemoveFolderAt(uint32_t kind, int index);
     // A new empty folder (flags 0); with checkUnique refused when the name is taken.
     CPwdFolder* CreateFolder(uint32_t kind, const std::string& name, bool checkUnique, int position = -1);
@@ -71,8 +72,9 @@ public:
         return FindEntry(id, mask);
     }
     // Gives the entry a new id and appends it to the folder. On failure the
-    // entry stays with the caller: missing folder error 9, kind mismatch error 8.
-    bool AddEntry(uint32_t folderId, std::unique_ptr<CPwdItem>&& entry);
+    // entry stays with the caller: kDbErrFolderNotFound for a missing folder,
+    // kDbErrInvalidKind for an entry of another kind.
+    Result<void> AddEntry(uint32_t folderId, std::unique_ptr<CPwdItem>&& entry);
     // Without a folder: no folder of the kind has the name; with one: no entry
     // in it has it. The object with ignoreId does not count. Exact bytes.
     bool IsNameUnique(const std::string& name, uint32_t kind, const CPwdFolder* folder, uint32_t ignoreId) const;
@@ -132,11 +134,8 @@ public:
     // The caption SetModified shows: path, "*" when modified, " - ", title.
     std::string Caption() const;
 
-    uint32_t LastError() const { return m_lastError; }
-    void SetLastError(uint32_t code) { m_lastError = code; }
-
     // --- Stream ----------------------------------------------------------------
-    // Raises CMyException(kSaveFailure) when a folder or entry count does not
+    // Throws Error(kSaveFailure) when a folder or entry count does not
     // fit its u16 (possible only after loading 65535 folders without a root).
     void Save(CPwdStream& s, int version = qk::kDbFormatVersion) const;
     // Replaces the folders of all four kinds (the recent list starts empty).
@@ -151,7 +150,6 @@ public:
 private:
     Folders m_folders[4];
     std::vector<CDbRefresh> m_refresh;
-    uint32_t m_lastError = 0;
     bool m_appChanged = false;
     uint32_t m_modified = 0;
     bool m_viewChanged = false;

@@ -25,7 +25,7 @@ public:
 
     // Destroys every entry (their passwords are wiped).
     void DestroyEntries();
-    // Raises CMyException(kSaveFailure) for more entries than a u16 can count.
+    // Throws Error(kSaveFailure) for more entries than a u16 can count.
     void Save(CPwdStream& s, int version) const;
     // False when the record's kind is not the kind of this folder (a damaged
     // stream); a kind cut off by the end of the stream keeps the folder's kind.

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/regular_file.h"
 #include "common/secure_buffer.h"
 #include "envelope/FileOps.h"
@@ -47,7 +47,7 @@ bool WriteTestStorage(const CPwdDatabase& db, const std::string& plainPath, cons
     CPwdStream stream;
     try {
         db.Save(stream);
-    } catch (const CMyException&) {
+    } catch (const Error&) {
         return false;  // a count beyond 16 bits: nothing is written, as for any failed save
     }
     const bool plainOk = WriteFile(plainPath, stream.Buffer(), stream.Size());

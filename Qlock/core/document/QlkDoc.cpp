@@ -181,46 +181,44 @@ void CQlkDoc::BecomeFile(const std::string& path) {
     NotifyToolBar();
 }
 
-bool CQlkDoc::OpenDocument(const std::string& path) {
-    if (path == qk::doc::kCardPath) return true;
+Result<void> CQlkDoc::OpenDocument(const std::string& path) {
+    if (path == qk::doc::kCardPath) return {};
     if (!m_cipher.HasKey()) m_cipher.SetKey(std::string_view());
 
     int32_t result = Load(path);
     if (result == qk::kWrongPasswordOrDamaged) result = RetryWrongPassword(path);
-    m_lastResult = result;
 
     if (result == kConversionDeclined) {
         NewDocument();
         m_cipher.ClearKey();
         SetModifiedFlag(false);
-        return false;
+        return Error(result);
     }
     if (result != qk::kOk) {
         NewDocument();
         m_cipher.ClearKey();
         ReportFailure(result);
         SetModifiedFlag(false);
-        return false;
+        return Error(result);
     }
     BecomeFile(path);
     if (m_offersRecovery) OfferRecoveryCopy(path);
-    return true;
+    return {};
 }
 
-bool CQlkDoc::SaveDocument(const std::string& path) {
-    if (path == qk::doc::kCardPath) return true;
+Result<void> CQlkDoc::SaveDocument(const std::string& path) {
+    if (path == qk::doc::kCardPath) return {};
     const int32_t result = Save(path);
-    m_lastResult = result;
     if (result != qk::kOk) {
         m_cipher.ClearKey();
         ReportFailure(result);
-        return false;
+        return Error(result);
     }
     // The changes a recovery copy kept are in the file now. Another tool's
     // save leaves the copy alone: its changes are not in this database.
     if (m_offersRecovery) std::remove(RecoveryPath(path).c_str());
     BecomeFile(path);
-    return true;
+    return {};
 }
 
 int CQlkDoc::SaveModifiedPrompt(uint32_t flags) {

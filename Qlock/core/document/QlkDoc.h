@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/CommandTable.h"
+#include "common/error_result.h"
 #include "database/DbLock.h"
 #include "document/DocumentObserver.h"
 #include "document/DocumentUi.h"
@@ -56,8 +57,10 @@ public:
 
     // --- Framework entry points (also the recent-file list and start-up) --
     bool NewDocument();
-    bool OpenDocument(const std::string& path);
-    bool SaveDocument(const std::string& path);
+    // A failure carries the result code it was reported with (quillock-cli's
+    // exit status follows it).
+    Result<void> OpenDocument(const std::string& path);
+    Result<void> SaveDocument(const std::string& path);
     // Saves the open file in the hardened format under the key in force.
     bool SaveHardened();
     // flags: qk::doc::kPrompt*. 1 = continue, 0 = the caller cancels its action.
@@ -94,8 +97,6 @@ public:
     // asks nothing and puts no key in force.
     uint32_t FileSizeIfSaved();
     const std::string& Title() const { return m_title; }
-    // The result code of the last open, save or import (0 = success).
-    int32_t LastResult() const { return m_lastResult; }
     bool IsCardStorage() const;
 
     bool AutoLoginPaused() const { return m_autoLoginPaused != 0; }
@@ -160,7 +161,6 @@ private:
     // Set by Change master password: the file is rewritten in the hardened format.
     bool m_forceHardened = false;
     std::string m_title;
-    int32_t m_lastResult = 0;
     bool m_offersRecovery = false;
 };
 

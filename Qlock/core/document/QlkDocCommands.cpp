@@ -93,7 +93,7 @@ bool CQlkDoc::OnFileOpen() {
 bool CQlkDoc::OnFileSave() {
     if (IsCardStorage()) return false;
     if (m_currentPath.empty()) return OnFileSaveAs();
-    return SaveDocument(m_currentPath);
+    return SaveDocument(m_currentPath).HasValue();
 }
 
 bool CQlkDoc::RunNewPasswordDialog(bool keepBoxEnabled, bool& keepCurrent, qk::SecureBuffer& password) {
@@ -117,7 +117,7 @@ bool CQlkDoc::OnFileSaveAs() {
     qk::SecureBuffer password;
     if (!RunNewPasswordDialog(m_cipher.HasKey(), keepCurrent, password)) return false;
     if (!keepCurrent) m_cipher.SetKey(password);
-    return SaveDocument(answer.path);
+    return SaveDocument(answer.path).HasValue();
 }
 
 bool CQlkDoc::OnCloseDatabase() { return SaveModifiedPrompt(qk::doc::kPromptThenNew) != 0; }
@@ -135,7 +135,7 @@ bool CQlkDoc::OnChangeMasterPassword() {
 bool CQlkDoc::SaveHardened() {
     if (m_currentPath.empty()) return false;
     m_forceHardened = true;
-    const bool saved = SaveDocument(m_currentPath);
+    const bool saved = SaveDocument(m_currentPath).HasValue();
     m_forceHardened = false;
     return saved;
 }
@@ -162,11 +162,10 @@ bool CQlkDoc::OnImportOldFile() {
         ShowFileNameEmpty(m_ui);
         return false;
     }
-    m_lastResult = qk::oldformat::ConvertOldFile(m_lock, m_cipher, m_ui, answer.path);
-    if (m_lastResult != qk::kOk)
-        m_ui.ShowMessage(uint32_t(m_lastResult), MessageIcon::kStop, qk::LoadString(uint32_t(m_lastResult)));
+    const int32_t result = qk::oldformat::ConvertOldFile(m_lock, m_cipher, m_ui, answer.path);
+    if (result != qk::kOk) m_ui.ShowMessage(uint32_t(result), MessageIcon::kStop, qk::LoadString(uint32_t(result)));
     NotifyViews();
-    return m_lastResult == qk::kOk;
+    return result == qk::kOk;
 }
 
 std::string CQlkDoc::TestStoragePath(const char* name) const { return m_programFolder + "/" + name; }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/little_endian.h"
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "crypto/RandomBytes.h"
@@ -87,14 +87,14 @@ SecureBuffer OpenBlock(CPwdCipher& cipher, IStorageUi& ui, SecureBuffer& block, 
     if (cipher.Decrypt(block.data(), block.size(), CPwdCipher::kAes) != CPwdCipher::kDone)
         RaiseInternalError(ui, kLocLoadDecrypt);
     // A wrong key and damaged contents look the same here.
-    if (WordSum(block.data(), block.size()) != 0) throw CMyException(kWrongPasswordOrDamaged);
+    if (WordSum(block.data(), block.size()) != 0) throw Error(kWrongPasswordOrDamaged);
 
     // Inflated straight into a buffer of the stated size; a shorter result is refused below.
     SecureBuffer plain = SecureBuffer::ForOverwrite(plainLength ? plainLength : 1);
     uLongf inflated = plainLength;
     if (uncompress(plain.data(), &inflated, block.data(), compressedLength) != Z_OK)
         RaiseInternalError(ui, kLocLoadInflate);
-    if (inflated != plainLength) throw CMyException(kWrongPasswordOrDamaged);
+    if (inflated != plainLength) throw Error(kWrongPasswordOrDamaged);
     plain.resize(plainLength);
     return plain;
 }

@@ -5,7 +5,7 @@
 //
 //   file = u32 H, header text (H bytes), u32 P, u32 C, u32 L, P encrypted bytes
 //
-// Both functions raise CMyException: with 1276 for a block that fails its
+// Both functions raise Error: with 1276 for a block that fails its
 // checks, or 3010 after reporting an internal error through `ui`.
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "common/regular_file.h"
 #include "crypto/AesGcm.h"
 #include "crypto/RandomBytes.h"
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "database/PwdDatabase.h"
@@ -65,7 +65,7 @@ private:
 };
 
 void RequireFormat(bool ok) {
-    if (!ok) throw CMyException(kNotDatabaseFile);
+    if (!ok) throw Error(kNotDatabaseFile);
 }
 
 // The old format starts with an archive string: a one-byte length, then the
@@ -84,7 +84,7 @@ void InstallStream(CStorageContext& context, const SecureBuffer& stream, const s
     CPwdDatabase loaded;
     CPwdStream reader(stream.data(), stream.size());
     // A stream whose folder records contradict their sections is damaged.
-    if (!loaded.Load(reader)) throw CMyException(damaged);
+    if (!loaded.Load(reader)) throw Error(damaged);
 
     CDbAccess access(context.lock);
     if (!access) RaiseInternalError(context.ui, kLocLoadLockBusy);
@@ -107,7 +107,7 @@ std::optional<CHardenedKey> KeyForFile(CPwdCipher& cipher, const CHardenedHeader
     if (cipher.Passphrase().empty() || cipher.UsesDefaultPassphrase() != fileUsesDefault) return std::nullopt;
     CHardenedKey key;
     if (!DeriveHardenedKey(cipher.Passphrase(), header.salt, header.cost, fileUsesDefault, key))
-        throw CMyException(kOtherLoadFailure);
+        throw Error(kOtherLoadFailure);
     if (!KeyMatches(key, header)) return std::nullopt;
     return key;
 }
@@ -127,13 +127,13 @@ int32_t LoadHardened(CStorageContext& context, CReadFile& file, const std::strin
     RequireFormat(ReadTailFields(associated.data() + tailStart, saltLength, header));
     // The header as written from the fields read must be the header read: this
     // checks its digest, so a damaged salt or cost is not taken for a wrong password.
-    if (WriteHardenedHeader(header) != associated) throw CMyException(kFileDamaged);
+    if (WriteHardenedHeader(header) != associated) throw Error(kFileDamaged);
 
     SecureBuffer sealed = SecureBuffer::ForOverwrite(size_t(header.compressedLength) + crypto::kGcmTagSize);
     RequireFormat(file.ReadExactly(sealed.data(), sealed.size()));
 
     std::optional<CHardenedKey> key = KeyForFile(context.cipher, header);
-    if (!key) throw CMyException(kWrongPasswordOrDamaged);
+    if (!key) throw Error(kWrongPasswordOrDamaged);
     const SecureBuffer stream = OpenHardened(*key, header, associated, sealed);
     sealed.clear();
     InstallStream(context, stream, path, kFileDamaged);
@@ -190,7 +190,7 @@ void AdoptNewHardenedKey(CPwdCipher& cipher) {
     const bool usesDefault = cipher.UsesDefaultPassphrase();
     const crypto::Argon2Cost cost = NewKeyKdfCost(usesDefault);
     CHardenedKey key;
-    if (!DeriveHardenedKey(cipher.Passphrase(), salt, cost, usesDefault, key)) throw CMyException(kSaveFailure);
+    if (!DeriveHardenedKey(cipher.Passphrase(), salt, cost, usesDefault, key)) throw Error(kSaveFailure);
     cipher.AdoptHardenedKey(std::move(key));
 }
 
@@ -250,7 +250,7 @@ int32_t LoadFile(CStorageContext& context, const std::string& path) {
     int32_t result;
     try {
         result = LoadSteps(context, path);
-    } catch (const CMyException& e) {
+    } catch (const Error& e) {
         result = e.Code();
     } catch (...) {
         result = kOtherLoadFailure;
@@ -262,7 +262,7 @@ int32_t LoadFile(CStorageContext& context, const std::string& path) {
 int32_t SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly, uint32_t* sizeOut) {
     try {
         return SaveSteps(context, path, sizeOnly, sizeOut);
-    } catch (const CMyException& e) {
+    } catch (const Error& e) {
         return e.Code();
     } catch (...) {
         return kSaveFailure;

@@ -1,6 +1,6 @@
 #include "envelope/HardenedCodec.h"
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/result_codes.h"
 #include "crypto/AesGcm.h"
 #include "crypto/RandomBytes.h"
@@ -66,10 +66,10 @@ SecureBuffer OpenHardened(const CHardenedKey& key, const CHardenedHeader& header
                                                       associated.size(), sealed.data(), length, sealed.data() + length);
     if (opened != crypto::GcmOpen::kOpened) {
         sealed.clear();
-        throw CMyException(kFileDamaged);
+        throw Error(kFileDamaged);
     }
     SecureBuffer plain;
-    if (!InflateExactly(sealed.data(), length, header.plainLength, plain)) throw CMyException(kFileDamaged);
+    if (!InflateExactly(sealed.data(), length, header.plainLength, plain)) throw Error(kFileDamaged);
     return plain;
 }
 

@@ -23,7 +23,7 @@ uint32_t HardenedImageSize(IStorageUi& ui, const uint8_t* stream, uint32_t lengt
 bool KeyMatches(const CHardenedKey& key, const CHardenedHeader& header);
 
 // Decrypts C bytes of `sealed` (ciphertext followed by the 16-byte tag) in
-// place and inflates them. Raises CMyException 1284 when the tag or the
+// place and inflates them. Throws an Error 1284 when the tag or the
 // inflation fails; `associated` is the header as read.
 SecureBuffer OpenHardened(const CHardenedKey& key, const CHardenedHeader& header,
                           const std::vector<uint8_t>& associated, SecureBuffer& sealed);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/fill_arguments.h"
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
 #include "envelope/StorageIds.h"
@@ -23,7 +23,7 @@ std::string FormatInternalError(const std::string& text, int location) {
 void RaiseInternalError(IStorageUi& ui, int location) {
     ui.ShowMessage(ids::kMsgInternalError, MessageIcon::kStop,
                    FormatInternalError(LoadString(ids::kMsgInternalError), location));
-    throw CMyException(kInternalErrorReported);
+    throw Error(kInternalErrorReported);
 }
 
 }  // namespace qk::storage

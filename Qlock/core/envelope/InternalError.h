@@ -6,7 +6,7 @@
 
 namespace qk::storage {
 
-// Shows message 3010 (stop icon) for `location`, then throws CMyException(3010).
+// Shows message 3010 (stop icon) for `location`, then throws Error(3010).
 [[noreturn]] void RaiseInternalError(IStorageUi& ui, int location);
 
 }  // namespace qk::storage

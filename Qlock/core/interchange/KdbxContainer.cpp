@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "common/error_result.h"
 #include "crypto/Argon2id.h"
 #include "crypto/GcryHandles.h"
 #include "crypto/GcryptRuntime.h"
@@ -33,11 +34,9 @@ constexpr Uuid kKdfArgon2d = {0xef, 0x63, 0x6d, 0xdf, 0x8c, 0x29, 0x44, 0x4b,
 constexpr Uuid kKdfArgon2id = {0x9e, 0x29, 0x8b, 0x19, 0x56, 0xdb, 0x47, 0x73,
                                0xb2, 0x3d, 0xfc, 0x3e, 0xc6, 0xf0, 0xa1, 0xe6};
 
-struct Failure {
-    KdbxResult result;
-    std::string detail;
-};
-[[noreturn]] void Fail(KdbxResult result, std::string detail) { throw Failure{result, std::move(detail)}; }
+[[noreturn]] void Fail(KdbxResult result, std::string detail) {
+    throw Error(static_cast<int32_t>(result), std::move(detail));
+}
 
 uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -438,10 +437,10 @@ KdbxResult OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compos
             contents.xml = std::move(payload);
         }
         return KdbxResult::kOk;
-    } catch (const Failure& failure) {
-        detail = failure.detail;
+    } catch (const Error& failure) {
+        detail = failure.Text();
         // A cut file whose key could not yet be checked: not a KeePass file we can read.
-        return failure.result;
+        return static_cast<KdbxResult>(failure.Code());
     }
 }
 

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "oldformat/OldFormatCodes.h"
 
 namespace qk::oldformat {
 
 namespace {
 
-[[noreturn]] void EndOfArchive() { throw CMyException(kImportReadFailed); }
+[[noreturn]] void EndOfArchive() { throw Error(kImportReadFailed); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 // 0xFFFE) and the 64-bit form never occur in old database files and are
 // refused.
 //
-// Running out of data, or a refused prefix, raises CMyException(7).
+// Running out of data, or a refused prefix, throws Error(7).
 
 #include <cstddef>
 #include <cstdint>

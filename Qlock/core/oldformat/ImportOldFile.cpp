@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/regular_file.h"
 #include "common/resource_strings.h"
 #include "common/result_codes.h"
@@ -47,7 +47,7 @@ public:
     }
     size_t Read(void* out, size_t n) override {
         const size_t got = std::fread(out, 1, n, m_file);
-        if (got < n && std::ferror(m_file)) throw CMyException(kImportCannotRead);
+        if (got < n && std::ferror(m_file)) throw Error(kImportCannotRead);
         return got;
     }
     size_t Remaining() const override { return SIZE_MAX; }
@@ -56,7 +56,7 @@ private:
     FILE* m_file = nullptr;
 };
 
-void Fail(uint32_t code) { throw CMyException(static_cast<int32_t>(code)); }
+void Fail(uint32_t code) { throw Error(static_cast<int32_t>(code)); }
 
 // Header, block length and the encrypted block of the file.
 SecureBuffer ReadEncryptedBlock(const std::string& path) {
@@ -129,16 +129,15 @@ void ImportSteps(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std
 
 }  // namespace
 
-bool ImportOldFile(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std::string& path) {
-    db.SetLastError(kImportDone);
+Result<void> ImportOldFile(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std::string& path) {
     try {
         ImportSteps(db, cipher, ui, path);
-    } catch (const CMyException& e) {
-        db.SetLastError(static_cast<uint32_t>(e.Code()));
+    } catch (const Error& e) {
+        return e;
     } catch (...) {
-        db.SetLastError(kImportReadFailed);
+        return Error(kImportReadFailed);
     }
-    return db.LastError() == kImportDone;
+    return {};
 }
 
 int32_t ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const std::string& path) {
@@ -148,8 +147,7 @@ int32_t ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const 
         {
             CDbAccess access(lock);
             if (!access) return kOtherLoadFailure;
-            ImportOldFile(*access.Db(), cipher, ui, path);
-            code = access->LastError();
+            code = static_cast<uint32_t>(ImportOldFile(*access.Db(), cipher, ui, path).Code());
         }
         if (code == kImportDone) return kOk;
         if (code != kImportDecryptRefused && code != kImportWrongKey) break;

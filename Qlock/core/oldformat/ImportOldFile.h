@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/error_result.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
 #include "envelope/PwdCipher.h"
@@ -21,9 +22,9 @@ namespace qk::oldformat {
 
 // Adds the logins of the old file at `path` to `db` (the caller holds the
 // database lock). Without a key in force the user is asked for the password.
-// Leaves its code (OldFormatCodes.h) in db.LastError(); true when it is 0.
-// Entries added before a failure stay in the new folder.
-bool ImportOldFile(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std::string& path);
+// A failure carries its code (OldFormatCodes.h). Entries added before a
+// failure stay in the new folder.
+Result<void> ImportOldFile(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std::string& path);
 
 // The conversion with its retries: the key in force (the default passphrase
 // when none), then the default passphrase, then the password prompt. Returns

@@ -1,5 +1,5 @@
 #pragma once
-// Result codes of the old-format import, kept in the database's last error.
+// Result codes of the old-format import (the codes of its Error).
 
 #include <cstdint>
 

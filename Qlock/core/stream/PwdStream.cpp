@@ -1,6 +1,6 @@
 #include "stream/PwdStream.h"
 
-#include "common/my_exception.h"
+#include "common/error_result.h"
 #include "common/result_codes.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ void CPwdStream::WriteU32(uint32_t v) {
 
 void CPwdStream::WriteText(const char* text) {
     size_t len = text ? std::strlen(text) : 0;
-    if (len > kMaxTextBytes) throw CMyException(qk::kSaveFailure);
+    if (len > kMaxTextBytes) throw Error(qk::kSaveFailure);
     const auto n = static_cast<uint16_t>(len);
     WriteU16(n);
     WriteBytes(text, n);
@@ -72,7 +72,7 @@ void CPwdStream::WriteText(const char* text) {
 void CPwdStream::WriteText(const std::string& text) { WriteText(text.c_str()); }
 
 void CPwdStream::WriteCount(size_t count) {
-    if (count > kMaxCount) throw CMyException(qk::kSaveFailure);
+    if (count > kMaxCount) throw Error(qk::kSaveFailure);
     WriteU16(static_cast<uint16_t>(count));
 }
 

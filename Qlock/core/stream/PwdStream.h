@@ -34,12 +34,12 @@ public:
     void WriteBytes(const void* data, size_t n);
     // u16 count (length up to the first zero byte), then the bytes. A text
     // longer than kMaxTextBytes does not fit: the write throws
-    // CMyException(kSaveFailure) and the save that called it fails.
+    // Error(kSaveFailure) and the save that called it fails.
     static constexpr size_t kMaxTextBytes = 0xFFFF;
     void WriteText(const std::string& text);
     void WriteText(const char* text);
     // The u16 count of the items that follow. A count that does not fit
-    // throws CMyException(kSaveFailure), as a text that does not fit does:
+    // throws Error(kSaveFailure), as a text that does not fit does:
     // written modulo 65536 it would lose items or misread all that follows.
     static constexpr size_t kMaxCount = 0xFFFF;
     void WriteCount(size_t count);
