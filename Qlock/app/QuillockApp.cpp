@@ -353,11 +353,11 @@ int CQuillockApp::ExitInstance(int loopCode) {
     }
     if (m_hooks) m_hooks->RemoveHooks();
     if (m_program) m_program->Frame().RemoveTrayIcon();
-    // Our browser ends with us, before the area goes: a copy started right
-    // after must not find the profile still held by it.
-    if (m_browser) m_browser->Shutdown();
     // The area goes first: a waiting "/u" instance sees us gone as soon as possible.
     m_sharedArea.reset();
+    // Then our browser ends with us (after the area: "/u" waits only a second,
+    // and a browser may take longer to close).
+    if (m_browser) m_browser->Shutdown();
     m_screenLock.reset();
     m_program.reset();
     m_hooks.reset();

@@ -94,10 +94,11 @@ bool CWebEditTest::SaveDatabase() {
     return saved;
 }
 
-int CWebEditTest::Quit() {
+int CWebEditTest::Quit(int* uninstallStatus) {
     const qint64 browser = BrowserPid();
     CQuillockRun quit(m_folders, {QStringLiteral("/u")});
-    quit.WaitExit(30s);
+    const int asked = quit.WaitExit(30s);
+    if (uninstallStatus) *uninstallStatus = asked;
     // Using a login records it among the recent ones: the exit may ask to save.
     WaitUntil(
         [&] {

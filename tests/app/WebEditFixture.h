@@ -43,8 +43,9 @@ protected:
     QString GenerateInto(const QString& element);
     // Saves the database (Ctrl+S in the main window) and waits for the file to change.
     bool SaveDatabase();
-    // Ends the program as "/u" does; its exit status. The browser it started must be gone with it.
-    int Quit();
+    // Ends the program as "/u" does; its exit status (and that of "/u" itself).
+    // The browser it started must be gone with it.
+    int Quit(int* uninstallStatus = nullptr);
     // The database as quillock-cli exports it (passwords included); the entry named `name`.
     QJsonObject ExportedEntry(const QString& name) const;
     // "name=value" of each element of an exported web entry, space-separated.

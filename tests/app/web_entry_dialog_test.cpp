@@ -186,8 +186,11 @@ TEST_F(WebEntryDialog, EachRefreshOpensAWindowOfItsOwnAndTheBrowserEndsWithThePr
     Activate(dialog);
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("Cancel")));
     ASSERT_TRUE(Gone(QStringLiteral("Web Login Properties")));
-    // Quit checks that the browser, its helper and its files are gone.
-    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+    // Quit checks that the browser, its helper and its files are gone. "/u"
+    // hears of the end in time (4), before the browser has closed.
+    int asked = 0;
+    EXPECT_EQ(Quit(&asked), 0) << m_app->ErrorOutput().toStdString();
+    EXPECT_EQ(asked, 4);
 }
 
 }  // namespace
