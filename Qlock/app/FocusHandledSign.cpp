@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "x11/XHandles.h"
 #endif
 
 namespace qk::app {
@@ -16,8 +18,8 @@ void SignFocusHandled(uint32_t mainWindow, uint32_t window, uint32_t topLevel) {
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c || mainWindow == 0) return;
     static const char kName[] = "_QK_FOCUS_HANDLED";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr), &std::free);
+    const x11::CPtr<xcb_intern_atom_reply_t, std::free> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr));
     if (!atom) return;
     // A property of our own window: Qt's connection keeps its event masks as they are.
     const uint32_t windows[2] = {window, topLevel};

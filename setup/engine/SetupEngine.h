@@ -14,7 +14,7 @@
 
 namespace qk::setup {
 
-// Results besides errno values (the numbers a Windows setup reported too).
+// Results besides errno values, as the setup log and the exit status give them.
 inline constexpr int kErrorFileNotFound = 2;
 inline constexpr int kErrorAccessDenied = 5;
 inline constexpr int kErrorNotEnoughMemory = 8;

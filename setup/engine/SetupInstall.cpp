@@ -139,7 +139,7 @@ private:
             Record(QStringLiteral("Shortcuts/DesktopShortcut"), Shortcut(link));
             m_progress.Step();
         }
-        // 6. Quick Launch has no counterpart on this desktop: the step is skipped.
+        // 6. Quick Launch: the desktop has no quick-launch bar, so nothing is made.
 
         // 7. The applications menu folder.
         if (m_s.startMenuShortcuts) {

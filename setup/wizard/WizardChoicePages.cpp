@@ -158,7 +158,7 @@ public:
         layout->addWidget(m_desktop);
         layout->addWidget(m_startup);
         layout->addStretch(1);
-        // A Quick Launch bar has no counterpart on this desktop: no box for it.
+        // The desktop has no Quick Launch bar: no box for it.
     }
     bool OnSetActive() override {
         m_desktop->setChecked(m_frame.State().desktopShortcut);

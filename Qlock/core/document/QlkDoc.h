@@ -55,7 +55,7 @@ public:
     // The lowest layer of file writing for saves and Destroy; nullptr = the plain calls.
     void SetFileOps(IFileOps* ops) { m_fileOps = ops; }
 
-    // --- Framework entry points (also the recent-file list and start-up) --
+    // --- New, open and save (the commands, the recent-file list and start-up) --
     bool NewDocument();
     // A failure carries the result code it was reported with (quillock-cli's
     // exit status follows it).

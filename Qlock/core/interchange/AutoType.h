@@ -11,7 +11,7 @@ namespace qk::interchange {
 // KeePass's sequence when an entry names none.
 inline constexpr std::string_view kKeePassDefaultSequence = "{USERNAME}{TAB}{PASSWORD}{ENTER}";
 
-// Placeholders with no counterpart are left out and named in `unknown`.
+// Placeholders that a key sequence cannot express are left out and named in `unknown`.
 std::string AutoTypeToKeySequence(std::string_view autoType, std::vector<std::string>& unknown);
 std::string KeySequenceToAutoType(std::string_view sequence);
 
