@@ -1,5 +1,7 @@
 #include "app/FocusHandledSign.h"
 
+#include "targets/WindowSystem.h"
+
 #ifdef QK_TEST_SWITCHES
 #include <QGuiApplication>
 #include <xcb/xcb.h>
@@ -12,7 +14,7 @@
 
 namespace qk::app {
 
-void SignFocusHandled(uint32_t mainWindow, uint32_t window, uint32_t topLevel) {
+void SignFocusHandled(uint32_t mainWindow, uint32_t window, const IWindowSystem* windows) {
 #ifdef QK_TEST_SWITCHES
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -22,13 +24,13 @@ void SignFocusHandled(uint32_t mainWindow, uint32_t window, uint32_t topLevel) {
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr));
     if (!atom) return;
     // A property of our own window: Qt's connection keeps its event masks as they are.
-    const uint32_t windows[2] = {window, topLevel};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mainWindow, atom->atom, XCB_ATOM_WINDOW, 32, 2, windows);
+    const uint32_t handled[2] = {window, windows ? windows->FrameWindow(window) : 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, mainWindow, atom->atom, XCB_ATOM_WINDOW, 32, 2, handled);
     xcb_flush(c);
 #else
     (void)mainWindow;
     (void)window;
-    (void)topLevel;
+    (void)windows;
 #endif
 }
 

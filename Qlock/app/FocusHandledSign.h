@@ -7,8 +7,13 @@
 
 #include <cstdint>
 
+namespace qk {
+class IWindowSystem;
+}
+
 namespace qk::app {
 
-void SignFocusHandled(uint32_t mainWindow, uint32_t window, uint32_t topLevel);
+// `windows` finds the reported window's top-level window (asked only in a build with the tests).
+void SignFocusHandled(uint32_t mainWindow, uint32_t window, const IWindowSystem* windows);
 
 }  // namespace qk::app

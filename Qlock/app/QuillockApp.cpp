@@ -276,7 +276,7 @@ void CQuillockApp::ConnectNotifications() {
 
 void CQuillockApp::OnUserFocus(uint32_t window) {
     HandleUserFocus(window);
-    SignFocusHandled(MainWindowId(), window, m_windows ? m_windows->FrameWindow(window) : 0);
+    SignFocusHandled(MainWindowId(), window, m_windows.get());
 }
 
 void CQuillockApp::HandleUserFocus(uint32_t window) {
