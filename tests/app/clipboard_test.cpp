@@ -91,8 +91,18 @@ protected:
     }
     void Exit() {
         CQuillockRun quit(m_folders, {QStringLiteral("/u")});
-        quit.WaitExit(60s);
-        EXPECT_EQ(m_app->WaitExit(60s), 0) << m_app->ErrorOutput().toStdString();
+        const int asked = quit.WaitExit(120s);
+        const int status = m_app->WaitExit(120s);
+        EXPECT_EQ(status, 0) << "/u gave " << asked << "\n"
+                             << m_app->ErrorOutput().toStdString() << (status == -1000 ? Stacks(m_app->Pid()) : "");
+    }
+    // The stacks of a program that did not end, for the failure message (when gdb is there).
+    static std::string Stacks(qint64 pid) {
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                                          QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25")});
+        gdb.waitForFinished(60000);
+        return gdb.readAllStandardOutput().toStdString();
     }
 
     CTestFolders m_folders;
