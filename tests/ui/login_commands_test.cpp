@@ -21,13 +21,13 @@ namespace {
 using namespace qk::cmd;
 constexpr WindowHandle kLastTarget = 0x4400001;
 
-class LoginCommandTest : public ViewTest {
+class LoginCommandTest : public ViewAloneTest {
 protected:
     void SetUp() override {
         m_windows.windows[kLastTarget] = {"Terminal", "/usr/bin/xterm", 99};
         m_viewWindows = &m_windows;
         m_host.lastTarget = kLastTarget;
-        ViewTest::SetUp();
+        ViewAloneTest::SetUp();
     }
     const login::LoginRequest& Last() {
         EXPECT_FALSE(m_sink.requests.empty());

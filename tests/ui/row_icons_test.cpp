@@ -59,7 +59,7 @@ TEST_F(RowIconTest, RowsShowTheLibrarysPicturesPerKindAndQuickSlot) {
     }
 }
 
-TEST_F(ViewTest, WithoutTheLibraryRowsShowTheDrawnIcons) {
+TEST_F(ViewAloneTest, WithoutTheLibraryRowsShowTheDrawnIcons) {
     uint32_t app = AddEntry(qk::kKindApp, 0, "Mail");
     EXPECT_EQ(IconOf(ShowTab(qk::kKindApp), app), Cell(ui::MakeDrawnRowIcons(), ui::kIconApp));
 }

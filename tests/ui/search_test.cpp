@@ -54,7 +54,7 @@ TEST_F(ViewTest, FindSwitchesToTheTabOfTheHitAndFindNextGoesOn) {
     Run(kFind);
 }
 
-TEST_F(ViewTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack) {
+TEST_F(ViewAloneTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack) {
     uint32_t first = AddEntry(qk::kKindWeb, 0, "Shop one");
     uint32_t second = AddEntry(qk::kKindWeb, 0, "Shop two");
     RebuildView();
@@ -69,7 +69,7 @@ TEST_F(ViewTest, QuickSearchUsesTheSearchBoxTextAndGivesTheFocusBack) {
     EXPECT_EQ(m_options.SearchHistory, std::vector<std::string>{"shop"});
 }
 
-TEST_F(ViewTest, ContextMenuShowsTheSlotHotKeysAndTheRecentMenuTheUsedEntries) {
+TEST_F(ViewAloneTest, ContextMenuShowsTheSlotHotKeysAndTheRecentMenuTheUsedEntries) {
     QMenu popup;
     popup.setObjectName(QStringLiteral("popup"));
     std::map<uint32_t, QAction*> actions;

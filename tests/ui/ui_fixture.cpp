@@ -92,9 +92,9 @@ std::unique_ptr<ResourceLibrary> LoadBuiltResources() {
     return std::move(loaded.library);
 }
 
-void ViewTest::SetUpTestSuite() { qk::SetResourceStrings(&qk::rsc::LinkedStrings()); }
+void ViewAloneTest::SetUpTestSuite() { qk::SetResourceStrings(&qk::rsc::LinkedStrings()); }
 
-void ViewTest::SetUp() {
+void ViewAloneTest::SetUp() {
     ClearHandlers();
     m_doc = std::make_unique<CQlkDoc>(m_lock, m_cipher, m_options, m_docUi);
     m_window = std::make_unique<QMainWindow>();
@@ -105,7 +105,7 @@ void ViewTest::SetUp() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void ViewTest::RebuildView() {
+void ViewAloneTest::RebuildView() {
     if (m_view) {
         m_doc->RemoveObserver(m_view);
         delete m_view;
@@ -116,7 +116,7 @@ void ViewTest::RebuildView() {
     m_window->setCentralWidget(m_view);
 }
 
-void ViewTest::TearDown() {
+void ViewAloneTest::TearDown() {
     EXPECT_TRUE(AllHandlersRan()) << "a dialog the test expected never appeared";
     ClearHandlers();
     if (m_view) m_doc->RemoveObserver(m_view);
@@ -124,15 +124,40 @@ void ViewTest::TearDown() {
     m_doc.reset();
 }
 
+ViewTest::ViewTest()
+    : m_program(m_desktop.Build()),
+      m_db(m_program->Database()),
+      m_lock(m_program->Lock()),
+      m_cipher(m_program->Cipher()),
+      m_options(m_program->Options()),
+      m_doc(&m_program->Document()),
+      m_view(&m_program->View()),
+      m_window(&m_program->Frame()) {}
+
+ViewTest::~ViewTest() = default;
+
+void ViewTest::SetUp() {
+    ClearHandlers();
+    m_program->Start(0);
+    m_window->resize(760, 420);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+}
+
+void ViewTest::TearDown() {
+    EXPECT_TRUE(AllHandlersRan()) << "a dialog the test expected never appeared";
+    ClearHandlers();
+}
+
 void LibraryViewTest::SetUp() {
     m_resources = LoadBuiltResources();
     ASSERT_NE(m_resources, nullptr);
     m_viewResources = m_resources.get();
-    ViewTest::SetUp();
+    ViewAloneTest::SetUp();
 }
 
 void LibraryViewTest::TearDown() {
-    ViewTest::TearDown();
+    ViewAloneTest::TearDown();
     m_resources.reset();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main view in a real window over a real database, document and Qt
 // prompts, and the helpers the tests drive it with: rows by id, mouse
-// gestures on the list, and answers for modal dialogs as they appear.
+// gestures on the list, and answers for modal dialogs as they appear. Most
+// tests take the view inside the program as built for a run (ViewTest); those
+// about what the view asks of its frame build the view alone (ViewAloneTest).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "FakeDesktop.h"
 #include "MemorySettingsStore.h"
 #include "database/DbLock.h"
 #include "database/PwdDatabase.h"
@@ -96,7 +99,7 @@ protected:
 
 // The view alone in a window of the test, over a real database and document,
 // with the frame's side played by the test (TestViewHost, RecordingSink).
-class ViewTest : public ViewDriver {
+class ViewAloneTest : public ViewDriver {
 protected:
     static void SetUpTestSuite();
     void SetUp() override;
@@ -125,9 +128,31 @@ protected:
     TestViewHost m_host;
 };
 
+// The main view inside the program as it is built for a run (CProgram over
+// FakeDesktop): the program's own frame, document, options and database.
+class ViewTest : public ViewDriver {
+protected:
+    ViewTest();
+    ~ViewTest() override;
+    void SetUp() override;
+    void TearDown() override;
+    CPwdDatabase& Db() override { return m_db; }
+    ui::CQlkView& View() override { return *m_view; }
+
+    FakeDesktop m_desktop;
+    std::unique_ptr<app::CProgram> m_program;
+    CPwdDatabase& m_db;
+    CDbLock& m_lock;
+    CPwdCipher& m_cipher;
+    COptions& m_options;
+    CQlkDoc* m_doc;
+    ui::CQlkView* m_view;
+    QMainWindow* m_window;  // the program's main window
+};
+
 // The view with the built resource library as its source of pictures, as in
 // the program (the strings stay the linked-in table).
-class LibraryViewTest : public ViewTest {
+class LibraryViewTest : public ViewAloneTest {
 protected:
     void SetUp() override;
     void TearDown() override;
