@@ -149,9 +149,12 @@ CImportRead ReadImportSource(const CImportRequest& request) {
         }
         const SecureBuffer composite = KdbxCompositeKey(request.password, keyFile ? &*keyFile : nullptr);
         CKdbxContents contents;
-        read.failure =
-            FromKdbx(OpenKdbx(bytes->data(), bytes->size(), composite, CKdbxLimits{}, contents, read.detail));
-        if (read.failure != ImportFailure::kNone) return read;
+        const Result<void> opened = OpenKdbx(bytes->data(), bytes->size(), composite, CKdbxLimits{}, contents);
+        if (!opened) {
+            read.failure = FromKdbx(KdbxCode(opened));
+            read.detail = opened.Err().Text();
+            return read;
+        }
         std::unique_ptr<CProtectedStream> stream =
             CProtectedStream::Create(contents.innerStreamId, contents.innerStreamKey);
         if (!stream) {
@@ -169,8 +172,11 @@ CImportRead ReadImportSource(const CImportRequest& request) {
         if (!ReadKeePassXml(*bytes, nullptr, read.source, read.detail)) read.failure = ImportFailure::kUnknownFormat;
         return read;
     }
-    const CsvResult csv = ReadCsvExport(bytes->data(), bytes->size(), read.source, read.detail);
-    if (csv != CsvResult::kOk) read.failure = ImportFailure::kUnknownFormat;
+    const Result<void> csv = ReadCsvExport(bytes->data(), bytes->size(), read.source);
+    if (!csv) {
+        read.failure = ImportFailure::kUnknownFormat;
+        read.detail = csv.Err().Text();
+    }
     return read;
 }
 

@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     if ((data[0] & 1) == 0) {
         CForeignSource source;
-        std::string detail;
-        if (ReadCsvExport(data + 1, size - 1, source, detail) == CsvResult::kOk) {
+        if (ReadCsvExport(data + 1, size - 1, source)) {
             CPwdDatabase db;
             const CImportSummary summary = AddForeignEntries(db, source);
             if (summary.appLogins + summary.webLogins != source.entries.size()) std::abort();
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxXmlBytes = 1 << 20;
     limits.maxHeaderFieldBytes = 4096;
     CKdbxContents contents;
-    std::string detail;
-    OpenKdbx(data + 1, size - 1, key, limits, contents, detail);
+    const Result<void> opened = OpenKdbx(data + 1, size - 1, key, limits, contents);
+    if (!opened && opened.Err().Text().empty()) std::abort();
     return 0;
 }

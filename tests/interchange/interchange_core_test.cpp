@@ -48,9 +48,11 @@ TEST(AutoType, TranslatesBothWays) {
 
 CForeignSource ReadCsv(const std::string& text, CsvResult expected = CsvResult::kOk) {
     CForeignSource source;
-    std::string detail;
-    EXPECT_EQ(ReadCsvExport(reinterpret_cast<const uint8_t*>(text.data()), text.size(), source, detail), expected)
-        << detail;
+    const Result<void> read = ReadCsvExport(reinterpret_cast<const uint8_t*>(text.data()), text.size(), source);
+    EXPECT_EQ(CsvCode(read), expected) << (read ? "" : read.Err().Text());
+    if (!read) {
+        EXPECT_FALSE(read.Err().Text().empty()) << text;
+    }
     return source;
 }
 
@@ -232,15 +234,16 @@ TEST(KdbxContainerTest, HostileHeadersAreRefusedBeforeAnyWork) {
     const qk::SecureBuffer key = KdbxCompositeKey(&password, nullptr);
     for (const Case& c : cases) {
         CKdbxContents contents;
-        std::string detail;
-        EXPECT_EQ(OpenKdbx(c.file.data(), c.file.size(), key, CKdbxLimits{}, contents, detail), c.expected) << c.what;
-        EXPECT_FALSE(detail.empty()) << c.what;
+        const Result<void> opened = OpenKdbx(c.file.data(), c.file.size(), key, CKdbxLimits{}, contents);
+        ASSERT_FALSE(opened) << c.what;
+        EXPECT_EQ(KdbxCode(opened), c.expected) << c.what;
+        EXPECT_FALSE(opened.Err().Text().empty()) << c.what;
         // Every cut of the header is refused, never read past its end.
         if (c.expected == KdbxResult::kTooCostly)
             for (size_t length = 0; length < c.file.size(); ++length) {
                 std::vector<uint8_t> cut(c.file.begin(), c.file.begin() + long(length));
-                const KdbxResult result = OpenKdbx(cut.data(), cut.size(), key, CKdbxLimits{}, contents, detail);
-                EXPECT_NE(result, KdbxResult::kOk) << c.what << " cut at " << length;
+                EXPECT_FALSE(OpenKdbx(cut.data(), cut.size(), key, CKdbxLimits{}, contents))
+                    << c.what << " cut at " << length;
             }
     }
 }

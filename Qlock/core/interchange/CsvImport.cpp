@@ -92,15 +92,16 @@ std::string HostOf(const std::string& url) {
     return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+Error CsvFailure(CsvResult code, std::string text) { return Error(static_cast<int32_t>(code), std::move(text)); }
+
 }  // namespace
 
-CsvResult ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& source, std::string& detail) {
+Result<void> ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& source) {
     // A byte-order mark at the start is not part of the first header.
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) data += 3, size -= 3;
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        detail = "the CSV reader could not start";
-        return CsvResult::kMalformed;
+        return CsvFailure(CsvResult::kMalformed, "the CSV reader could not start");
     }
     csv_set_realloc_func(&parser, WipingRealloc);
     csv_set_free_func(&parser, WipingFree);
@@ -110,12 +111,10 @@ CsvResult ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& source
     const int error = csv_error(&parser);
     csv_free(&parser);
     if (!parsed) {
-        detail = std::string("the CSV file is malformed: ") + csv_strerror(error);
-        return CsvResult::kMalformed;
+        return CsvFailure(CsvResult::kMalformed, std::string("the CSV file is malformed: ") + csv_strerror(error));
     }
     if (rows.rows.empty()) {
-        detail = "the CSV file is empty";
-        return CsvResult::kUnknownLayout;
+        return CsvFailure(CsvResult::kUnknownLayout, "the CSV file is empty");
     }
 
     std::map<std::string, size_t> column;
@@ -128,8 +127,8 @@ CsvResult ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& source
             break;
         }
     if (!layout) {
-        detail = "the CSV header is not one of KeePassXC, Bitwarden, Chromium or Firefox";
-        return CsvResult::kUnknownLayout;
+        return CsvFailure(CsvResult::kUnknownLayout,
+                          "the CSV header is not one of KeePassXC, Bitwarden, Chromium or Firefox");
     }
     source.peer = layout->peer;
     const std::string peer = layout->peer;
@@ -183,7 +182,7 @@ CsvResult ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& source
         }
         source.entries.push_back(std::move(entry));
     }
-    return CsvResult::kOk;
+    return {};
 }
 
 std::string CsvField(std::string_view value) {

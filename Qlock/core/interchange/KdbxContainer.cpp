@@ -383,8 +383,8 @@ bool LooksLikeKdbx(const uint8_t* data, size_t size) {
     return size >= 8 && Le32(data) == kSignature1 && Le32(data + 4) == kSignature2;
 }
 
-KdbxResult OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compositeKey, const CKdbxLimits& limits,
-                    CKdbxContents& contents, std::string& detail) {
+Result<void> OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compositeKey, const CKdbxLimits& limits,
+                      CKdbxContents& contents) {
     crypto::EnsureGcrypt();
     try {
         if (size > limits.maxFileBytes) Fail(KdbxResult::kTooCostly, "the file is too large");
@@ -436,11 +436,9 @@ KdbxResult OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compos
         } else {
             contents.xml = std::move(payload);
         }
-        return KdbxResult::kOk;
+        return {};
     } catch (const Error& failure) {
-        detail = failure.Text();
-        // A cut file whose key could not yet be checked: not a KeePass file we can read.
-        return static_cast<KdbxResult>(failure.Code());
+        return failure;
     }
 }
 

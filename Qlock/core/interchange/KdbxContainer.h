@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/error_result.h"
 #include "common/secure_buffer.h"
 
 namespace qk::interchange {
@@ -50,8 +51,10 @@ SecureBuffer KdbxCompositeKey(const SecureBuffer* password, const SecureBuffer* 
 // Whether the bytes start like a KeePass 2 file.
 bool LooksLikeKdbx(const uint8_t* data, size_t size);
 
-// `detail` names what failed, for the user (never a secret).
-KdbxResult OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compositeKey, const CKdbxLimits& limits,
-                    CKdbxContents& contents, std::string& detail);
+// A failure's code is its KdbxResult (KdbxCode), its text names what failed
+// for the user (never a secret).
+Result<void> OpenKdbx(const uint8_t* data, size_t size, const SecureBuffer& compositeKey, const CKdbxLimits& limits,
+                      CKdbxContents& contents);
+inline KdbxResult KdbxCode(const Result<void>& result) { return static_cast<KdbxResult>(result.Code()); }
 
 }  // namespace qk::interchange
