@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     cipher.SetKey(CPwdCipher::kShippedDefaultPassphrase);
     CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
-    const int32_t result = qk::storage::SaveFile(context, argv[1]);
+    const int32_t result = qk::storage::SaveFile(context, argv[1]).Code();
     if (result != 0) std::fprintf(stderr, "save failed: %d\n", result);
     return result == 0 ? 0 : 1;
 }

@@ -48,7 +48,7 @@ struct CFixture {
         path = (folder / "large.pwd").string();
         cipher.SetKey(std::string_view("benchmark master password"));
         FillLargeVault(db, 1024 * 1024 - 40000);
-        if (qk::storage::SaveFile(context, path) != 0) std::abort();
+        if (qk::storage::SaveFile(context, path).Code() != 0) std::abort();
 
         std::ifstream in(path, std::ios::binary);
         const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -104,7 +104,7 @@ void SetCounters(benchmark::State& state) {
 void BM_OpenFile(benchmark::State& state) {
     CFixture& f = Fixture();
     for (auto _ : state) {
-        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
     }
     SetCounters(state);
 }
@@ -117,7 +117,7 @@ void BM_OpenFileIntoEmptyDatabase(benchmark::State& state) {
         state.PauseTiming();
         f.db.Reset();
         state.ResumeTiming();
-        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
     }
     SetCounters(state);
 }
@@ -153,7 +153,7 @@ void BM_LoadStreamIntoDatabase(benchmark::State& state) {
 void BM_SaveFile(benchmark::State& state) {
     CFixture& f = Fixture();
     for (auto _ : state) {
-        if (qk::storage::SaveFile(f.context, f.path) != 0) state.SkipWithError("save failed");
+        if (qk::storage::SaveFile(f.context, f.path).Code() != 0) state.SkipWithError("save failed");
     }
     SetCounters(state);
 }
@@ -202,7 +202,7 @@ void BM_OpenRatio(benchmark::State& state) {
     auto seconds = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double>(b - a).count();
     };
-    if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+    if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
     for (auto _ : state) {
         const auto t0 = Clock::now();
         f.Decrypt(block.data(), f.encrypted.data(), f.padded);
@@ -210,11 +210,11 @@ void BM_OpenRatio(benchmark::State& state) {
         if (uncompress(out.data(), &n, block.data(), f.compressed) != Z_OK) state.SkipWithError("inflate failed");
         benchmark::DoNotOptimize(out.data());
         const auto t1 = Clock::now();
-        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
         const auto t2 = Clock::now();
         f.db.Reset();
         const auto t3 = Clock::now();
-        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
         const auto t4 = Clock::now();
         const double bare = seconds(t0, t1);
         replacing.push_back(seconds(t1, t2) / bare);

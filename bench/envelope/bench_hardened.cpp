@@ -43,7 +43,7 @@ struct CFixture {
         context.saveFormat = qk::storage::FileFormat::kHardened;
         cipher.SetKey(std::string_view("benchmark master password"));
         FillLargeVault(db, 1024 * 1024 - 40000);
-        if (qk::storage::SaveFile(context, path) != 0) std::abort();
+        if (qk::storage::SaveFile(context, path).Code() != 0) std::abort();
 
         std::ifstream in(path, std::ios::binary);
         file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -93,7 +93,7 @@ void BM_HardenedOpenRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
         const auto t1 = Clock::now();
         f.BareOpen();
         const auto t2 = Clock::now();
@@ -107,7 +107,7 @@ void BM_HardenedOpenRatio(benchmark::State& state) {
 void BM_HardenedOpen(benchmark::State& state) {
     CFixture& f = Fixture();
     for (auto _ : state)
-        if (qk::storage::LoadFile(f.context, f.path) != 0) state.SkipWithError("load failed");
+        if (qk::storage::LoadFile(f.context, f.path).Code() != 0) state.SkipWithError("load failed");
 }
 
 void BM_BareGcmDecryptAndInflate(benchmark::State& state) {

@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.db.Reset();
     h.db.SetPath("untouched");
     h.cipher.AdoptHardenedKey(FuzzKey());
-    const int32_t result = qk::storage::LoadFile(h.context, h.path);
+    const int32_t result = qk::storage::LoadFile(h.context, h.path).Code();
     if (result == qk::kOk) {
         // A stream that loads into thousands of folders is the stream fuzzer's work.
         const size_t loaded = StreamSize(h.db);
         if (loaded > 65536) return 0;
-        if (qk::storage::SaveFile(h.context, h.resaved) != qk::kOk) std::abort();
+        if (qk::storage::SaveFile(h.context, h.resaved).Code() != qk::kOk) std::abort();
         h.db.Reset();
-        if (qk::storage::LoadFile(h.context, h.resaved) != qk::kOk || StreamSize(h.db) != loaded) std::abort();
+        if (qk::storage::LoadFile(h.context, h.resaved).Code() != qk::kOk || StreamSize(h.db) != loaded) std::abort();
     } else if (h.db.Path() != "untouched") {
         std::abort();  // a failed load never binds the database to the file
     }

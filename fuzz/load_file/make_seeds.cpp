@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
     cipher.SetKey(std::string_view());
 
-    int failures = qk::storage::SaveFile(context, folder + "/empty.pwd") != 0;
+    int failures = qk::storage::SaveFile(context, folder + "/empty.pwd").Code() != 0;
 
     uint32_t root = 0;
     db.RootFolder(qk::kKindApp, &root);
@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     note->SetComment("line one\r\nline two");
     std::unique_ptr<CPwdItem> entry = std::move(note);
     db.AddEntry(root, std::move(entry));
-    failures += qk::storage::SaveFile(context, folder + "/logins.pwd") != 0;
+    failures += qk::storage::SaveFile(context, folder + "/logins.pwd").Code() != 0;
     return failures ? 1 : 0;
 }

@@ -82,7 +82,7 @@ bool CTestDatabase::Save(const QString& path, bool classic) {
     CSilentStorageUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, {}, nullptr};
     context.saveFormat = classic ? qk::storage::FileFormat::kClassic : qk::storage::FileFormat::kHardened;
-    return qk::storage::SaveFile(context, path.toStdString()) == 0;
+    return qk::storage::SaveFile(context, path.toStdString()).Code() == 0;
 }
 
 bool SaveStreamFile(const QString& path, const std::vector<uint8_t>& stream) {

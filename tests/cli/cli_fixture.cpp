@@ -71,7 +71,7 @@ std::string CliFixture::WriteRichDatabase(const std::string& name, const std::st
     cipher.SetKey(password);
     CScriptedUi ui;
     CStorageContext context{lock, cipher, ui, nullptr, nullptr, nullptr};
-    EXPECT_EQ(qk::storage::SaveFile(context, PathIn(name)), qk::kOk);
+    EXPECT_EQ(qk::storage::SaveFile(context, PathIn(name)).Code(), qk::kOk);
     return PathIn(name);
 }
 

@@ -32,7 +32,7 @@ protected:
     std::string SavedFile(const std::string& name, const std::string& password) {
         AddLogin("Mail", "ann", "pw-mail");
         m_cipher.SetKey(password);
-        EXPECT_EQ(qk::storage::SaveFile(m_context, PathIn(name)), qk::kOk);
+        EXPECT_EQ(qk::storage::SaveFile(m_context, PathIn(name)).Code(), qk::kOk);
         m_cipher.ClearKey();
         m_db.Reset();
         return PathIn(name);

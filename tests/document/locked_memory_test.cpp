@@ -18,7 +18,7 @@ TEST_F(LockedMemoryTest, OpenDatabasePasswordsLieInLockedPages) {
         AddLogin("Login " + std::to_string(i), "user", "password-" + std::to_string(i) + "-xxxxxxxxxxxxxxxx");
     const std::string path = PathIn("many.pwd");
     m_cipher.SetKey("");
-    ASSERT_EQ(qk::storage::SaveFile(m_context, path), qk::kOk);
+    ASSERT_EQ(qk::storage::SaveFile(m_context, path).Code(), qk::kOk);
     m_cipher.ClearKey();
     m_db.Reset();
     ASSERT_TRUE(m_doc.OpenDocument(path));

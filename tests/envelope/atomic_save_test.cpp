@@ -62,7 +62,7 @@ protected:
         AddLogin("Mail", "ann", "old password");
         m_cipher.SetKey(std::string_view("master"));
         m_path = PathIn("db.pwd");
-        ASSERT_EQ(SaveFile(m_context, m_path), qk::kOk);
+        ASSERT_EQ(SaveFile(m_context, m_path).Code(), qk::kOk);
         m_before = ReadAll(m_path);
         m_db.Reset();
         AddLogin("Mail", "ann", "new password");
@@ -82,7 +82,7 @@ protected:
             EXPECT_EQ(files, 1u);
         }
         m_db.Reset();
-        EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+        EXPECT_EQ(LoadFile(m_context, m_path).Code(), qk::kOk);
         EXPECT_EQ(Logins(), std::vector<std::string>{"/Mail/ann/old password"});
     }
 
@@ -96,7 +96,7 @@ TEST_F(AtomicSaveTest, WriteErrorHalfWayKeepsThePreviousFile) {
     for (size_t budget : {size_t(0), size_t(10), m_before.size() / 2}) {
         CFailingFileOps ops(CFailingFileOps::Mode::kWriteError, budget);
         m_context.fileOps = &ops;
-        EXPECT_EQ(SaveFile(m_context, m_path), qk::kSaveFailure) << budget;
+        EXPECT_EQ(SaveFile(m_context, m_path).Code(), qk::kSaveFailure) << budget;
         m_context.fileOps = nullptr;
         ExpectPreviousFileIntact();
         AddLogin("Bank", "bob", "more");
@@ -106,7 +106,7 @@ TEST_F(AtomicSaveTest, WriteErrorHalfWayKeepsThePreviousFile) {
 TEST_F(AtomicSaveTest, FailedFlushKeepsThePreviousFile) {
     CFailingFileOps ops(CFailingFileOps::Mode::kSyncError, 0);
     m_context.fileOps = &ops;
-    EXPECT_EQ(SaveFile(m_context, m_path), qk::kSaveFailure);
+    EXPECT_EQ(SaveFile(m_context, m_path).Code(), qk::kSaveFailure);
     m_context.fileOps = nullptr;
     ExpectPreviousFileIntact();
 }
@@ -157,7 +157,7 @@ TEST_F(AtomicSaveTest, SuccessfulSaveReplacesTheFileAndKeepsItsModeAndLinks) {
     ASSERT_EQ(::chmod(m_path.c_str(), 0640), 0);
     const std::string link = PathIn("link.pwd");
     std::filesystem::create_symlink(m_path, link);
-    EXPECT_EQ(SaveFile(m_context, link), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, link).Code(), qk::kOk);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(ReadAll(m_path), m_before);
     struct stat st;
@@ -165,7 +165,7 @@ TEST_F(AtomicSaveTest, SuccessfulSaveReplacesTheFileAndKeepsItsModeAndLinks) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     const std::string fresh = PathIn("fresh.pwd");
-    EXPECT_EQ(SaveFile(m_context, fresh), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, fresh).Code(), qk::kOk);
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a new database file is private to its owner";
 }
@@ -196,7 +196,7 @@ TEST_F(AtomicSaveTest, StaleSaveCopiesGoAtTheNextOpenOrSaveButNotOneBeingWritten
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_EQ(FilesIn(folder), 2u);
     m_db.Reset();
-    EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, m_path).Code(), qk::kOk);
     EXPECT_EQ(FilesIn(folder), 1u);
 
     // A copy a running save holds, and names that are no copy of ours, stay.
@@ -207,11 +207,11 @@ TEST_F(AtomicSaveTest, StaleSaveCopiesGoAtTheNextOpenOrSaveButNotOneBeingWritten
     WriteAll(folder + "/.db.pwd.saving-LONGER7", {1});
     WriteAll(folder + "/.other.pwd.saving-ABCDEF", {1});
     std::filesystem::create_symlink(m_path, folder + "/.db.pwd.saving-LINK01");
-    EXPECT_EQ(SaveFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, m_path).Code(), qk::kOk);
     EXPECT_TRUE(std::filesystem::exists(held));
     EXPECT_EQ(FilesIn(folder), 5u);
     ::close(fd);  // that save ended without cleaning up
-    EXPECT_EQ(SaveFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, m_path).Code(), qk::kOk);
     EXPECT_FALSE(std::filesystem::exists(held));
     EXPECT_EQ(FilesIn(folder), 4u);
 }
@@ -219,20 +219,20 @@ TEST_F(AtomicSaveTest, StaleSaveCopiesGoAtTheNextOpenOrSaveButNotOneBeingWritten
 TEST_F(AtomicSaveTest, AFileOthersCanChangeIsPointedOutOnceAndTheSaveTakesTheirRightsAway) {
     ASSERT_EQ(::chmod(m_path.c_str(), 06766), 0);
     m_db.Reset();
-    EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
-    EXPECT_EQ(LoadFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, m_path).Code(), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, m_path).Code(), qk::kOk);
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(m_ui.messages[0].id, qk::ids::kMsgOthersCanChangeFile);
     EXPECT_NE(m_ui.messages[0].text.find(m_path), std::string::npos) << m_ui.messages[0].text;
-    EXPECT_EQ(SaveFile(m_context, m_path), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, m_path).Code(), qk::kOk);
     struct stat st;
     ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0744u);
 
     // A private file says nothing.
     const std::string other = PathIn("private.pwd");
-    EXPECT_EQ(SaveFile(m_context, other), qk::kOk);
-    EXPECT_EQ(LoadFile(m_context, other), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, other).Code(), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, other).Code(), qk::kOk);
     EXPECT_EQ(m_ui.messages.size(), 1u);
 }
 

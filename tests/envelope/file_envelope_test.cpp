@@ -25,7 +25,7 @@ protected:
     std::string SaveUnder(const std::string& name, const std::string& password) {
         m_cipher.SetKey(std::string_view(password));
         const std::string path = PathIn(name);
-        EXPECT_EQ(SaveFile(m_context, path), qk::kOk);
+        EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
         return path;
     }
 
@@ -68,7 +68,7 @@ TEST_F(FileEnvelopeTest, SaveThenLoadGivesBackTheDatabase) {
 
     m_db.Reset();
     m_cipher.SetKey(std::string_view("master"));
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(Logins(), before);
     EXPECT_EQ(m_db.Path(), path);
     EXPECT_FALSE(m_db.IsModified());
@@ -85,13 +85,13 @@ TEST_F(FileEnvelopeTest, FileSizeIs16PlusHPlusPAndSizeOnlyWritesNothing) {
     uint32_t size = 0;
     ASSERT_FALSE(m_cipher.HasKey());
     const std::string path = PathIn("empty.pwd");
-    EXPECT_EQ(SaveFile(m_context, path, true, &size), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, path, true, &size).Code(), qk::kOk);
     EXPECT_TRUE(m_cipher.HasKey()) << "size-only mode puts the default passphrase in force";
     EXPECT_EQ(m_ui.prompts, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_NE(m_db.Path(), path);
 
-    EXPECT_EQ(SaveFile(m_context, path), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
     const std::vector<uint8_t> bytes = ReadAll(path);
     EXPECT_EQ(bytes.size(), size);
     const uint32_t p = GetU32(bytes, 4 + H()), c = GetU32(bytes, 8 + H());
@@ -106,7 +106,7 @@ TEST_F(FileEnvelopeTest, DefaultPassphraseFileOpensWithoutPrompt) {
     m_db.Reset();
     m_cipher.ClearKey();
     m_cipher.SetKey(std::string_view());  // what the document does first
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(m_ui.prompts, 0);
     EXPECT_EQ(Logins().size(), 1u);
 }
@@ -116,20 +116,20 @@ TEST_F(FileEnvelopeTest, PromptsWhenNoKeyIsInForce) {
     const std::string path = SaveUnder("p.pwd", "master");
     m_cipher.ClearKey();
     m_ui.passwords = {std::nullopt};
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOpenPromptCancelled);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOpenPromptCancelled);
     m_ui.passwords = {"master"};
     m_db.Reset();
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(m_ui.prompts, 2);
     EXPECT_EQ(Logins().size(), 1u);
 
     m_cipher.ClearKey();
     m_ui.passwords = {std::nullopt};
-    EXPECT_EQ(SaveFile(m_context, path), qk::kSavePromptCancelled);
+    EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kSavePromptCancelled);
     m_ui.passwords = {"new"};
-    EXPECT_EQ(SaveFile(m_context, path), qk::kOk);
+    EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
     m_cipher.SetKey(std::string_view("new"));
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOk);
 }
 
 TEST_F(FileEnvelopeTest, WrongKeyGives1276AndLeavesTheDatabaseUnchanged) {
@@ -141,7 +141,7 @@ TEST_F(FileEnvelopeTest, WrongKeyGives1276AndLeavesTheDatabaseUnchanged) {
     m_db.SetPath("current");
     m_db.SetModified(1, true);
     m_cipher.SetKey(std::string_view("wrong"));
-    EXPECT_EQ(LoadFile(m_context, path), qk::kWrongPasswordOrDamaged);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kWrongPasswordOrDamaged);
     EXPECT_EQ(Logins(), before);
     EXPECT_EQ(m_db.Path(), "current");
     EXPECT_TRUE(m_db.IsModified());
@@ -164,7 +164,7 @@ TEST_F(FileEnvelopeTest, DamagedStreamGives1276AndLeavesTheDatabaseAsItWas) {
     const std::vector<uint8_t> stream = {0x41, 0x84, 0x00, 0x00,  // header word
                                          0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
                                          0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
-    EXPECT_EQ(LoadFile(m_context, WriteRawStream("damaged.pwd", stream)), qk::kWrongPasswordOrDamaged);
+    EXPECT_EQ(LoadFile(m_context, WriteRawStream("damaged.pwd", stream)).Code(), qk::kWrongPasswordOrDamaged);
 
     EXPECT_EQ(Logins(), before);
     uint32_t rootAfter = 0;
@@ -207,9 +207,9 @@ TEST_F(FileEnvelopeTest, StructuralDamageGives1274) {
         test.damage(damaged);
         WriteAll(PathIn("bad.pwd"), damaged);
         m_cipher.SetKey(std::string_view("k"));
-        EXPECT_EQ(LoadFile(m_context, PathIn("bad.pwd")), qk::kNotDatabaseFile) << test.what;
+        EXPECT_EQ(LoadFile(m_context, PathIn("bad.pwd")).Code(), qk::kNotDatabaseFile) << test.what;
     }
-    EXPECT_EQ(LoadFile(m_context, PathIn("missing.pwd")), qk::kNotDatabaseFile);
+    EXPECT_EQ(LoadFile(m_context, PathIn("missing.pwd")).Code(), qk::kNotDatabaseFile);
     EXPECT_TRUE(m_ui.messages.empty());
 }
 
@@ -220,7 +220,7 @@ TEST_F(FileEnvelopeTest, TrailingBytesAreIgnored) {
     for (uint8_t extra : {1, 2, 3}) bytes.push_back(extra);
     WriteAll(path, bytes);
     m_db.Reset();
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(Logins().size(), 1u);
 }
 
@@ -232,7 +232,7 @@ TEST_F(FileEnvelopeTest, BitFlipsInTheEncryptedBlockGive1276) {
         std::vector<uint8_t> flipped = bytes;
         flipped[at] ^= static_cast<uint8_t>(1u << (at % 8));
         WriteAll(path, flipped);
-        const int32_t code = LoadFile(m_context, path);
+        const int32_t code = LoadFile(m_context, path).Code();
         EXPECT_TRUE(code == qk::kWrongPasswordOrDamaged || code == qk::kInternalErrorReported) << at;
     }
 }
@@ -242,9 +242,9 @@ TEST_F(FileEnvelopeTest, PlainLengthLimitIsInclusive) {
     std::vector<uint8_t> stream(1048576, 0);
     stream[0] = 0x41;
     stream[1] = 0x84;  // header word; the zero counts read as empty sections
-    EXPECT_EQ(LoadFile(m_context, WriteRawStream("limit.pwd", stream)), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, WriteRawStream("limit.pwd", stream)).Code(), qk::kOk);
     stream.push_back(0);
-    EXPECT_EQ(LoadFile(m_context, WriteRawStream("over.pwd", stream)), qk::kNotDatabaseFile);
+    EXPECT_EQ(LoadFile(m_context, WriteRawStream("over.pwd", stream)).Code(), qk::kNotDatabaseFile);
 }
 
 TEST_F(FileEnvelopeTest, SaveRefusesADatabaseTooLargeToOpenAgain) {
@@ -260,15 +260,15 @@ TEST_F(FileEnvelopeTest, SaveRefusesADatabaseTooLargeToOpenAgain) {
         }
         AddLogin("Entry" + std::to_string(i), "u", noise);
     }
-    EXPECT_EQ(SaveFile(m_context, path), qk::kSaveFailure);
+    EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kSaveFailure);
     EXPECT_EQ(ReadAll(path), before);
 }
 
 TEST_F(FileEnvelopeTest, BusyLockIsAnInternalErrorWithItsLocation) {
     const std::string path = SaveUnder("p.pwd", "k");
     ASSERT_NE(m_lock.Acquire(), nullptr);
-    EXPECT_EQ(SaveFile(m_context, path), qk::kInternalErrorReported);
-    EXPECT_EQ(LoadFile(m_context, path), qk::kInternalErrorReported);
+    EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kInternalErrorReported);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kInternalErrorReported);
     m_lock.Release();
     ASSERT_EQ(m_ui.messages.size(), 2u);
     EXPECT_NE(m_ui.messages[0].text.find("1492"), std::string::npos) << m_ui.messages[0].text;
@@ -278,7 +278,7 @@ TEST_F(FileEnvelopeTest, BusyLockIsAnInternalErrorWithItsLocation) {
 
 TEST_F(FileEnvelopeTest, UnwritableTargetGives1278) {
     m_cipher.SetKey(std::string_view("k"));
-    EXPECT_EQ(SaveFile(m_context, PathIn("no-such-folder/db.pwd")), qk::kSaveFailure);
+    EXPECT_EQ(SaveFile(m_context, PathIn("no-such-folder/db.pwd")).Code(), qk::kSaveFailure);
 }
 
 TEST_F(FileEnvelopeTest, OldFormatFileIsOfferedForConversion) {
@@ -291,23 +291,23 @@ TEST_F(FileEnvelopeTest, OldFormatFileIsOfferedForConversion) {
     m_cipher.SetKey(std::string_view("k"));
 
     m_ui.answers = {false};
-    EXPECT_EQ(LoadFile(m_context, path), -1);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), -1);
     EXPECT_EQ(m_ui.questions, std::vector<uint32_t>{3420});
 
     m_ui.answers = {true};
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOtherLoadFailure) << "no converter supplied";
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOtherLoadFailure) << "no converter supplied";
 
     CFakeConverter converter;
     converter.result = qk::kNotDatabaseFile;
     m_context.oldFormat = &converter;
     m_ui.answers = {true};
-    EXPECT_EQ(LoadFile(m_context, path), qk::kNotDatabaseFile);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kNotDatabaseFile);
     EXPECT_EQ(converter.paths, std::vector<std::string>{path});
 
     // A first byte that only looks like the old header length is a new-format check.
     old[5] ^= 1;
     WriteAll(path, old);
-    EXPECT_EQ(LoadFile(m_context, path), qk::kNotDatabaseFile);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kNotDatabaseFile);
     EXPECT_EQ(m_ui.questions.size(), 3u);
 }
 

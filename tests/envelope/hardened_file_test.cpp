@@ -47,7 +47,7 @@ protected:
     std::string SaveUnder(const std::string& name, const std::string& password) {
         m_cipher.SetKey(std::string_view(password));
         const std::string path = PathIn(name);
-        EXPECT_EQ(SaveFile(m_context, path), qk::kOk);
+        EXPECT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
         return path;
     }
 
@@ -55,7 +55,7 @@ protected:
     int32_t LoadWith(const std::string& path, const std::string& password) {
         m_cipher.ClearKey();
         m_ui.passwords = {password};
-        return LoadFile(m_context, path);
+        return LoadFile(m_context, path).Code();
     }
 
     size_t TextEnd() const { return 4 + HardenedFileHeader().size(); }
@@ -116,7 +116,7 @@ TEST_F(HardenedFileTest, RoundTripKeepsEveryLoginAndADerivedKeyInForce) {
     ASSERT_NE(m_cipher.HardenedKey(), nullptr);
 
     // A second save derives nothing: same salt, new nonce, and it opens again.
-    ASSERT_EQ(SaveFile(m_context, path), qk::kOk);
+    ASSERT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
     const std::vector<uint8_t> again = ReadAll(path);
     EXPECT_TRUE(
         std::equal(image.begin() + long(SaltAt()), image.begin() + long(TailAt()), again.begin() + long(SaltAt())));
@@ -138,14 +138,14 @@ TEST_F(HardenedFileTest, RoundTripKeepsEveryLoginAndADerivedKeyInForce) {
 TEST_F(HardenedFileTest, DefaultPassphraseFileOpensWithoutPrompt) {
     m_cipher.SetKey(std::string_view());
     const std::string path = PathIn("open.pwd");
-    ASSERT_EQ(SaveFile(m_context, path), qk::kOk);
+    ASSERT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
     const std::vector<uint8_t> image = ReadAll(path);
     EXPECT_EQ(image[TextEnd() + 1], kFlagDefaultPassphrase);
 
     m_db.Reset();
     m_cipher.ClearKey();
     m_cipher.SetKey(std::string_view());
-    EXPECT_EQ(LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(m_ui.prompts, 0);
     EXPECT_EQ(Logins().size(), 2u);
 }
@@ -154,13 +154,13 @@ TEST_F(HardenedFileTest, TheDefaultPassphraseIsNotTriedOnAFileWithAPassword) {
     const std::string path = SaveUnder("vault.pwd", "correct horse");
     m_cipher.ClearKey();
     m_cipher.SetKey(std::string_view());
-    EXPECT_EQ(LoadFile(m_context, path), qk::kWrongPasswordOrDamaged);
+    EXPECT_EQ(LoadFile(m_context, path).Code(), qk::kWrongPasswordOrDamaged);
 }
 
 TEST_F(HardenedFileTest, SizeOnlyNeedsNoKeyAndMatchesTheFile) {
     m_cipher.ClearKey();
     uint32_t size = 0;
-    ASSERT_EQ(SaveFile(m_context, std::string(), true, &size), qk::kOk);
+    ASSERT_EQ(SaveFile(m_context, std::string(), true, &size).Code(), qk::kOk);
     EXPECT_FALSE(m_cipher.HasKey());
     const std::string path = SaveUnder("vault.pwd", "pw");
     EXPECT_EQ(ReadAll(path).size(), size);
@@ -175,7 +175,7 @@ TEST_F(HardenedFileTest, AClassicFileConvertedKeepsEveryField) {
     EXPECT_EQ(m_loaded, FileFormat::kClassic);
     // The password stays in force with a classic file, so converting asks nothing.
     m_context.saveFormat = FileFormat::kHardened;
-    ASSERT_EQ(SaveFile(m_context, path), qk::kOk);
+    ASSERT_EQ(SaveFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(m_ui.prompts, 1);
     m_db.Reset();
     ASSERT_EQ(LoadWith(path, "classic pw"), qk::kOk);

@@ -20,7 +20,7 @@ class HostileFiles : public StorageFixture {
 protected:
     int32_t Load(const std::string& path) {
         m_cipher.SetKey("");
-        const int32_t result = qk::storage::LoadFile(m_context, path);
+        const int32_t result = qk::storage::LoadFile(m_context, path).Code();
         m_cipher.ClearKey();
         return result;
     }
@@ -36,7 +36,7 @@ TEST_F(HostileFiles, EachIsRefusedAndTheOpenDatabaseStays) {
 
     // A real file's header, then sizes no file can have.
     m_cipher.SetKey("");
-    ASSERT_EQ(qk::storage::SaveFile(m_context, PathIn("real.pwd")), qk::kOk);
+    ASSERT_EQ(qk::storage::SaveFile(m_context, PathIn("real.pwd")).Code(), qk::kOk);
     m_cipher.ClearKey();
     const std::vector<uint8_t> real = ReadAll(PathIn("real.pwd"));
     ASSERT_GT(real.size(), 40u);

@@ -75,7 +75,7 @@ protected:
     }
     int32_t Save(const std::string& path) {
         m_cipher.SetKey("");
-        const int32_t result = qk::storage::SaveFile(m_context, path);
+        const int32_t result = qk::storage::SaveFile(m_context, path).Code();
         m_cipher.ClearKey();
         return result;
     }
@@ -104,7 +104,7 @@ TEST_F(LongTextTest, LongestTextThatFitsComesBackWhole) {
         ASSERT_EQ(Save(path), qk::kOk) << field.name;
         m_db.Reset();
         m_cipher.SetKey("");
-        ASSERT_EQ(qk::storage::LoadFile(m_context, path), qk::kOk) << field.name;
+        ASSERT_EQ(qk::storage::LoadFile(m_context, path).Code(), qk::kOk) << field.name;
         m_cipher.ClearKey();
         EXPECT_EQ(field.get(Folder(), App(), Web()), text) << field.name;
     }
@@ -168,7 +168,7 @@ TEST_F(LongTextTest, MostPageItemsThatFitComeBackAll) {
         ASSERT_EQ(Save(path), qk::kOk) << list.name;
         m_db.Reset();
         m_cipher.SetKey("");
-        ASSERT_EQ(qk::storage::LoadFile(m_context, path), qk::kOk) << list.name;
+        ASSERT_EQ(qk::storage::LoadFile(m_context, path).Code(), qk::kOk) << list.name;
         m_cipher.ClearKey();
         EXPECT_EQ(list.count(*Web().Page()), size_t(65535)) << list.name;
     }

@@ -249,7 +249,7 @@ TEST_F(OldFormatTest, LoadFileConvertsAnOldFileWhenTheUserAgrees) {
     m_cipher.SetKey(std::string_view());
     m_db.SetPath("before");
     m_ui.answers = {true};
-    EXPECT_EQ(qk::storage::LoadFile(m_context, path), qk::kOk);
+    EXPECT_EQ(qk::storage::LoadFile(m_context, path).Code(), qk::kOk);
     EXPECT_EQ(m_ui.questions, std::vector<uint32_t>{3420});
     ASSERT_NE(Folder("Import"), nullptr);
     EXPECT_EQ(m_db.Path(), "before") << "the conversion leaves the path to the caller";

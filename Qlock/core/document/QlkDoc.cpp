@@ -93,7 +93,7 @@ int32_t CQlkDoc::Load(const std::string& path) {
     // saved like a new database.
     FileFormat loaded = PreferredFormat();
     context.loadedFormat = &loaded;
-    const int32_t result = qk::storage::LoadFile(context, path);
+    const int32_t result = qk::storage::LoadFile(context, path).Code();
     if (result == qk::kOk) m_format = loaded;
     return result;
 }
@@ -101,7 +101,7 @@ int32_t CQlkDoc::Load(const std::string& path) {
 int32_t CQlkDoc::Save(const std::string& path) {
     CStorageContext context{m_lock, m_cipher, m_ui, nullptr, nullptr, m_fileOps};
     context.saveFormat = FormatForSave(path);
-    const int32_t result = qk::storage::SaveFile(context, path);
+    const int32_t result = qk::storage::SaveFile(context, path).Code();
     if (result == qk::kOk) m_format = context.saveFormat;
     return result;
 }
@@ -111,7 +111,7 @@ uint32_t CQlkDoc::FileSizeIfSaved() {
     CStorageContext context{m_lock, m_cipher, silent, nullptr, {}, m_fileOps};
     context.saveFormat = m_currentPath.empty() ? PreferredFormat() : m_format;
     uint32_t size = 0;
-    return qk::storage::SaveFile(context, std::string(), true, &size) == qk::kOk ? size : 0;
+    return qk::storage::SaveFile(context, std::string(), true, &size) ? size : 0;
 }
 
 FileFormat CQlkDoc::PreferredFormat() const {

@@ -22,7 +22,7 @@ bool CQlkDoc::KeepChangesUnasked() {
     const auto write = [&](const std::string& path) {
         CStorageContext context{m_lock, m_cipher, silent, nullptr, {}, m_fileOps};
         context.saveFormat = m_format;
-        return qk::storage::SaveFile(context, path) == qk::kOk;
+        return qk::storage::SaveFile(context, path).HasValue();
     };
     if (m_options.AutoSave && write(m_currentPath)) {
         std::remove(RecoveryPath(m_currentPath).c_str());

@@ -112,7 +112,7 @@ std::optional<CHardenedKey> KeyForFile(CPwdCipher& cipher, const CHardenedHeader
     return key;
 }
 
-int32_t LoadHardened(CStorageContext& context, CReadFile& file, const std::string& path) {
+Result<void> LoadHardened(CStorageContext& context, CReadFile& file, const std::string& path) {
     CHardenedHeader header;
     // The length and text, as checked; the fields follow as they are read.
     const std::string text = HardenedFileHeader();
@@ -139,13 +139,13 @@ int32_t LoadHardened(CStorageContext& context, CReadFile& file, const std::strin
     InstallStream(context, stream, path, kFileDamaged);
     context.cipher.AdoptHardenedKey(std::move(*key));
     if (context.loadedFormat) *context.loadedFormat = FileFormat::kHardened;
-    return kOk;
+    return {};
 }
 
-int32_t LoadSteps(CStorageContext& context, const std::string& path) {
+Result<void> LoadSteps(CStorageContext& context, const std::string& path) {
     if (!context.cipher.HasKey()) {
         SecureBuffer password;
-        if (!context.ui.PromptPassword(password)) return kOpenPromptCancelled;
+        if (!context.ui.PromptPassword(password)) return Error(kOpenPromptCancelled);
         context.cipher.SetKey(password);
     }
 
@@ -155,8 +155,11 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
     WarnOnceIfOthersCanChange(file.Fd(), path, context.ui);
 
     if (IsOldFormat(file)) {
-        if (!context.ui.AskYesNo(ids::kMsgConvertOldFormat)) return kOldFormatDeclined;
-        return context.oldFormat ? context.oldFormat->ConvertOldFile(path) : kOtherLoadFailure;
+        if (!context.ui.AskYesNo(ids::kMsgConvertOldFormat)) return Error(kOldFormatDeclined);
+        if (!context.oldFormat) return Error(kOtherLoadFailure);
+        if (const int32_t converted = context.oldFormat->ConvertOldFile(path); converted != kOk)
+            return Error(converted);
+        return {};
     }
 
     // Both headers have the same length; the text tells the formats apart.
@@ -179,7 +182,7 @@ int32_t LoadSteps(CStorageContext& context, const std::string& path) {
     block.clear();
     InstallStream(context, stream, path, kWrongPasswordOrDamaged);
     if (context.loadedFormat) *context.loadedFormat = FileFormat::kClassic;
-    return kOk;
+    return {};
 }
 
 // A new salt, and the cost of this machine (the floor for the public default
@@ -194,7 +197,7 @@ void AdoptNewHardenedKey(CPwdCipher& cipher) {
     cipher.AdoptHardenedKey(std::move(key));
 }
 
-int32_t SaveSteps(CStorageContext& context, const std::string& path, bool sizeOnly, uint32_t* sizeOut) {
+Result<void> SaveSteps(CStorageContext& context, const std::string& path, bool sizeOnly, uint32_t* sizeOut) {
     CPwdStream writer;
     {
         CDbAccess access(context.lock);
@@ -203,11 +206,11 @@ int32_t SaveSteps(CStorageContext& context, const std::string& path, bool sizeOn
     }
     // A file beyond the limits could never be opened again: refuse it and
     // keep the previous file.
-    if (writer.Size() > kMaxPlainLength) return kSaveFailure;
+    if (writer.Size() > kMaxPlainLength) return Error(kSaveFailure);
 
     if (!context.cipher.HasKey() && !sizeOnly) {
         SecureBuffer password;
-        if (!context.ui.PromptPassword(password)) return kSavePromptCancelled;
+        if (!context.ui.PromptPassword(password)) return Error(kSavePromptCancelled);
         context.cipher.SetKey(password);
     }
 
@@ -216,56 +219,56 @@ int32_t SaveSteps(CStorageContext& context, const std::string& path, bool sizeOn
         if (sizeOnly) {
             // No key is needed (nor derived) to know the size.
             if (sizeOut) *sizeOut = HardenedImageSize(context.ui, writer.Buffer(), writer.Size(), kSaltSize);
-            return kOk;
+            return {};
         }
         if (!context.cipher.HardenedKey()) AdoptNewHardenedKey(context.cipher);
         image = SealHardened(*context.cipher.HardenedKey(), context.ui, writer.Buffer(), writer.Size());
-        if (image.size() > kMaxPaddedLength + kMaxHardenedOverhead) return kSaveFailure;
+        if (image.size() > kMaxPaddedLength + kMaxHardenedOverhead) return Error(kSaveFailure);
     } else {
         if (!context.cipher.HasKey() && sizeOnly) context.cipher.SetKey(std::string_view());
         // A hardened key cannot write a classic file: the passphrase behind it is gone.
-        if (context.cipher.KeyText().empty()) return kSaveFailure;
+        if (context.cipher.KeyText().empty()) return Error(kSaveFailure);
         const CSealedBlock block = SealStream(context.cipher, context.ui, writer.Buffer(), writer.Size());
-        if (block.encrypted.size() > kMaxPaddedLength) return kSaveFailure;
+        if (block.encrypted.size() > kMaxPaddedLength) return Error(kSaveFailure);
         if (sizeOnly) {
             if (sizeOut) *sizeOut = FileImageSize(block);
-            return kOk;
+            return {};
         }
         image = FileImage(block);
     }
 
     CAtomicFileWriter file(path, context.fileOps);
-    if (!file.Open() || !file.Write(image.data(), image.size()) || !file.Commit()) return kSaveFailure;
+    if (!file.Open() || !file.Write(image.data(), image.size()) || !file.Commit()) return Error(kSaveFailure);
 
     CDbAccess access(context.lock);
     if (!access) RaiseInternalError(context.ui, kLocSaveLockBusyAfterWrite);
     access->SetPath(path);
     access->SetModified(0, true);
-    return kOk;
+    return {};
 }
 
 }  // namespace
 
-int32_t LoadFile(CStorageContext& context, const std::string& path) {
-    int32_t result;
+Result<void> LoadFile(CStorageContext& context, const std::string& path) {
+    Result<void> result;
     try {
         result = LoadSteps(context, path);
     } catch (const Error& e) {
-        result = e.Code();
+        result = e;
     } catch (...) {
-        result = kOtherLoadFailure;
+        result = Error(kOtherLoadFailure);
     }
     if (context.notifyViews) context.notifyViews();
     return result;
 }
 
-int32_t SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly, uint32_t* sizeOut) {
+Result<void> SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly, uint32_t* sizeOut) {
     try {
         return SaveSteps(context, path, sizeOnly, sizeOut);
     } catch (const Error& e) {
-        return e.Code();
+        return e;
     } catch (...) {
-        return kSaveFailure;
+        return Error(kSaveFailure);
     }
 }
 

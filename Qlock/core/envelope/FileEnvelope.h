@@ -2,18 +2,19 @@
 // Loading and saving a database file: the database stream, compressed,
 // padded, checked and encrypted under the key in force (envelope/EnvelopeCodec.h).
 //
-// Results are document result codes (common/result_codes.h):
-//   LoadFile: 0, 1274 not a database file (cannot be opened, bad header or
+// A failure's Error carries a document result code (common/result_codes.h):
+//   LoadFile: 1274 not a database file (cannot be opened, bad header or
 //             lengths), 1276 wrong password or damaged, 1277 other failure,
 //             1282 password prompt cancelled, 3010 internal error (already
 //             shown as message 3010), -1 old-format file whose conversion the
 //             user declined, or the result of that conversion.
-//   SaveFile: 0, 1275 password prompt cancelled, 1278 cannot write or other
+//   SaveFile: 1275 password prompt cancelled, 1278 cannot write or other
 //             failure, 3010 internal error (already shown).
 
 #include <cstdint>
 #include <string>
 
+#include "common/error_result.h"
 #include "envelope/StorageContext.h"
 
 namespace qk::storage {
@@ -22,7 +23,7 @@ namespace qk::storage {
 // for the password first. On success the database path is `path` and the
 // database is unmodified; on failure the database is unchanged. The views
 // are notified in every case.
-int32_t LoadFile(CStorageContext& context, const std::string& path);
+Result<void> LoadFile(CStorageContext& context, const std::string& path);
 
 // Saves the database to `path`. Without a key in force the user is asked for
 // the password (in size-only mode the default passphrase is put in force
@@ -31,6 +32,7 @@ int32_t LoadFile(CStorageContext& context, const std::string& path);
 //
 // In size-only mode nothing is written: *sizeOut gets the size the file
 // would have (16 + H + P), and the database path and state stay as they are.
-int32_t SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly = false, uint32_t* sizeOut = nullptr);
+Result<void> SaveFile(CStorageContext& context, const std::string& path, bool sizeOnly = false,
+                      uint32_t* sizeOut = nullptr);
 
 }  // namespace qk::storage
