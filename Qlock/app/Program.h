@@ -125,7 +125,7 @@ private:
     CMainFrame m_frame;
     CQtRetryTimer m_retryTimer;
     CAutoLogin m_autoLogin;
-    CViewHost m_viewHost;
+    CViewHost m_viewHost;             // goes before the frame's view, whose teardown never asks it
     CMainViewAdapter* m_viewAdapter;  // owned by the frame
     std::unique_ptr<CRecentFileMenu> m_recentFiles;
 };
