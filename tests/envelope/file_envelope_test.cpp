@@ -50,9 +50,10 @@ class CFakeConverter : public IOldFormatConverter {
 public:
     int32_t result = 0;
     std::vector<std::string> paths;
-    int32_t ConvertOldFile(const std::string& path) override {
+    Result<void> ConvertOldFile(const std::string& path) override {
         paths.push_back(path);
-        return result;
+        if (result != 0) return Error(result);
+        return {};
     }
 };
 

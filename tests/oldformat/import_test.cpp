@@ -29,7 +29,7 @@ protected:
         return static_cast<uint32_t>(ImportOldFile(m_db, m_cipher, m_ui, path).Code());
     }
 
-    int32_t Convert(const std::string& path) { return ConvertOldFile(m_lock, m_cipher, m_ui, path); }
+    int32_t Convert(const std::string& path) { return ConvertOldFile(m_lock, m_cipher, m_ui, path).Code(); }
 
     // The folder of kind 256 with that name, or nullptr.
     CPwdFolder* Folder(const std::string& name) const {

@@ -162,7 +162,7 @@ bool CQlkDoc::OnImportOldFile() {
         ShowFileNameEmpty(m_ui);
         return false;
     }
-    const int32_t result = qk::oldformat::ConvertOldFile(m_lock, m_cipher, m_ui, answer.path);
+    const int32_t result = qk::oldformat::ConvertOldFile(m_lock, m_cipher, m_ui, answer.path).Code();
     if (result != qk::kOk) m_ui.ShowMessage(uint32_t(result), MessageIcon::kStop, qk::LoadString(uint32_t(result)));
     NotifyViews();
     return result == qk::kOk;

@@ -157,9 +157,7 @@ Result<void> LoadSteps(CStorageContext& context, const std::string& path) {
     if (IsOldFormat(file)) {
         if (!context.ui.AskYesNo(ids::kMsgConvertOldFormat)) return Error(kOldFormatDeclined);
         if (!context.oldFormat) return Error(kOtherLoadFailure);
-        if (const int32_t converted = context.oldFormat->ConvertOldFile(path); converted != kOk)
-            return Error(converted);
-        return {};
+        return context.oldFormat->ConvertOldFile(path);
     }
 
     // Both headers have the same length; the text tells the formats apart.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "common/error_result.h"
 #include "database/DbLock.h"
 #include "envelope/FileOps.h"
 #include "envelope/PwdCipher.h"
@@ -15,11 +16,11 @@
 namespace qk {
 
 // Converts an old-format file into the open database (the old-format import
-// implements it); returns a document result code.
+// implements it); a failure carries a document result code.
 class IOldFormatConverter {
 public:
     virtual ~IOldFormatConverter() = default;
-    virtual int32_t ConvertOldFile(const std::string& path) = 0;
+    virtual Result<void> ConvertOldFile(const std::string& path) = 0;
 };
 
 namespace storage {

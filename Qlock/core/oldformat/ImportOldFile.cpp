@@ -140,16 +140,16 @@ Result<void> ImportOldFile(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui,
     return {};
 }
 
-int32_t ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const std::string& path) {
+Result<void> ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const std::string& path) {
     if (!cipher.HasKey()) cipher.SetKey(std::string_view());
     uint32_t code = kImportDone;
     for (int keyFailures = 0;;) {
         {
             CDbAccess access(lock);
-            if (!access) return kOtherLoadFailure;
+            if (!access) return Error(kOtherLoadFailure);
             code = static_cast<uint32_t>(ImportOldFile(*access.Db(), cipher, ui, path).Code());
         }
-        if (code == kImportDone) return kOk;
+        if (code == kImportDone) return {};
         if (code != kImportDecryptRefused && code != kImportWrongKey) break;
         // The key in force failed: try the default passphrase, then ask.
         ++keyFailures;
@@ -166,12 +166,12 @@ int32_t ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const 
     case kImportBadVersion:
     case kImportReadFailed:
     case kImportCannotAdd:
-        return kNotDatabaseFile;
+        return Error(kNotDatabaseFile);
     case kImportWrongKey:
     case kImportCancelled:
-        return kWrongPasswordOrDamaged;
+        return Error(kWrongPasswordOrDamaged);
     default:
-        return kOtherLoadFailure;
+        return Error(kOtherLoadFailure);
     }
 }
 

@@ -27,17 +27,17 @@ namespace qk::oldformat {
 Result<void> ImportOldFile(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std::string& path);
 
 // The conversion with its retries: the key in force (the default passphrase
-// when none), then the default passphrase, then the password prompt. Returns
-// a document result: 0; 1274 for codes 1, 5, 7, 8; 1276 for 4 and 6; 1277
+// when none), then the default passphrase, then the password prompt. A
+// failure carries a document result: 1274 for codes 1, 5, 7, 8; 1276 for 4 and 6; 1277
 // for 2, 3, any other code, or a database in use. Does not touch the
 // database's modified flag or path; the caller notifies the views.
-int32_t ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const std::string& path);
+Result<void> ConvertOldFile(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui, const std::string& path);
 
 // ConvertOldFile for LoadFile's old-format hook.
 class COldFormatConverter final : public IOldFormatConverter {
 public:
     COldFormatConverter(CDbLock& lock, CPwdCipher& cipher, IStorageUi& ui) : m_lock(lock), m_cipher(cipher), m_ui(ui) {}
-    int32_t ConvertOldFile(const std::string& path) override {
+    Result<void> ConvertOldFile(const std::string& path) override {
         return qk::oldformat::ConvertOldFile(m_lock, m_cipher, m_ui, path);
     }
 
