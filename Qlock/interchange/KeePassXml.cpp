@@ -5,7 +5,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -42,17 +44,24 @@ SecureBuffer FromBase64(QStringView text) {
 
 SecureBuffer Utf8(const QString& text) {
     SecureBuffer out;
-    for (QChar c : text) {  // encoded by hand so that no QByteArray copy is left behind
-        char32_t u = c.unicode();
+    // Encoded by hand so that no QByteArray copy is left behind. A character
+    // beyond U+FFFF (an emoji) is a surrogate pair in the QString.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(u), text[++i].unicode());
         uint8_t b[4];
         size_t n;
         if (u < 0x80)
             b[0] = uint8_t(u), n = 1;
         else if (u < 0x800)
             b[0] = uint8_t(0xC0 | u >> 6), b[1] = uint8_t(0x80 | (u & 0x3F)), n = 2;
-        else
+        else if (u < 0x10000)
             b[0] = uint8_t(0xE0 | u >> 12), b[1] = uint8_t(0x80 | (u >> 6 & 0x3F)), b[2] = uint8_t(0x80 | (u & 0x3F)),
             n = 3;
+        else
+            b[0] = uint8_t(0xF0 | u >> 18), b[1] = uint8_t(0x80 | (u >> 12 & 0x3F)),
+            b[2] = uint8_t(0x80 | (u >> 6 & 0x3F)), b[3] = uint8_t(0x80 | (u & 0x3F)), n = 4;
         out.append(b, n);
     }
     return out;
@@ -115,7 +124,9 @@ private:
                 path.push_back(m_xml.readElementText().toStdString());
                 named = true;
             } else if (name == u"UUID") {
-                skip = m_recycleBinOn && !m_recycleBin.isEmpty() && m_xml.readElementText() == m_recycleBin;
+                // Read in any case: an element left unread would end this group here.
+                const QString uuid = m_xml.readElementText();
+                skip = m_recycleBinOn && !m_recycleBin.isEmpty() && uuid == m_recycleBin;
             } else if (name == u"Entry") {
                 Entry(path, skip, false);
             } else if (name == u"Group") {
@@ -235,6 +246,18 @@ private:
     bool m_recycleBinOn = true;
 };
 
+// "Work/Mail" as its parts; empty parts (a doubled or trailing slash) are dropped.
+std::vector<std::string> FolderPath(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        if (slash > start) parts.push_back(name.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
 QString Uuid() {
     uint8_t bytes[16];
     crypto::FillNonceBytes(bytes, sizeof bytes);
@@ -315,18 +338,30 @@ SecureBuffer WriteKeePassXml(const CPwdDatabase& db) {
         xml.writeStartElement(QStringLiteral("Group"));
         xml.writeTextElement(QStringLiteral("UUID"), Uuid());
         xml.writeTextElement(QStringLiteral("Name"), QStringLiteral("Quillock"));
+        // A folder "Work/Mail" is the group Mail inside the group Work; folders of
+        // the same path in different kinds share one group.
+        std::map<std::vector<std::string>, std::vector<const CPwdItem*>> groups;
         for (uint32_t kind : {kKindApp, kKindWeb, kKindNote}) {
             for (const auto& folder : *db.FolderListOf(kind)) {
-                const bool root = folder.get() == db.RootFolder(kind);
-                if (!root) {
-                    xml.writeStartElement(QStringLiteral("Group"));
-                    xml.writeTextElement(QStringLiteral("UUID"), Uuid());
-                    xml.writeTextElement(QStringLiteral("Name"), Q(folder->Name()));
-                }
-                for (const auto& entry : folder->Entries()) WriteEntry(xml, *entry);
-                if (!root) xml.writeEndElement();
+                std::vector<std::string> path;
+                if (folder.get() != db.RootFolder(kind)) path = FolderPath(folder->Name());
+                auto& entries = groups[path];
+                for (const auto& entry : folder->Entries()) entries.push_back(entry.get());
             }
         }
+        std::vector<std::string> open;  // the groups written and not yet closed
+        for (const auto& [path, entries] : groups) {
+            size_t common = 0;
+            while (common < open.size() && common < path.size() && open[common] == path[common]) ++common;
+            for (; open.size() > common; open.pop_back()) xml.writeEndElement();
+            for (; open.size() < path.size(); open.push_back(path[open.size()])) {
+                xml.writeStartElement(QStringLiteral("Group"));
+                xml.writeTextElement(QStringLiteral("UUID"), Uuid());
+                xml.writeTextElement(QStringLiteral("Name"), Q(path[open.size()]));
+            }
+            for (const CPwdItem* entry : entries) WriteEntry(xml, *entry);
+        }
+        for (; !open.empty(); open.pop_back()) xml.writeEndElement();
         xml.writeEndElement();
         xml.writeEndElement();
         xml.writeEndElement();

@@ -167,4 +167,59 @@ TEST_F(InterchangePeers, OurKeePassXmlIsReadByKeePassXc) {
     EXPECT_NE(Show("Import/Work/Mail").find("password: " + kOddPassword + "\n"), std::string::npos);
 }
 
+// A KeePass 2 XML document as other programs write it: no recycle bin named in
+// its header (or the bin switched off), and texts beyond U+FFFF.
+const std::string kKey = "\xF0\x9F\x94\x91";   // U+1F511
+const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600
+const std::string kPlainXml =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KeePassFile><Meta><Generator>Other</Generator>"
+    "<RecycleBinEnabled>False</RecycleBinEnabled></Meta><Root><Group><UUID>AAAAAAAAAAAAAAAAAAAAAQ==</UUID>"
+    "<Name>Root</Name><Entry><UUID>AAAAAAAAAAAAAAAAAAAAEA==</UUID>"
+    "<String><Key>Title</Key><Value>Door " +
+    kKey +
+    "</Value></String>"
+    "<String><Key>UserName</Key><Value>\xC3\xBC" +
+    kGrin +
+    "</Value></String>"
+    "<String><Key>Password</Key><Value ProtectInMemory=\"True\">p" +
+    kGrin +
+    "w</Value></String>"
+    "<String><Key>Notes</Key><Value>n" +
+    kKey +
+    "</Value></String></Entry>"
+    "<Group><UUID>AAAAAAAAAAAAAAAAAAAAAg==</UUID><Name>Work</Name><Group><UUID>AAAAAAAAAAAAAAAAAAAAAw==</UUID>"
+    "<Name>Deep</Name><Entry><UUID>AAAAAAAAAAAAAAAAAAAAEQ==</UUID>"
+    "<String><Key>Title</Key><Value>SSH</Value></String><String><Key>UserName</Key><Value>root</Value></String>"
+    "<String><Key>Password</Key><Value>ssh-pw</Value></String></Entry></Group></Group>"
+    "</Group></Root></KeePassFile>\n";
+
+TEST_F(InterchangePeers, WithoutARecycleBinAndWithCharactersBeyondTheBasicPlane) {
+    std::ofstream(In("plain.xml")) << kPlainXml;
+    ASSERT_EQ(Peer("keepassxc-cli import -q -p plain.xml plain.kdbx", "kp\nkp\n"), 0);
+    // The KeePassXC database, then the XML document itself: every entry, every character.
+    const std::vector<std::pair<std::string, std::string>> sources = {{"plain.kdbx", "\nkp\n"}, {"plain.xml", "\n"}};
+    for (size_t i = 0; i < sources.size(); ++i) {
+        CCliRun import = Quillock({"import", m_vault, In(sources[i].first)}, sources[i].second);
+        ASSERT_EQ(import.status, 0) << import.err;
+        EXPECT_NE(import.out.find("2 application logins"), std::string::npos) << sources[i].first << import.out;
+        const std::string folder = i == 0 ? "Import" : "Import[" + std::to_string(i) + "]";
+        const std::string door = Show(folder + "/Door " + kKey);
+        EXPECT_NE(door.find("userName: \xC3\xBC" + kGrin + "\n"), std::string::npos) << door;
+        EXPECT_NE(door.find("password: p" + kGrin + "w\n"), std::string::npos) << door;
+        EXPECT_NE(door.find("comment: n" + kKey + "\n"), std::string::npos) << door;
+        EXPECT_NE(Show(folder + "/Work/Deep/SSH").find("password: ssh-pw\n"), std::string::npos);
+    }
+
+    // Our export keeps folders as nested groups, and reads back whole.
+    ASSERT_EQ(Quillock({"export", m_vault, "--format", "keepass-xml", "--output", In("ours.xml")}, "\n").status, 0);
+    ASSERT_EQ(Peer("keepassxc-cli import -q -p ours.xml ours.kdbx", "kp\nkp\n"), 0);
+    std::string tree;
+    ASSERT_EQ(Peer("keepassxc-cli ls -q -R ours.kdbx", "kp\n", &tree), 0) << tree;
+    EXPECT_NE(tree.find("Import/\n  Door " + kKey + "\n  Work/\n    Deep/\n      SSH\n"), std::string::npos) << tree;
+    CCliRun again = Quillock({"import", m_vault, In("ours.xml")}, "\n");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("4 application logins"), std::string::npos) << again.out;
+    EXPECT_NE(Show("Import[2]/Import/Door " + kKey).find("password: p" + kGrin + "w\n"), std::string::npos);
+}
+
 }  // namespace
