@@ -347,5 +347,42 @@ TEST_F(CaptureWizard, LoginsMadeByTheCommandLineToolAreFilledByTheProgram) {
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+// A page with a field value longer than a login keeps: the wizard takes the
+// page, cut, and says so once.
+TEST_F(CaptureWizard, APageLargerThanALoginKeepsIsTakenCutWithOneNote) {
+    m_server.AddPage("/long",
+                     "<html><head><title>Long field</title></head><body><form>"
+                     "<input name=\"user\"><input type=\"password\" name=\"pass\"></form><script>"
+                     "document.forms[0].user.value = 'x'.repeat(70000);</script></body></html>");
+    CTestDatabase db;
+    ASSERT_NO_FATAL_FAILURE(StartWith(db));
+    QString wizard;
+    ASSERT_NO_FATAL_FAILURE(wizard = OpenWizard());
+    ASSERT_FALSE(wizard.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(
+        Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("text"), QStringLiteral("Page address")));
+    Type(QString::fromStdString(m_server.Url("/long")));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("Open")));
+    WaitUntil([&] { return VisibleWindows(Pid(), QStringLiteral("Long field")).size() > 0; }, 20s);
+    Activate(wizard);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s));
+    ASSERT_NO_FATAL_FAILURE(Next());
+
+    const QString note = QStringLiteral(
+        "Part of this page was left out: a login keeps at most 65,535 form elements, options of a list and radio "
+        "buttons of a group, and at most 65,535 bytes of each text.");
+    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("label"), note, 40s));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("OK")));
+    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("table cell"), QStringLiteral("pass")));
+    EXPECT_FALSE(FindAccessible(Pid(), QStringLiteral("label"), note));
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("push button"), QStringLiteral("Cancel")));
+    ASSERT_TRUE(Gone(QStringLiteral("New Web Login")));
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 }  // namespace
 }  // namespace qk::test

@@ -340,6 +340,27 @@ TEST(DatabaseStream, CountsBeyondSixteenBitsAreRefusedNotWrapped) {
     }
 }
 
+// A reader may limit what the counts of a stream claim in all (the stream
+// fuzzer does): past the limit a count reads as 0 and the stream says so.
+// Without a limit every claimed folder and login loads, empty.
+TEST(DatabaseStream, ClaimsPastALimitAreMarkedAndNotBuilt) {
+    // 65,535 folders, the first holding 65,535 logins, in 12 bytes.
+    const Bytes bytes = {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF};
+    StreamOver limited(bytes);
+    limited.stream->LimitClaims(70000);
+    CPwdDatabase db;
+    ASSERT_TRUE(db.Load(*limited.stream));
+    EXPECT_TRUE(limited.stream->ClaimsExceeded());
+    EXPECT_EQ(db.FolderCount(qk::kKindApp), 65536);
+    EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->EntryCount(), 0);
+
+    StreamOver whole(bytes);
+    ASSERT_TRUE(db.Load(*whole.stream));
+    EXPECT_FALSE(whole.stream->ClaimsExceeded());
+    EXPECT_EQ(db.FolderCount(qk::kKindApp), 65536);
+    EXPECT_EQ(db.FolderAt(qk::kKindApp, 1)->EntryCount(), 65535);
+}
+
 TEST(DatabaseStream, MissingRootFoldersAreAdded) {
     const Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00},
                              {0x01, 0x00},
