@@ -11,22 +11,17 @@
 #include <memory>
 
 #include "Notifier.h"
+#include "common/c_ptr.h"
 
 namespace qk::hook {
 
 namespace {
 
-struct ConnectionCloser {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-using ConnectionPtr = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
+using ConnectionPtr = CPtr<xcb_connection_t, xcb_disconnect>;
 
 template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-ReplyPtr<Reply> Owned(Reply* reply) {
-    return ReplyPtr<Reply>(reply, &std::free);
+CPtr<Reply, std::free> Owned(Reply* reply) {
+    return CPtr<Reply, std::free>(reply);
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {

@@ -11,19 +11,11 @@
 
 #include <memory>
 
+#include "common/c_ptr.h"
+
 namespace qk::x11 {
 
-// The one owner of whatever a C library hands out with its own free
-// function: Xlib and XKB replies, xcb replies (free), displays.
-template <auto Free>
-struct CFree {
-    template <class T>
-    void operator()(T* p) const {
-        if (p) Free(p);
-    }
-};
-template <class T, auto Free>
-using CPtr = std::unique_ptr<T, CFree<Free>>;
+using qk::CPtr;
 
 using DisplayPtr = CPtr<Display, XCloseDisplay>;
 template <class T>
