@@ -1,11 +1,14 @@
 // quillock-cli: the password database from the command line, over the same
 // document, envelope and database code as the main program.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/WriterLock.h"
 #include "common/user_locale.h"
 #include "database/TextLimits.h"
 #include "process/NoCoreDumps.h"
@@ -14,18 +17,29 @@ namespace {
 
 using namespace qk::cli;
 
+constexpr int kReadsOnly = -1;
+
 struct CCommand {
     const char* name;
     size_t arguments;  // positional arguments after the command
     int (*run)(CCliSession&, const CCliArgs&);
+    int writes = kReadsOnly;  // the positional argument naming the database it changes
 };
 
 constexpr CCommand kCommands[] = {
-    {"create", 1, RunCreate},     {"ls", 1, RunList},          {"show", 2, RunShow},
-    {"add-app", 2, RunAddApp},    {"add-note", 2, RunAddNote}, {"add-web", 2, RunAddWeb},
-    {"passwd", 1, RunPasswd},     {"export", 1, RunExport},    {"import-old", 2, RunImportOld},
-    {"generate", 0, RunGenerate}, {"convert", 1, RunConvert},  {"info", 1, RunInfo},
-    {"import", 2, RunImport},
+    {"create", 1, RunCreate, 0},
+    {"ls", 1, RunList},
+    {"show", 2, RunShow},
+    {"add-app", 2, RunAddApp, 0},
+    {"add-note", 2, RunAddNote, 0},
+    {"add-web", 2, RunAddWeb, 0},
+    {"passwd", 1, RunPasswd, 0},
+    {"export", 1, RunExport},
+    {"import-old", 2, RunImportOld, 1},
+    {"generate", 0, RunGenerate},
+    {"convert", 1, RunConvert, 0},
+    {"info", 1, RunInfo},
+    {"import", 2, RunImport, 0},
 };
 
 constexpr char kUsage[] =
@@ -103,6 +117,15 @@ int main(int argc, char** argv) {
                          " argument(s) expected");
         if (const std::string tooLong = CheckLengths(*args); !tooLong.empty())
             return Usage(std::string(command.name) + ": " + tooLong);
+        CWriterLock writer;
+        if (command.writes != kReadsOnly) {
+            const std::string& path = args->positional.at(size_t(command.writes));
+            if (!writer.Acquire(path)) {
+                std::fprintf(stderr, "quillock-cli: %s: the file cannot be locked for writing: %s\n", path.c_str(),
+                             std::strerror(errno));
+                return kExitFailed;
+            }
+        }
         CCliSession session(args->Has("password-stdin"));
         return command.run(session, *args);
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "cli_fixture.h"
 #include "old_file_writer.h"
@@ -61,6 +62,45 @@ TEST_F(CliTest, CreateAddListShowAndChangeThePassword) {
     EXPECT_EQ(old.status, 1);
     EXPECT_NE(old.err.find(Error(qk::ids::kMsgWrongPasswordOrDamaged)), std::string::npos);
     EXPECT_EQ(Stdin({"ls", file}, "new master pw\n").out, ls.out);
+}
+
+// Writers at the same moment: each change is kept (they take turns on the
+// file); none reports success for a change that a later save threw away.
+TEST_F(CliTest, WritersAtTheSameTimeLoseNoChange) {
+    const std::string file = PathIn("shared.pwd");
+    ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+    std::ofstream(PathIn("chromium.csv")) << "name,url,username,password,note\nShop,https://shop.example/,bo,pw,\n";
+    const std::vector<std::pair<Args, std::string>> writers = {
+        {{"add-app", file, "A1", "--user", "a"}, "\npw1\n"},
+        {{"add-app", file, "A2", "--folder", "Work"}, "\npw2\n"},
+        {{"add-note", file, "N1", "--text", "note"}, "\n"},
+        {{"add-web", file, "W1", "--address", "https://w.example/", "--user", "w"}, "\npw3\n"},
+        {{"import", file, PathIn("chromium.csv")}, "\n"},
+        {{"add-app", file, "A3"}, "\npw4\n"},
+        {{"add-note", file, "N2", "--folder", "Notes", "--text", "more"}, "\n"},
+        {{"add-app", file, "A4", "--folder", "Work"}, "\npw5\n"},
+    };
+    std::vector<CCliRun> runs(writers.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < writers.size(); ++i) {
+        threads.emplace_back([&, i] {
+            // A runner of its own: each run keeps its input and output in its own folder.
+            const std::filesystem::path folder = m_folder / ("writer" + std::to_string(i));
+            std::filesystem::create_directories(folder);
+            Args args = writers[i].first;
+            args.push_back("--password-stdin");
+            runs[i] = CCliRunner(folder.string()).Run(args, writers[i].second);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].status, 0) << writers[i].first[0] << ": " << runs[i].err;
+
+    CCliRun ls = Stdin({"ls", file}, "\n");
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    for (const char* line : {"app\t\tA1\ta\n", "app\tWork\tA2\t\n", "note\t\tN1\t\n",
+                             "web\t\tW1\tw\thttps://w.example/\n", "web\tImport\tShop\tbo\thttps://shop.example/\n",
+                             "app\t\tA3\t\n", "note\tNotes\tN2\t\n", "app\tWork\tA4\t\n"})
+        EXPECT_NE(ls.out.find(line), std::string::npos) << line << " missing from\n" << ls.out;
 }
 
 // The program is stored as the program's own dialog stores it: the file name
