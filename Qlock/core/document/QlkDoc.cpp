@@ -86,23 +86,23 @@ bool CQlkDoc::NewDocument() {
     return true;
 }
 
-int32_t CQlkDoc::Load(const std::string& path) {
+Result<void> CQlkDoc::Load(const std::string& path) {
     qk::oldformat::COldFormatConverter converter(m_lock, m_cipher, m_ui);
     CStorageContext context{m_lock, m_cipher, m_ui, &converter, [this] { NotifyViews(); }, m_fileOps};
     // An old-format file converted into the database keeps this one: it is
     // saved like a new database.
     FileFormat loaded = PreferredFormat();
     context.loadedFormat = &loaded;
-    const int32_t result = qk::storage::LoadFile(context, path).Code();
-    if (result == qk::kOk) m_format = loaded;
+    Result<void> result = qk::storage::LoadFile(context, path);
+    if (result) m_format = loaded;
     return result;
 }
 
-int32_t CQlkDoc::Save(const std::string& path) {
+Result<void> CQlkDoc::Save(const std::string& path) {
     CStorageContext context{m_lock, m_cipher, m_ui, nullptr, nullptr, m_fileOps};
     context.saveFormat = FormatForSave(path);
-    const int32_t result = qk::storage::SaveFile(context, path).Code();
-    if (result == qk::kOk) m_format = context.saveFormat;
+    Result<void> result = qk::storage::SaveFile(context, path);
+    if (result) m_format = context.saveFormat;
     return result;
 }
 
@@ -151,10 +151,10 @@ void CQlkDoc::RememberClassic(const std::string& path) {
 
 // First the default passphrase, then three prompts with message 1276 before
 // the second and the third. Stops at the first other result.
-int32_t CQlkDoc::RetryWrongPassword(const std::string& path) {
+Result<void> CQlkDoc::RetryWrongPassword(const std::string& path) {
     m_cipher.SetKey(std::string_view());
-    int32_t result = Load(path);
-    for (int prompt = 0; prompt < kPasswordPrompts && result == qk::kWrongPasswordOrDamaged; ++prompt) {
+    Result<void> result = Load(path);
+    for (int prompt = 0; prompt < kPasswordPrompts && result.Code() == qk::kWrongPasswordOrDamaged; ++prompt) {
         if (prompt > 0)
             m_ui.ShowMessage(qk::ids::kMsgWrongPasswordOrDamaged, MessageIcon::kExclamation,
                              qk::LoadString(qk::ids::kMsgWrongPasswordOrDamaged));
@@ -164,11 +164,12 @@ int32_t CQlkDoc::RetryWrongPassword(const std::string& path) {
     return result;
 }
 
-void CQlkDoc::ReportFailure(int32_t result) {
+void CQlkDoc::ReportFailure(const Error& failure) {
     // A cancelled prompt needs no message, and an internal error was
     // reported (with its location) where it happened.
-    if (result == qk::kOpenPromptCancelled || result == qk::kInternalErrorReported) return;
-    m_ui.ShowMessage(uint32_t(result), MessageIcon::kStop, qk::LoadString(uint32_t(result)));
+    const int32_t code = failure.Code();
+    if (code == qk::kOpenPromptCancelled || code == qk::kInternalErrorReported) return;
+    m_ui.ShowMessage(uint32_t(code), MessageIcon::kStop, qk::LoadString(uint32_t(code)));
 }
 
 void CQlkDoc::BecomeFile(const std::string& path) {
@@ -185,21 +186,21 @@ Result<void> CQlkDoc::OpenDocument(const std::string& path) {
     if (path == qk::doc::kCardPath) return {};
     if (!m_cipher.HasKey()) m_cipher.SetKey(std::string_view());
 
-    int32_t result = Load(path);
-    if (result == qk::kWrongPasswordOrDamaged) result = RetryWrongPassword(path);
+    Result<void> result = Load(path);
+    if (result.Code() == qk::kWrongPasswordOrDamaged) result = RetryWrongPassword(path);
 
-    if (result == kConversionDeclined) {
+    if (result.Code() == kConversionDeclined) {
         NewDocument();
         m_cipher.ClearKey();
         SetModifiedFlag(false);
-        return Error(result);
+        return result;
     }
-    if (result != qk::kOk) {
+    if (!result) {
         NewDocument();
         m_cipher.ClearKey();
-        ReportFailure(result);
+        ReportFailure(result.Err());
         SetModifiedFlag(false);
-        return Error(result);
+        return result;
     }
     BecomeFile(path);
     if (m_offersRecovery) OfferRecoveryCopy(path);
@@ -208,11 +209,11 @@ Result<void> CQlkDoc::OpenDocument(const std::string& path) {
 
 Result<void> CQlkDoc::SaveDocument(const std::string& path) {
     if (path == qk::doc::kCardPath) return {};
-    const int32_t result = Save(path);
-    if (result != qk::kOk) {
+    const Result<void> result = Save(path);
+    if (!result) {
         m_cipher.ClearKey();
-        ReportFailure(result);
-        return Error(result);
+        ReportFailure(result.Err());
+        return result;
     }
     // The changes a recovery copy kept are in the file now. Another tool's
     // save leaves the copy alone: its changes are not in this database.

@@ -124,8 +124,8 @@ public:
     static std::string RecoveryPath(const std::string& path) { return path + ".recovery"; }
 
 private:
-    int32_t Load(const std::string& path);
-    int32_t Save(const std::string& path);
+    Result<void> Load(const std::string& path);
+    Result<void> Save(const std::string& path);
     // The format "SaveFormat" names for new databases.
     qk::storage::FileFormat PreferredFormat() const;
     // The format a save to `path` writes; on the first save of a classic file
@@ -133,8 +133,8 @@ private:
     qk::storage::FileFormat FormatForSave(const std::string& path);
     bool IsRememberedClassic(const std::string& path) const;
     void RememberClassic(const std::string& path);
-    int32_t RetryWrongPassword(const std::string& path);
-    void ReportFailure(int32_t result);
+    Result<void> RetryWrongPassword(const std::string& path);
+    void ReportFailure(const Error& failure);
     void BecomeFile(const std::string& path);
     // Message 1286 for a recovery copy of `path`: Yes restores it (the
     // database stays marked changed), No deletes it.

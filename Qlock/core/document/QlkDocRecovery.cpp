@@ -47,10 +47,10 @@ void CQlkDoc::OfferRecoveryCopy(const std::string& path) {
         return;
     }
     // Written under the key in force for the file, so it opens without a question.
-    const int32_t result = Load(copy);
-    if (result != qk::kOk) {
+    const Result<void> result = Load(copy);
+    if (!result) {
         // The file as it was stays open; the copy stays for another try.
-        ReportFailure(result);
+        ReportFailure(result.Err());
         return;
     }
     CDbAccess access(m_lock);
