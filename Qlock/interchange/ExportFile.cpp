@@ -50,9 +50,10 @@ SecureBuffer ExportCsv(const CPwdDatabase& db) {
 }
 
 bool WriteExportFile(const std::string& path, const SecureBuffer& contents) {
-    // An existing file keeps its mode through the atomic writer: make it private first.
+    // An existing file keeps its mode through the atomic writer: make it private
+    // first (a read-only one stays read-only, and the writer refuses it).
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(path.c_str(), 0600);
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(path.c_str(), st.st_mode & 0700);
     CAtomicFileWriter file(path);
     return file.Open() && file.Write(contents.data(), contents.size()) && file.Commit();
 }

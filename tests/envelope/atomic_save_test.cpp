@@ -170,6 +170,24 @@ TEST_F(AtomicSaveTest, SuccessfulSaveReplacesTheFileAndKeepsItsModeAndLinks) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a new database file is private to its owner";
 }
 
+// A file made read-only (also through a link to it) is not replaced, for root too.
+TEST_F(AtomicSaveTest, AReadOnlyFileIsNotReplaced) {
+    const std::string link = PathIn("ro-link.pwd");
+    std::filesystem::create_symlink(m_path, link);
+    for (mode_t mode : {0400, 0444, 0000}) {
+        ASSERT_EQ(::chmod(m_path.c_str(), mode), 0);
+        for (const std::string& path : {m_path, link}) {
+            EXPECT_EQ(SaveFile(m_context, path).Code(), kSaveFailure) << std::oct << mode << " " << path;
+            EXPECT_EQ(ReadAll(m_path), m_before);
+            struct stat st;
+            ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, mode);
+        }
+    }
+    ASSERT_EQ(::chmod(m_path.c_str(), 0600), 0);
+    EXPECT_EQ(SaveFile(m_context, m_path).Code(), qk::kOk);
+}
+
 namespace {
 
 size_t FilesIn(const std::string& folder) {

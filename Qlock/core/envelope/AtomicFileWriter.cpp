@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -38,6 +39,14 @@ CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
 
 bool CAtomicFileWriter::Open() {
     m_target = ResolveTarget(m_path);
+    // A file made read-only stays as it is: renaming over it would replace it
+    // all the same (and root passes every access check, so the mode decides).
+    struct stat existing;
+    if (::stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ((existing.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)) {
+        errno = EACCES;
+        return false;
+    }
     qk::storage::RemoveStaleSaveCopies(m_target);
     const std::string pattern = qk::storage::SaveCopyPattern(m_target);
     std::vector<char> buffer(pattern.begin(), pattern.end());

@@ -23,6 +23,8 @@ public:
     // followed, so the link keeps pointing at the database). A new file gets
     // mode 0600; a replaced one keeps its mode without write rights for group
     // and others and without set-id bits. Stale save copies beside it go first.
+    // A target that is read-only (no write bit, or not writable by us) is
+    // refused.
     bool Open();
     // Writes all bytes (retrying short writes); false on any failure.
     bool Write(const void* data, size_t size);
