@@ -29,8 +29,6 @@
 namespace qk::ui {
 namespace {
 
-CQlkView* g_view = nullptr;
-
 struct TabSpec {
     uint32_t caption;
     uint32_t kind;
@@ -49,7 +47,6 @@ constexpr int kPaneIntervalMs = 500;
 
 CQlkView::CQlkView(const ViewContext& context, QWidget* parent)
     : CTabView(parent), m_c(context), m_commands(std::make_unique<CViewCommands>(*this)) {
-    g_view = this;
     setObjectName(QStringLiteral("mainView"));
     m_paneTimer = new QTimer(this);
     connect(m_paneTimer, &QTimer::timeout, this, &CQlkView::UpdateStatusPanes);
@@ -67,10 +64,7 @@ CQlkView::~CQlkView() {
         const QSignalBlocker quietTabs(TabBar());
         RemoveAllTabs();
     }
-    if (g_view == this) g_view = nullptr;
 }
-
-CQlkView* CQlkView::Instance() { return g_view; }
 
 void CQlkView::FirstShowing() {
     m_lists.fill(nullptr);

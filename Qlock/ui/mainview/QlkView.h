@@ -52,9 +52,6 @@ public:
     explicit CQlkView(const ViewContext& context, QWidget* parent = nullptr);
     ~CQlkView() override;
 
-    // The one view of the process, or null.
-    static CQlkView* Instance();
-
     // --- Commands (the frame asks the view's table first) ----------------
     const CCommandTable& CommandTable() const;
     // The pending refreshes of the database queue (list notification 8); the
