@@ -51,7 +51,10 @@ int AddAndSave(CCliSession& session, const CCliArgs& args, std::unique_ptr<CPwdI
 // The entry's password: the next line of standard input, or typed twice.
 bool ReadEntryPassword(CCliSession& session, SecureBuffer& password) {
     SecureBuffer confirmation;
-    if (!session.secrets.NewSecret(false, "Password of the entry: ", password, confirmation)) return false;
+    if (!session.secrets.NewSecret(false, "Password of the entry: ", password, confirmation)) {
+        session.Fail("no password was given for the entry; nothing was changed");
+        return false;
+    }
     if (password.size() > kMaxTextBytes) {
         session.Fail("the password is longer than 65,535 bytes, the most a stored text holds");
         return false;
@@ -163,7 +166,10 @@ int RunPasswd(CCliSession& session, const CCliArgs& args) {
     session.secrets.ReadFirstLine();
     if (!session.Open(args.positional.at(0))) return kExitFailed;
     session.ui.SetNewPasswordFromFirstLine(false);
-    return session.doc.OnChangeMasterPassword() ? kExitOk : kExitFailed;
+    if (session.doc.OnChangeMasterPassword()) return kExitOk;
+    // A refused password was reported; an answer that never came was not.
+    if (!session.ui.AnyShown()) session.Fail("no new master password was given; nothing was changed");
+    return kExitFailed;
 }
 
 int RunImportOld(CCliSession& session, const CCliArgs& args) {

@@ -218,6 +218,9 @@ TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
         {"name taken", {"add-note", locked, "Ideas"}, "right one\n", 1, Error(qk::ids::kMsgNameNotUnique)},
         {"old format", {"ls", PathIn("old.pwd")}, "\n", 1, "import-old"},
         {"no such entry", {"show", locked, "Nothing"}, "right one\n", 1, "no entry"},
+        {"no entry password", {"add-app", locked, "New"}, "right one\n", 1, "no password was given for the entry"},
+        {"no web password", {"add-web", locked, "New"}, "right one\n", 1, "no password was given for the entry"},
+        {"no new master password", {"passwd", locked}, "right one\n", 1, "no new master password was given"},
         {"usage", {"ls"}, "", 2, "argument"},
         {"unknown option", {"ls", locked, "--frobnicate"}, "", 2, "unknown option"},
     };
