@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include "x11/VirtualKeyKeysyms.h"
@@ -35,6 +36,9 @@ CX11HotkeyRegistrar::CX11HotkeyRegistrar(QObject* parent) : QObject(parent), m_d
     if (!m_display) return;
     m_root = DefaultRootWindow(m_display.get());
     m_numLockMask = NumLockMask(m_display.get());
+    // A held key then repeats as presses alone, and its one release ends it
+    // (every X.Org server has XKB; without it each repeat counts as a press).
+    XkbSetDetectableAutoRepeat(m_display.get(), True, nullptr);
     m_notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(m_display.get()), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &CX11HotkeyRegistrar::ProcessEvents);
 }
@@ -109,7 +113,13 @@ void CX11HotkeyRegistrar::ProcessEvents() {
             RegrabAfterMappingChange(event.xmapping);
             continue;
         }
+        if (event.type == KeyRelease) {
+            m_held.erase(event.xkey.keycode);
+            continue;
+        }
         if (event.type != KeyPress) continue;
+        // A held key repeats: the hot key acts once per press.
+        if (!m_held.insert(event.xkey.keycode).second) continue;
         for (const auto& [id, grab] : m_grabs) {
             if (grab.keycode == event.xkey.keycode && grab.modifiers == (event.xkey.state & relevant)) {
                 emit HotkeyPressed(id);

@@ -5,13 +5,15 @@
 // RegisterHotKey does when another program holds the key.
 //
 // Presses arrive through the connection's socket in Qt's event loop and are
-// reported with their identifier. Keys are grabbed by keysym: when the
-// keyboard layout changes they are grabbed again on their new keycodes.
+// reported with their identifier, once per press: the server's repeats of a
+// held key are not. Keys are grabbed by keysym: when the keyboard layout
+// changes they are grabbed again on their new keycodes.
 
 #include <QObject>
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "options/HotkeyRegistrar.h"
 #include "x11/XHandles.h"
@@ -53,6 +55,7 @@ private:
     unsigned m_numLockMask = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<int, Grab> m_grabs;
+    std::set<unsigned> m_held;  // keycodes of hot keys pressed and not yet released
 };
 
 }  // namespace qk
