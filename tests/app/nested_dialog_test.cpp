@@ -23,6 +23,11 @@ protected:
         ASSERT_EQ(second.WaitExit(), 0);
         ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).contains(MainWindow()); }));
     }
+    // Our own windows send no focus report to wait for: the X focus on them is what counts.
+    void Front(const QString& window) {
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        ASSERT_TRUE(WaitUntil([&] { return FocusWindow() == window; })) << FocusReport();
+    }
     // The X input focus is on the window of ours whose title holds `title`.
     bool FocusOn(const QString& title) {
         return WaitUntil([&] { return VisibleWindows(m_app->Pid(), title).contains(FocusWindow()); });
@@ -49,7 +54,7 @@ protected:
     // Tools > Settings from the keyboard.
     void OpenSheet() {
         ShowMainWindow();
-        Activate(MainWindow());
+        Front(MainWindow());
         Keys(QStringLiteral("alt+t"));
         Keys(QStringLiteral("s"));
         ASSERT_TRUE(FocusOn(QStringLiteral("Settings"))) << FocusReport() << Dump();
@@ -125,7 +130,7 @@ TEST_F(NestedDialogKeys, GeneratorOverTheLoginDialogTakesTheKeyboard) {
     ASSERT_TRUE(FocusOn(QStringLiteral("Application Login Properties"))) << FocusReport();
     Keys(QStringLiteral("Return"));  // the property dialog's OK
     ASSERT_TRUE(Gone(QStringLiteral("push button"), QStringLiteral("Generate..."))) << Dump();
-    Activate(MainWindow());
+    Front(MainWindow());
     Keys(QStringLiteral("ctrl+s"));
 
     std::optional<std::string> stored;
@@ -220,14 +225,21 @@ TEST_F(NestedDialogKeys, CaptureDialogTakesARealKeyPress) {
     // The captured key is the hot key: in a GTK window it opens the login list.
     auto target = StartTarget(QStringLiteral("gtk.txt"), Toolkit::kGtk);
     Activate(target->Window());
-    QStringList windows;
-    for (int attempt = 0; attempt < 3 && windows.isEmpty(); ++attempt) {
+    // The main window shows too: the list is the other window of ours.
+    const auto list = [&] {
+        for (const QString& window : VisibleWindows(pid))
+            if (window != MainWindow()) return window;
+        return QString();
+    };
+    QString shown;
+    for (int attempt = 0; attempt < 3 && shown.isEmpty(); ++attempt) {
         Keys(QStringLiteral("ctrl+shift+2"));
-        WaitUntil([&] { return !(windows = VisibleWindows(pid)).isEmpty(); }, 5s);
+        WaitUntil([&] { return !(shown = list()).isEmpty(); }, 5s);
     }
-    ASSERT_FALSE(windows.isEmpty()) << "Ctrl+Shift+2 opened no login list";
-    Activate(windows.first());
+    ASSERT_FALSE(shown.isEmpty()) << "Ctrl+Shift+2 opened no login list";
+    ASSERT_TRUE(WaitUntil([&] { return FocusWindow() == shown; })) << FocusReport();
     Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(WaitUntil([&] { return list().isEmpty(); })) << "the list took no Escape";
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
