@@ -168,6 +168,32 @@ TEST(ImportMappingTest, FoldersEntriesAndTheSummary) {
     EXPECT_NE(all.find("{TOTP}"), std::string::npos) << all;
 }
 
+// A password is never cut: one that no entry can hold leaves its entry out, by
+// name, and the rest comes in (the save refused the whole import before).
+TEST(ImportMappingTest, AnEntryWhosePasswordCannotBeStoredIsLeftOutByName) {
+    CPwdDatabase db;
+    CForeignSource source;
+    for (const auto& [title, length] : std::vector<std::pair<std::string, size_t>>{
+             {"Fits", 65535}, {"Huge", 65536}, {"Also fits", 8}, {"Huge too", 200000}}) {
+        CForeignEntry entry;
+        entry.title = title;
+        entry.password = qk::SecureBuffer(std::string(length, 'p'));
+        if (title == "Huge too") entry.url = "https://h.example/";
+        source.entries.push_back(std::move(entry));
+    }
+    const CImportSummary summary = AddForeignEntries(db, source);
+    EXPECT_EQ(summary.appLogins, 2u);
+    EXPECT_EQ(summary.webLogins, 0u);
+    std::string all;
+    for (const std::string& line : SummaryLines(summary)) all += line + "\n";
+    EXPECT_NE(all.find("2 entries left out, their password is longer than 65,535 bytes: \"Huge\", \"Huge too\"."),
+              std::string::npos)
+        << all;
+    const auto& folder = *db.FolderListOf(qk::kKindApp)->at(1);
+    ASSERT_EQ(folder.Entries().size(), 2u);
+    EXPECT_EQ(static_cast<const CPwdAppItem&>(*folder.Entries()[0]).PasswordValue().size(), 65535u);
+}
+
 // A KDBX 4 header with the given key derivation parameters and nothing after it.
 std::vector<uint8_t> Kdbx4Header(const std::vector<uint8_t>& kdfUuid, uint64_t memory, uint64_t iterations,
                                  uint64_t rounds) {

@@ -84,7 +84,14 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
     std::set<std::string> cut, unknownPlaceholders;
     uint32_t attachments = 0, otp = 0, history = 0, custom = 0;
 
+    std::vector<std::string> tooLong, notAdded;
     for (const CForeignEntry& foreign : source.entries) {
+        // A password is never cut (a cut password no longer logs in), and one
+        // longer than a stored text would make the whole save fail: left out.
+        if (foreign.password.size() > kMaxTextBytes) {
+            tooLong.push_back(foreign.title);
+            continue;
+        }
         attachments += foreign.attachments;
         otp += foreign.otpSeeds;
         history += foreign.historyItems;
@@ -103,7 +110,10 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
             web->SetWebMode(uint16_t(ie::kSimplePageWebMode));
             web->SetPage(std::move(page));
             std::unique_ptr<CPwdItem> entry = std::move(web);
-            if (db.AddEntry(folderId, std::move(entry))) ++summary.webLogins;
+            if (db.AddEntry(folderId, std::move(entry)))
+                ++summary.webLogins;
+            else
+                notAdded.push_back(foreign.title);
         } else {
             const uint32_t folderId = folders.For(kKindApp, foreign.groupPath);
             auto app = std::make_unique<CPwdAppItem>();
@@ -126,7 +136,10 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
                 app->SetMatchFlags(CPwdAppItem::kMatchWindowTitle);
             }
             std::unique_ptr<CPwdItem> entry = std::move(app);
-            if (db.AddEntry(folderId, std::move(entry))) ++summary.appLogins;
+            if (db.AddEntry(folderId, std::move(entry)))
+                ++summary.appLogins;
+            else
+                notAdded.push_back(foreign.title);
         }
     }
     auto count = [&](uint32_t n, const char* what) {
@@ -139,6 +152,17 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
     if (source.itemsSkipped)
         summary.notes.push_back(std::to_string(source.itemsSkipped) + " items that are not logins were skipped");
     for (const std::string& what : cut) summary.notes.push_back("some " + what + " were cut to what an entry holds");
+    auto leftOut = [&](const std::vector<std::string>& titles, const char* why) {
+        if (titles.empty()) return;
+        std::set<std::string> unused;
+        std::string list;
+        for (size_t i = 0; i < titles.size() && i < 5; ++i)
+            list += (i ? ", \"" : "\"") + Fit(titles[i], 64, true, "", unused) + "\"";
+        if (titles.size() > 5) list += ", ...";
+        summary.notes.push_back(std::to_string(titles.size()) + " entries left out, " + why + ": " + list);
+    };
+    leftOut(tooLong, "their password is longer than 65,535 bytes");
+    leftOut(notAdded, "the database could not take them");
     if (!unknownPlaceholders.empty()) {
         std::string list;
         for (const std::string& p : unknownPlaceholders) list += (list.empty() ? "" : ", ") + p;
