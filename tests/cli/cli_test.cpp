@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -202,6 +204,19 @@ TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
     const std::vector<uint8_t> oldBytes = BuildOldFile(COldFile{}, "");
     std::ofstream(PathIn("old.pwd"), std::ios::binary)
         .write(reinterpret_cast<const char*>(oldBytes.data()), std::streamsize(oldBytes.size()));
+    Stdin({"create", PathIn("readonly.pwd")}, "\n");
+    ::chmod(PathIn("readonly.pwd").c_str(), 0400);
+    {
+        // 3,000 logins with notes that do not compress: more than a database file holds.
+        std::ofstream csv(PathIn("big.csv"));
+        csv << "name,url,username,password,note\n";
+        uint32_t seed = 1;
+        for (int i = 0; i < 3000; ++i) {
+            std::string note(900, ' ');
+            for (char& c : note) c = char('a' + (seed = seed * 1103515245u + 12345u) % 26);
+            csv << "site" << i << ",https://s" << i << ".example/,u,pw," << note << "\n";
+        }
+    }
     struct Case {
         const char* label;
         Args args;
@@ -221,6 +236,12 @@ TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
         {"no entry password", {"add-app", locked, "New"}, "right one\n", 1, "no password was given for the entry"},
         {"no web password", {"add-web", locked, "New"}, "right one\n", 1, "no password was given for the entry"},
         {"no new master password", {"passwd", locked}, "right one\n", 1, "no new master password was given"},
+        {"read-only file",
+         {"add-note", PathIn("readonly.pwd"), "N"},
+         "\n",
+         1,
+         Error(qk::ids::kMsgSaveFailed) + " (" + PathIn("readonly.pwd") + ": Permission denied)"},
+        {"too large", {"import", PathIn("taken.pwd"), PathIn("big.csv")}, "\n", 1, "1 MiB a database file holds"},
         {"usage", {"ls"}, "", 2, "argument"},
         {"unknown option", {"ls", locked, "--frobnicate"}, "", 2, "unknown option"},
     };

@@ -169,7 +169,9 @@ void CQlkDoc::ReportFailure(const Error& failure) {
     // reported (with its location) where it happened.
     const int32_t code = failure.Code();
     if (code == qk::kOpenPromptCancelled || code == qk::kInternalErrorReported) return;
-    m_ui.ShowMessage(uint32_t(code), MessageIcon::kStop, qk::LoadString(uint32_t(code)));
+    std::string text = qk::LoadString(uint32_t(code));
+    if (!failure.Text().empty()) text += " (" + failure.Text() + ")";
+    m_ui.ShowMessage(uint32_t(code), MessageIcon::kStop, text);
 }
 
 void CQlkDoc::BecomeFile(const std::string& path) {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +34,9 @@ namespace {
 constexpr int32_t kOldFormatDeclined = -1;
 // Header, digest and tag of a hardened file, beyond its compressed stream.
 constexpr size_t kMaxHardenedOverhead = 4096;
+
+// Why a save was refused before anything was written.
+std::string TooLarge() { return "the entries take more room than the 1 MiB a database file holds"; }
 
 class CReadFile {
 public:
@@ -204,7 +209,7 @@ Result<void> SaveSteps(CStorageContext& context, const std::string& path, bool s
     }
     // A file beyond the limits could never be opened again: refuse it and
     // keep the previous file.
-    if (writer.Size() > kMaxPlainLength) return Error(kSaveFailure);
+    if (writer.Size() > kMaxPlainLength) return Error(kSaveFailure, TooLarge());
 
     if (!context.cipher.HasKey() && !sizeOnly) {
         SecureBuffer password;
@@ -221,13 +226,13 @@ Result<void> SaveSteps(CStorageContext& context, const std::string& path, bool s
         }
         if (!context.cipher.HardenedKey()) AdoptNewHardenedKey(context.cipher);
         image = SealHardened(*context.cipher.HardenedKey(), context.ui, writer.Buffer(), writer.Size());
-        if (image.size() > kMaxPaddedLength + kMaxHardenedOverhead) return Error(kSaveFailure);
+        if (image.size() > kMaxPaddedLength + kMaxHardenedOverhead) return Error(kSaveFailure, TooLarge());
     } else {
         if (!context.cipher.HasKey() && sizeOnly) context.cipher.SetKey(std::string_view());
         // A hardened key cannot write a classic file: the passphrase behind it is gone.
         if (context.cipher.KeyText().empty()) return Error(kSaveFailure);
         const CSealedBlock block = SealStream(context.cipher, context.ui, writer.Buffer(), writer.Size());
-        if (block.encrypted.size() > kMaxPaddedLength) return Error(kSaveFailure);
+        if (block.encrypted.size() > kMaxPaddedLength) return Error(kSaveFailure, TooLarge());
         if (sizeOnly) {
             if (sizeOut) *sizeOut = FileImageSize(block);
             return {};
@@ -236,7 +241,10 @@ Result<void> SaveSteps(CStorageContext& context, const std::string& path, bool s
     }
 
     CAtomicFileWriter file(path, context.fileOps);
-    if (!file.Open() || !file.Write(image.data(), image.size()) || !file.Commit()) return Error(kSaveFailure);
+    if (!file.Open() || !file.Write(image.data(), image.size()) || !file.Commit()) {
+        const int error = errno;  // of the step that failed: a full disk, a read-only file
+        return Error(kSaveFailure, path + ": " + std::strerror(error));
+    }
 
     CDbAccess access(context.lock);
     if (!access) RaiseInternalError(context.ui, kLocSaveLockBusyAfterWrite);
