@@ -44,15 +44,15 @@ TEST(PwdCipherTest, KeyTextIsTheMd5OfThePassphraseOrOfTheDefault) {
 TEST(PwdCipherTest, ResultCodes) {
     CPwdCipher cipher;
     std::vector<uint8_t> data(32, 7);
-    EXPECT_EQ(cipher.Encrypt(data.data(), 32, CPwdCipher::kAes), CPwdCipher::kNoKey);
+    EXPECT_EQ(cipher.Encrypt(data.data(), 32, CPwdCipher::kAes).Code(), CPwdCipher::kNoKey);
     cipher.SetKey(std::string_view("pw"));
-    EXPECT_EQ(cipher.Encrypt(data.data(), 32, 3), CPwdCipher::kRefused);
-    EXPECT_EQ(cipher.Encrypt(data.data(), 15, CPwdCipher::kAes), CPwdCipher::kRefused);
-    EXPECT_EQ(cipher.Encrypt(data.data(), 20, CPwdCipher::kTwofish), CPwdCipher::kRefused);
+    EXPECT_EQ(cipher.Encrypt(data.data(), 32, 3).Code(), CPwdCipher::kRefused);
+    EXPECT_EQ(cipher.Encrypt(data.data(), 15, CPwdCipher::kAes).Code(), CPwdCipher::kRefused);
+    EXPECT_EQ(cipher.Encrypt(data.data(), 20, CPwdCipher::kTwofish).Code(), CPwdCipher::kRefused);
     EXPECT_EQ(data, std::vector<uint8_t>(32, 7)) << "refused calls change nothing";
 
     // AES leaves a trailing part shorter than a block as it was.
-    EXPECT_EQ(cipher.Encrypt(data.data(), 20, CPwdCipher::kAes), CPwdCipher::kDone);
+    EXPECT_EQ(cipher.Encrypt(data.data(), 20, CPwdCipher::kAes).Code(), CPwdCipher::kDone);
     EXPECT_EQ(std::vector<uint8_t>(data.begin() + 16, data.end()), std::vector<uint8_t>(16, 7));
 }
 
@@ -63,9 +63,9 @@ TEST(PwdCipherTest, RoundTripsInPlaceWithBothAlgorithms) {
         std::vector<uint8_t> plain(64);
         for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i);
         std::vector<uint8_t> data = plain;
-        ASSERT_EQ(cipher.Encrypt(data.data(), data.size(), algorithm), CPwdCipher::kDone);
+        ASSERT_EQ(cipher.Encrypt(data.data(), data.size(), algorithm).Code(), CPwdCipher::kDone);
         EXPECT_NE(data, plain);
-        ASSERT_EQ(cipher.Decrypt(data.data(), data.size(), algorithm), CPwdCipher::kDone);
+        ASSERT_EQ(cipher.Decrypt(data.data(), data.size(), algorithm).Code(), CPwdCipher::kDone);
         EXPECT_EQ(data, plain);
     }
 }

@@ -56,7 +56,7 @@ TEST_F(CodecTest, PaddedLengthAndCheckWordForManySizes) {
 
         // Decrypted, the block sums to zero and inflates back to the stream.
         std::vector<uint8_t> plain = sealed.encrypted;
-        ASSERT_EQ(m_cipher.Decrypt(plain.data(), plain.size(), CPwdCipher::kAes), CPwdCipher::kDone);
+        ASSERT_TRUE(m_cipher.Decrypt(plain.data(), plain.size(), CPwdCipher::kAes));
         EXPECT_EQ(WordSum(plain.data(), plain.size()), 0u);
         std::vector<uint8_t> inflated(length + 1);
         uLongf n = length + 1;
@@ -114,7 +114,7 @@ TEST_F(CodecTest, EveryBitFlipIsCaught) {
 TEST_F(CodecTest, BlockThatPassesTheSumButDoesNotInflateIsAnInternalError) {
     std::vector<uint8_t> block(48, 0x5a);
     PlaceCheckWord(block.data(), block.size());
-    ASSERT_EQ(m_cipher.Encrypt(block.data(), block.size(), CPwdCipher::kAes), CPwdCipher::kDone);
+    ASSERT_TRUE(m_cipher.Encrypt(block.data(), block.size(), CPwdCipher::kAes));
     CSealedBlock garbage{block, 40, 100};
     EXPECT_EQ(OpenCode(garbage), qk::kInternalErrorReported);
     ASSERT_EQ(m_ui.messages.size(), 1u);

@@ -55,8 +55,7 @@ CSealedBlock SealStream(CPwdCipher& cipher, IStorageUi& ui, const uint8_t* strea
     crypto::FillNonceBytes(work.data() + compressed, padded - 4 - compressed);
     PlaceCheckWord(work.data(), padded);
 
-    if (cipher.Encrypt(work.data(), padded, CPwdCipher::kAes) != CPwdCipher::kDone)
-        RaiseInternalError(ui, kLocSaveEncrypt);
+    if (!cipher.Encrypt(work.data(), padded, CPwdCipher::kAes)) RaiseInternalError(ui, kLocSaveEncrypt);
 
     CSealedBlock block;
     block.encrypted.assign(work.data(), work.data() + padded);
@@ -84,8 +83,7 @@ std::vector<uint8_t> FileImage(const CSealedBlock& block) {
 
 SecureBuffer OpenBlock(CPwdCipher& cipher, IStorageUi& ui, SecureBuffer& block, uint32_t compressedLength,
                        uint32_t plainLength) {
-    if (cipher.Decrypt(block.data(), block.size(), CPwdCipher::kAes) != CPwdCipher::kDone)
-        RaiseInternalError(ui, kLocLoadDecrypt);
+    if (!cipher.Decrypt(block.data(), block.size(), CPwdCipher::kAes)) RaiseInternalError(ui, kLocLoadDecrypt);
     // A wrong key and damaged contents look the same here.
     if (WordSum(block.data(), block.size()) != 0) throw Error(kWrongPasswordOrDamaged);
 

@@ -45,14 +45,18 @@ void CPwdCipher::AdoptHardenedKey(qk::storage::CHardenedKey key) {
     m_hardened.emplace(std::move(key));
 }
 
-int CPwdCipher::Encrypt(uint8_t* buffer, size_t length, int algorithm) { return Run(true, buffer, length, algorithm); }
+Result<void> CPwdCipher::Encrypt(uint8_t* buffer, size_t length, int algorithm) {
+    return Run(true, buffer, length, algorithm);
+}
 
-int CPwdCipher::Decrypt(uint8_t* buffer, size_t length, int algorithm) { return Run(false, buffer, length, algorithm); }
+Result<void> CPwdCipher::Decrypt(uint8_t* buffer, size_t length, int algorithm) {
+    return Run(false, buffer, length, algorithm);
+}
 
-int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm) {
-    if (!HasKey()) return kNoKey;
-    if (algorithm != kTwofish && algorithm != kAes) return kRefused;
-    if (algorithm == kAes && length < qk::crypto::kCipherBlockSize) return kRefused;
+Result<void> CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm) {
+    if (!HasKey()) return Error(kNoKey);
+    if (algorithm != kTwofish && algorithm != kAes) return Error(kRefused);
+    if (algorithm == kAes && length < qk::crypto::kCipherBlockSize) return Error(kRefused);
 
     // In place: only whole blocks are written, and every set-up failure is
     // found before the first byte is, so a refused call leaves the buffer as
@@ -61,9 +65,9 @@ int CPwdCipher::Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm)
     const int64_t bits = algorithm == kAes
                              ? qk::crypto::AesCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, buffer)
                              : qk::crypto::TwofishCbc(direction, m_keyText.view(), kZeroIvText, buffer, length, buffer);
-    if (bits == qk::crypto::kCipherBadInputLength) return kRefused;
-    if (bits < 0) return kSetupFailed;
-    return kDone;
+    if (bits == qk::crypto::kCipherBadInputLength) return Error(kRefused);
+    if (bits < 0) return Error(kSetupFailed);
+    return {};
 }
 
 }  // namespace qk

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "common/error_result.h"
 #include "common/secure_buffer.h"
 #include "envelope/HardenedKey.h"
 
@@ -20,7 +21,8 @@ namespace qk {
 class CPwdCipher {
 public:
     enum Algorithm : int { kTwofish = 1, kAes = 2 };
-    enum Result : int {
+    // The codes of a refused Encrypt or Decrypt.
+    enum Code : int {
         kDone = 0,
         kNoKey = 1,        // no key in force
         kSetupFailed = 2,  // the cipher could not be set up
@@ -60,14 +62,15 @@ public:
     // The key text in force ("" when none); for tests and the key-text rule.
     std::string_view KeyText() const { return m_keyText.view(); }
 
-    // In place, CBC with a zero IV under the key in force. Returns a Result.
-    // AES refuses fewer than 16 bytes and leaves a trailing part shorter than
-    // a block unchanged; Twofish refuses a length that is not a multiple of 16.
-    int Encrypt(uint8_t* buffer, size_t length, int algorithm);
-    int Decrypt(uint8_t* buffer, size_t length, int algorithm);
+    // In place, CBC with a zero IV under the key in force; a refusal carries
+    // its Code. AES refuses fewer than 16 bytes and leaves a trailing part
+    // shorter than a block unchanged; Twofish refuses a length that is not a
+    // multiple of 16.
+    qk::Result<void> Encrypt(uint8_t* buffer, size_t length, int algorithm);
+    qk::Result<void> Decrypt(uint8_t* buffer, size_t length, int algorithm);
 
 private:
-    int Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm);
+    qk::Result<void> Run(bool encrypt, uint8_t* buffer, size_t length, int algorithm);
 
     qk::SecureBuffer m_defaultPassphrase;
     qk::SecureBuffer m_keyText;

@@ -104,8 +104,7 @@ void ImportSteps(CPwdDatabase& db, CPwdCipher& cipher, IStorageUi& ui, const std
     }
 
     SecureBuffer block = ReadEncryptedBlock(path);
-    if (cipher.Decrypt(block.data(), block.size(), CPwdCipher::kTwofish) != CPwdCipher::kDone)
-        Fail(kImportDecryptRefused);
+    if (!cipher.Decrypt(block.data(), block.size(), CPwdCipher::kTwofish)) Fail(kImportDecryptRefused);
     if (storage::WordSum(block.data(), block.size()) != 0) Fail(kImportWrongKey);
 
     CMemorySource memory(block.data(), block.size());
