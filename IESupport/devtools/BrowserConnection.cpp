@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "automation/IeAutomation.h"
 #include "supportlog/IeSuppLog.h"
@@ -227,8 +228,9 @@ void BrowserConnection::ForgetWorld(const QString& sessionId, const QString& fra
     m_worlds.erase({sessionId, frameId});
 }
 
-std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QString& targetId) {
-    QJsonObject r = Call("Browser.getWindowForTarget", QJsonObject{{"targetId", targetId}});
+namespace {
+
+BrowserWindowBounds BoundsOf(const QJsonObject& r) {
     QJsonObject b = r.value("bounds").toObject();
     BrowserWindowBounds w;
     w.windowId = r.value("windowId").toInt();
@@ -237,6 +239,33 @@ std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QStr
     w.width = b.value("width").toInt();
     w.height = b.value("height").toInt();
     return w;
+}
+
+}  // namespace
+
+std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QString& targetId) {
+    return BoundsOf(Call("Browser.getWindowForTarget", QJsonObject{{"targetId", targetId}}));
+}
+
+std::vector<BrowserWindowBounds> BrowserConnection::WindowsForTargets(const std::vector<QString>& targetIds) {
+    std::vector<int> calls;
+    for (const QString& target : targetIds) {
+        const QByteArray json = QJsonDocument(QJsonObject{{"targetId", target}}).toJson(QJsonDocument::Compact);
+        calls.push_back(SendRaw("Browser.getWindowForTarget",
+                                qk::SecureBuffer(json.constData(), static_cast<size_t>(json.size())), {}));
+    }
+    std::vector<BrowserWindowBounds> windows;
+    std::optional<IeAutomationError> failure;
+    // Every answer is taken, so that none is left behind after a failure.
+    for (int call : calls) {
+        try {
+            windows.push_back(BoundsOf(Await(call, {}, "Browser.getWindowForTarget")));
+        } catch (const IeAutomationError& e) {
+            if (!failure) failure = e;
+        }
+    }
+    if (failure) throw *failure;
+    return windows;
 }
 
 }  // namespace qk::ie

@@ -72,6 +72,8 @@ public:
     // for the auto-attachment when needed. Empty when there is none.
     QString SessionForFrame(const QString& frameId, int waitMs = 3000);
     std::optional<BrowserWindowBounds> WindowForTarget(const QString& targetId);
+    // The windows of several targets, asked at once; throws when one cannot be answered.
+    std::vector<BrowserWindowBounds> WindowsForTargets(const std::vector<QString>& targetIds);
     // The session a cross-site frame is already attached under; empty when none.
     QString KnownSessionOfFrame(const QString& frameId) const;
 

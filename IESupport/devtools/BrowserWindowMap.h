@@ -5,6 +5,7 @@
 // top bit set (X11 window ids never have it).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BrowserConnection.h"
@@ -22,6 +23,8 @@ public:
     virtual WndHandle TopLevel(WndHandle w) = 0;
     virtual std::string Title(WndHandle w) = 0;
     virtual WndHandle WindowFromPoint(IePoint screen) = 0;
+    // The browser's window id behind a handle this map made itself (headless); none otherwise.
+    virtual std::optional<int> BrowserWindowOf(WndHandle) { return std::nullopt; }
 };
 
 // Handles for the windows of a headless browser.

@@ -103,7 +103,12 @@ WndHandle DevToolsAutomation::WindowOfTarget(const QString& targetId) {
 
 std::vector<std::pair<PageTarget, WndHandle>> DevToolsAutomation::WindowsOfPages() {
     std::vector<std::pair<PageTarget, WndHandle>> pages;
-    for (const auto& p : m_conn.PageTargets()) pages.emplace_back(p, WindowOf(p));
+    const std::vector<PageTarget> targets = m_conn.PageTargets();
+    std::vector<QString> ids;
+    for (const auto& p : targets) ids.push_back(p.targetId);
+    const std::vector<BrowserWindowBounds> windows = m_conn.WindowsForTargets(ids);
+    for (size_t i = 0; i < targets.size(); ++i)
+        pages.emplace_back(targets[i], Map().WindowFor(windows[i], targets[i].title.toStdString()));
     // A window with several tabs shows one of them: that one answers first.
     std::map<WndHandle, int> tabs;
     for (const auto& [p, w] : pages) ++tabs[w];
@@ -136,7 +141,10 @@ QString DevToolsAutomation::TargetOfWindow(WndHandle window) {
 }
 
 bool DevToolsAutomation::IsWindow(WndHandle w) {
-    if (w & kHeadlessWindowBit) return !TargetOfWindow(w).isEmpty();
+    // A headless window is known by the handle this run made for it, without
+    // asking the browser; whether it is still open and shows a page the list
+    // of pages says (IEConnectBrowser asks it next).
+    if (w & kHeadlessWindowBit) return m_conn.IsRunning() && Map().BrowserWindowOf(w).has_value();
     if (m_conn.IsRunning() && !m_conn.Headless()) return Map().IsWindow(w);
     auto x11 = MakeX11WindowMap(-1);
     return x11 && x11->IsWindow(w);

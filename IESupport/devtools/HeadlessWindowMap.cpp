@@ -20,6 +20,11 @@ public:
     WndHandle TopLevel(WndHandle w) override { return w; }
     std::string Title(WndHandle) override { return {}; }
     WndHandle WindowFromPoint(IePoint) override { return 0; }
+    std::optional<int> BrowserWindowOf(WndHandle w) override {
+        for (const auto& [id, handle] : m_handles)
+            if (handle == w) return id;
+        return std::nullopt;
+    }
 
 private:
     std::map<int, WndHandle> m_handles;

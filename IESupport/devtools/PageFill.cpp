@@ -45,32 +45,37 @@ qk::SecureBuffer SharedPart(const InPageFillRequest& request) {
         Append(b, "null");
     else
         AppendJsonBytes(b, request.submitId);
-    Append(b, ",\"els\":[");
+    qk::SecureBuffer els;
+    els.append("[", 1);
     bool first = true;
     for (const InPageFillItem& item : request.items) {
-        Append(b, first ? "[" : ",[");
+        Append(els, first ? "[" : ",[");
         first = false;
-        Append(b, std::to_string(item.type));
-        Append(b, ",");
-        AppendJsonBytes(b, item.id);
+        Append(els, std::to_string(item.type));
+        Append(els, ",");
+        AppendJsonBytes(els, item.id);
         const char kind[2] = {static_cast<char>(item.write), 0};
-        Append(b, ",\"");
-        Append(b, kind);
-        Append(b, "\",");
+        Append(els, ",\"");
+        Append(els, kind);
+        Append(els, "\",");
         switch (item.write) {
         case InPageFillItem::kText:
-            AppendJsonString(b, item.text);  // written as text
+            AppendJsonString(els, item.text);  // written as text
             break;
         case InPageFillItem::kRadio:
-            AppendJsonBytes(b, item.text);  // compared with the button's value
+            AppendJsonBytes(els, item.text);  // compared with the button's value
             break;
         default:
-            Append(b, std::to_string(item.number));
+            Append(els, std::to_string(item.number));
             break;
         }
-        Append(b, "]");
+        Append(els, "]");
     }
-    Append(b, "]}");
+    Append(els, "]");
+    // As a JSON text: the page parses it faster than the protocol hands over so many values.
+    Append(b, ",\"els\":");
+    AppendJsonString(b, els.view());
+    Append(b, "}");
     return b;
 }
 

@@ -167,8 +167,9 @@ const char* const kPageScript = R"JS(function (op, arg) {
     }
     const sameDoc = q.doc === document;
     q.doc = document; q.els = []; q.gen += 1;
+    const els = JSON.parse(arg.els);
     const first = new Map();
-    arg.els.forEach((e, k) => { const key = e[0] + ' ' + e[1]; if (!first.has(key)) first.set(key, k); });
+    els.forEach((e, k) => { const key = e[0] + ' ' + e[1]; if (!first.has(key)) first.set(key, k); });
     const kinds = { text: 1, password: 2, checkbox: 3, radio: 4, button: 6, submit: 7, reset: 8, image: 10 };
     const imageName = (src, index) => {
       let name = src;
@@ -204,7 +205,7 @@ const char* const kPageScript = R"JS(function (op, arg) {
       let stored = -1, flags = 0;
       if (d) {
         const k = first.get(d[0] + ' ' + d[1]);
-        const e = k === undefined ? null : arg.els[k];
+        const e = k === undefined ? null : els[k];
         if (e) {
           stored = k;
           const kind = e[2], value = e[3];

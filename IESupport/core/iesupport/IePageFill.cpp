@@ -231,9 +231,8 @@ bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, st
     bool ok = false;
     std::unique_ptr<IWebBrowser> browser;
     try {
-        IWindowOps& ops = automation->WindowOps();
-        if (!ops.IsWindow(window)) return false;
-        browser = IEConnectBrowser(ops.TopLevelWindow(window));
+        // IEConnectBrowser answers none for a window that is gone.
+        browser = IEConnectBrowser(automation->WindowOps().TopLevelWindow(window));
         IE_TRACE("::IeSetPageContent - Browser disp: %08x", IeObjId(browser.get()));
         if (!browser) return false;
         auto doc = browser->Document();
