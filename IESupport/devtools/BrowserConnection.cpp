@@ -27,6 +27,7 @@ void BrowserConnection::Shutdown() {
     m_expectedLoader.clear();
     m_committedLoader.clear();
     m_worlds.clear();
+    m_lastPages.clear();
     m_initialWindowTaken = false;
 }
 
@@ -144,9 +145,10 @@ bool BrowserConnection::NavigationPending(const QString& targetId) {
     return true;
 }
 
-std::vector<PageTarget> BrowserConnection::PageTargets() {
+std::vector<PageTarget> BrowserConnection::PageTargets() { return PagesIn(Call("Target.getTargets")); }
+
+std::vector<PageTarget> BrowserConnection::PagesIn(const QJsonObject& r) {
     std::vector<PageTarget> pages;
-    QJsonObject r = Call("Target.getTargets");
     for (const auto& v : r.value("targetInfos").toArray()) {
         QJsonObject t = v.toObject();
         if (t.value("type").toString() != "page") continue;
@@ -247,12 +249,54 @@ std::optional<BrowserWindowBounds> BrowserConnection::WindowForTarget(const QStr
     return BoundsOf(Call("Browser.getWindowForTarget", QJsonObject{{"targetId", targetId}}));
 }
 
+int BrowserConnection::SendWindowQuestion(const QString& targetId) {
+    const QByteArray json = QJsonDocument(QJsonObject{{"targetId", targetId}}).toJson(QJsonDocument::Compact);
+    return SendRaw("Browser.getWindowForTarget", qk::SecureBuffer(json.constData(), static_cast<size_t>(json.size())),
+                   {});
+}
+
+std::vector<std::pair<PageTarget, BrowserWindowBounds>> BrowserConnection::PagesWithWindows() {
+    // The windows of the pages listed last time are asked together with the
+    // list (tabs seldom come or go between two operations); only pages new in
+    // the list need a second round. Every answer is taken, failed ones too.
+    const int list = SendRaw("Target.getTargets", qk::SecureBuffer(std::string_view("{}")), {});
+    std::vector<std::pair<QString, int>> early;
+    for (const QString& id : m_lastPages) early.emplace_back(id, SendWindowQuestion(id));
+    QJsonObject answer;
+    std::optional<IeAutomationError> failure;
+    try {
+        answer = Await(list, {}, "Target.getTargets");
+    } catch (const IeAutomationError& e) {
+        failure = e;
+    }
+    std::map<QString, BrowserWindowBounds> windows;
+    for (const auto& [id, call] : early) {
+        try {
+            windows[id] = BoundsOf(Await(call, {}, "Browser.getWindowForTarget"));
+        } catch (const IeAutomationError&) {
+            // A page that went; asked again below if it is still listed.
+        }
+    }
+    if (failure) throw *failure;
+    const std::vector<PageTarget> pages = PagesIn(answer);
+    std::vector<QString> missing;
+    for (const auto& p : pages)
+        if (!windows.count(p.targetId)) missing.push_back(p.targetId);
+    const std::vector<BrowserWindowBounds> more = WindowsForTargets(missing);
+    for (size_t i = 0; i < missing.size(); ++i) windows[missing[i]] = more[i];
+    m_lastPages.clear();
+    std::vector<std::pair<PageTarget, BrowserWindowBounds>> result;
+    for (const auto& p : pages) {
+        m_lastPages.push_back(p.targetId);
+        result.emplace_back(p, windows[p.targetId]);
+    }
+    return result;
+}
+
 std::vector<BrowserWindowBounds> BrowserConnection::WindowsForTargets(const std::vector<QString>& targetIds) {
     std::vector<int> calls;
     for (const QString& target : targetIds) {
-        const QByteArray json = QJsonDocument(QJsonObject{{"targetId", target}}).toJson(QJsonDocument::Compact);
-        calls.push_back(SendRaw("Browser.getWindowForTarget",
-                                qk::SecureBuffer(json.constData(), static_cast<size_t>(json.size())), {}));
+        calls.push_back(SendWindowQuestion(target));
     }
     std::vector<BrowserWindowBounds> windows;
     std::optional<IeAutomationError> failure;

@@ -63,6 +63,8 @@ public:
     void Pump(int milliseconds);
 
     std::vector<PageTarget> PageTargets();
+    // The page targets and the bounds of their windows.
+    std::vector<std::pair<PageTarget, BrowserWindowBounds>> PagesWithWindows();
     // A new browser window showing about:blank; answers its page target. The
     // blank window the browser opens at its start is handed out first.
     QString CreateWindow();
@@ -97,6 +99,8 @@ public:
 
 private:
     void OnEvent(const QJsonObject& message);
+    static std::vector<PageTarget> PagesIn(const QJsonObject& getTargetsAnswer);
+    int SendWindowQuestion(const QString& targetId);
     void AutoAttach(const QString& sessionId);
 
     BrowserLaunchOptions m_options;
@@ -114,6 +118,7 @@ private:
         bool childFramesKnown = false;
     };
     std::map<std::pair<QString, QString>, World> m_worlds;  // (session, frame) -> world
+    std::vector<QString> m_lastPages;                       // the page targets listed last
 };
 
 }  // namespace qk::ie

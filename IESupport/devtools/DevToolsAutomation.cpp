@@ -103,12 +103,8 @@ WndHandle DevToolsAutomation::WindowOfTarget(const QString& targetId) {
 
 std::vector<std::pair<PageTarget, WndHandle>> DevToolsAutomation::WindowsOfPages() {
     std::vector<std::pair<PageTarget, WndHandle>> pages;
-    const std::vector<PageTarget> targets = m_conn.PageTargets();
-    std::vector<QString> ids;
-    for (const auto& p : targets) ids.push_back(p.targetId);
-    const std::vector<BrowserWindowBounds> windows = m_conn.WindowsForTargets(ids);
-    for (size_t i = 0; i < targets.size(); ++i)
-        pages.emplace_back(targets[i], Map().WindowFor(windows[i], targets[i].title.toStdString()));
+    for (const auto& [page, bounds] : m_conn.PagesWithWindows())
+        pages.emplace_back(page, Map().WindowFor(bounds, page.title.toStdString()));
     // A window with several tabs shows one of them: that one answers first.
     std::map<WndHandle, int> tabs;
     for (const auto& [p, w] : pages) ++tabs[w];
