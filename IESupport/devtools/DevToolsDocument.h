@@ -2,7 +2,8 @@
 // The document object model over DevTools. Each document is read whole in one
 // round trip (a snapshot taken in an isolated world) and its elements answer
 // from that snapshot; writes are queued per document and applied in one round
-// trip on Commit (and before any click or focus). The isolated world belongs to
+// trip on Commit (and before any click or focus); a fill done by the page itself
+// (FillDocuments) takes one call per document instead. The isolated world belongs to
 // one document and is kept for the next operations on it; when the frame
 // navigates away the world is gone: an operation whose first call finds it gone
 // makes a new one, and every later call fails cleanly instead of touching the
