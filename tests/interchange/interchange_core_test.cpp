@@ -76,11 +76,15 @@ TEST(CsvImportTest, EachPeersLayoutWithQuotingInsideFields) {
     const std::string bitwarden =
         "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp\n"
         "Social,1,login,Forum,\"said \"\"hi\"\"\",,0,https://forum.example,carl,\"c,p\",\n"
-        ",,card,Visa,,,,,,,\n";
+        ",,card,Visa,,,,,,,\n"
+        ",,login,Multi,,,0,\"https://a.example/x,androidapp://a,https://b.example\",mu,mp,\n";
     CForeignSource bw = ReadCsv(bitwarden);
     EXPECT_EQ(bw.peer, "Bitwarden CSV");
-    ASSERT_EQ(bw.entries.size(), 1u);
+    ASSERT_EQ(bw.entries.size(), 2u);
     EXPECT_EQ(bw.itemsSkipped, 1u);
+    EXPECT_EQ(bw.entries[0].furtherUrls, 0u);
+    EXPECT_EQ(bw.entries[1].url, "https://a.example/x");
+    EXPECT_EQ(bw.entries[1].furtherUrls, 2u);
     EXPECT_EQ(bw.entries[0].notes, "said \"hi\"");
     EXPECT_EQ(bw.entries[0].password.view(), "c,p");
     EXPECT_EQ(bw.entries[0].groupPath, (std::vector<std::string>{"Social"}));

@@ -164,7 +164,11 @@ Result<void> ReadCsvExport(const uint8_t* data, size_t size, CForeignSource& sou
             entry.title = text("name");
             entry.userName = text("login_username");
             entry.password = secret("login_password");
-            entry.url = text("login_uri");
+            // Several addresses come as one field, separated by commas: the first is the page.
+            std::string uris = text("login_uri");
+            for (size_t comma; (comma = uris.rfind(',')) != std::string::npos; uris.resize(comma))
+                if (comma + 1 < uris.size()) ++entry.furtherUrls;
+            entry.url = uris;
             entry.notes = text("notes");
             if (!text("login_totp").empty()) entry.otpSeeds = 1;
             if (!text("fields").empty()) entry.customFields = 1;

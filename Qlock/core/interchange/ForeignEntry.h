@@ -16,7 +16,7 @@ struct CForeignEntry {
     std::string autoTypeSequence;  // the peer's own syntax; empty = its default
     std::string autoTypeWindow;    // the window title of the first association
     // What has no place in our entries, counted for the summary.
-    uint32_t attachments = 0, otpSeeds = 0, historyItems = 0, customFields = 0;
+    uint32_t attachments = 0, otpSeeds = 0, historyItems = 0, customFields = 0, furtherUrls = 0;
 };
 
 struct CForeignSource {

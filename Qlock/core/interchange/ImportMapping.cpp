@@ -82,7 +82,7 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
     summary.folder = BaseName(db);
     CFolders folders(db, summary.folder);
     std::set<std::string> cut, unknownPlaceholders;
-    uint32_t attachments = 0, otp = 0, history = 0, custom = 0;
+    uint32_t attachments = 0, otp = 0, history = 0, custom = 0, urls = 0;
 
     std::vector<std::string> tooLong, notAdded;
     for (const CForeignEntry& foreign : source.entries) {
@@ -96,6 +96,7 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
         otp += foreign.otpSeeds;
         history += foreign.historyItems;
         custom += foreign.customFields;
+        urls += foreign.furtherUrls;
         const std::string name =
             Fit(foreign.title.empty() ? std::string("(no title)") : foreign.title, kMaxTextBytes, false, "titles", cut);
         const std::string comment = Fit(foreign.notes, kMaxCommentChars, true, "notes", cut);
@@ -149,6 +150,7 @@ CImportSummary AddForeignEntries(CPwdDatabase& db, const CForeignSource& source)
     count(otp, "one-time password seeds");
     count(history, "history items");
     count(custom, "custom fields");
+    count(urls, "further page addresses");
     if (source.itemsSkipped)
         summary.notes.push_back(std::to_string(source.itemsSkipped) + " items that are not logins were skipped");
     for (const std::string& what : cut) summary.notes.push_back("some " + what + " were cut to what an entry holds");
