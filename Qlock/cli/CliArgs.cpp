@@ -7,10 +7,10 @@ namespace qk::cli {
 
 namespace {
 
-constexpr std::array<std::string_view, 22> kValueOptions = {
-    "format",  "key-file", "output", "folder", "user",       "keys",          "program", "title",
-    "input",   "comment",  "text",   "method", "length",     "classes",       "symbols", "count",
-    "address", "capture",  "submit", "mode",   "user-field", "password-field"};
+constexpr std::array<std::string_view, 23> kValueOptions = {
+    "format",  "key-file", "output", "folder", "user",       "keys",           "program", "title",
+    "input",   "comment",  "text",   "method", "length",     "classes",        "symbols", "count",
+    "address", "capture",  "submit", "mode",   "user-field", "password-field", "kind"};
 constexpr std::array<std::string_view, 8> kFlags = {"password-stdin", "show-password", "with-passwords", "force",
                                                     "auto-login",     "help",          "text-stdin",     "full-path"};
 

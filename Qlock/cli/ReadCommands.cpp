@@ -1,5 +1,6 @@
 // ls, show and export: reading a database without changing it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,15 +127,25 @@ int RunList(CCliSession& session, const CCliArgs& args) {
 
 int RunShow(CCliSession& session, const CCliArgs& args) {
     const std::string& wanted = args.positional.at(1);
+    // Each kind has folders of its own: an application and a web login may share FOLDER/NAME.
+    const std::optional<std::string> kind = args.Value("kind");
+    if (kind && *kind != "app" && *kind != "web" && *kind != "note") {
+        session.Fail("--kind takes app, web or note");
+        return kExitUsage;
+    }
     if (!session.Open(args.positional.at(0))) return kExitFailed;
     CDbAccess access(session.lock);
     std::vector<std::pair<const CPwdFolder*, const CPwdItem*>> matches;
     ForEachFolderAndEntry(*access.Db(), [&](const CPwdFolder& folder, const CPwdItem* entry) {
-        if (entry && MatchesEntry(folder, *entry, wanted)) matches.emplace_back(&folder, entry);
+        if (entry && (!kind || *kind == KindName(entry->Kind())) && MatchesEntry(folder, *entry, wanted))
+            matches.emplace_back(&folder, entry);
     });
     if (matches.empty()) return session.Fail("no entry named \"" + wanted + "\"");
-    if (matches.size() > 1)
-        return session.Fail("several entries are named \"" + wanted + "\": name one as FOLDER/NAME");
+    if (matches.size() > 1) {
+        const bool sameFolder = matches[0].first->Name() == matches[1].first->Name();
+        return session.Fail("several entries are named \"" + wanted + "\": " +
+                            (sameFolder ? "choose one with --kind app, web or note" : "name one as FOLDER/NAME"));
+    }
 
     CSecureOutput out;
     CTextSink sink(out, args.Has("show-password"));

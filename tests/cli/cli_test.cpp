@@ -66,6 +66,28 @@ TEST_F(CliTest, CreateAddListShowAndChangeThePassword) {
     EXPECT_EQ(Stdin({"ls", file}, "new master pw\n").out, ls.out);
 }
 
+// An application and a web login may both be Work/Mail (each kind has its own
+// folders): --kind tells them apart, and the message says so.
+TEST_F(CliTest, ShowTellsKindsOfTheSameNameApart) {
+    const std::string file = PathIn("kinds.pwd");
+    ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+    ASSERT_EQ(Stdin({"add-app", file, "Mail", "--folder", "Work", "--user", "app-user"}, "\npw1\n").status, 0);
+    ASSERT_EQ(
+        Stdin({"add-web", file, "Mail", "--folder", "Work", "--user", "web-user", "--address", "https://m/"}, "\npw2\n")
+            .status,
+        0);
+    const CCliRun both = Stdin({"show", file, "Work/Mail"}, "\n");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.err.find("--kind"), std::string::npos) << both.err;
+    const CCliRun app = Stdin({"show", file, "Work/Mail", "--kind", "app"}, "\n");
+    ASSERT_EQ(app.status, 0) << app.err;
+    EXPECT_NE(app.out.find("userName: app-user\n"), std::string::npos) << app.out;
+    const CCliRun web = Stdin({"show", file, "Work/Mail", "--kind", "web"}, "\n");
+    ASSERT_EQ(web.status, 0) << web.err;
+    EXPECT_NE(web.out.find("address: https://m/\n"), std::string::npos) << web.out;
+    EXPECT_EQ(Stdin({"show", file, "Work/Mail", "--kind", "card"}, "\n").status, 2);
+}
+
 // Writers at the same moment: each change is kept (they take turns on the
 // file); none reports success for a change that a later save threw away.
 TEST_F(CliTest, WritersAtTheSameTimeLoseNoChange) {
