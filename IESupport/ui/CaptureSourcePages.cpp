@@ -85,6 +85,9 @@ CSourcePage::CSourcePage(int code, CCaptureContext& c) : CWizardPage(code, 181, 
         addressRow->addWidget(m_address, 1);
         addressRow->addWidget(button);
         form->addRow(Text(qk::ids::kExpPageAddress), addressRow);
+        // Typing starts in the address: the read-only title, made first, would take the focus.
+        setTabOrder(m_address, button);
+        setTabOrder(button, m_title);
     }
     form->addRow(Text(qk::ids::kExpPageTitle), m_title);
     layout->addLayout(form);
@@ -122,6 +125,7 @@ void CSourcePage::OnShow() {
             m_address->setText(QString::fromStdString(m_c.data.captured->Address()));
             m_title->setText(QString::fromStdString(m_c.data.captured->Title()));
         }
+        m_address->setFocus();
         if (m_window) m_timer.start();
     } else {
         m_timer.start();

@@ -143,6 +143,35 @@ TEST_F(CaptureWizard, AnOpenedPageTickedEditedAndSavedIsFilledIntoThePage) {
     EXPECT_EQ(entry.value(QStringLiteral("submit")).toString(), QStringLiteral("Isub_Sign in"));
 }
 
+// The address page puts the keyboard in the address: it is typed without a click and
+// opened with Enter (the read-only title, made first, once held the focus and every typed
+// key went nowhere).
+TEST_F(CaptureWizard, TheAddressPageTakesTheAddressFromTheKeyboard) {
+    m_server.AddPage("/login", kLoginPage);
+    CTestDatabase db;
+    ASSERT_NO_FATAL_FAILURE(StartWith(db));
+    QString wizard;
+    ASSERT_NO_FATAL_FAILURE(wizard = OpenWizard());
+    ASSERT_FALSE(wizard.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_NO_FATAL_FAILURE(
+        Press(QStringLiteral("radio button"), QStringLiteral("Open its address in a new browser window")));
+    ASSERT_NO_FATAL_FAILURE(Next());
+    ASSERT_TRUE(WaitAccessible(Pid(), QStringLiteral("text"), QStringLiteral("Page address")));
+    Type(QString::fromStdString(m_server.Url("/login")));
+    Keys(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return !WindowsTitled(QStringLiteral("Shop login")).isEmpty(); }, 40s))
+        << "the typed address was not opened";
+    Activate(wizard);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return AccessibleEnabled(Pid(), QStringLiteral("push button"), QStringLiteral("Next >")); }, 40s));
+    Keys(QStringLiteral("alt+n"));
+    EXPECT_TRUE(WaitAccessible(Pid(), QStringLiteral("table cell"), QStringLiteral("pass")));
+    Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(Gone(QStringLiteral("New Web Login")));
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 // Posts the first text and password field's values once both are filled (the simple login never submits).
 const char kOtherPage[] =
     "<html><head><title>Other site</title></head><body><form><input name=\"login\"><input type=\"password\" "
