@@ -247,7 +247,12 @@ TEST_F(CliTest, FailuresGiveTheResultCodeAndItsText) {
         std::string error;
     } cases[] = {
         {"not a database", {"ls", PathIn("junk.pwd")}, "\n", 1, Error(qk::ids::kMsgNotDatabaseFile)},
-        {"missing", {"ls", PathIn("none.pwd")}, "\n", 1, Error(qk::ids::kMsgNotDatabaseFile)},
+        {"missing",
+         {"ls", PathIn("none.pwd")},
+         "\n",
+         1,
+         Error(qk::ids::kMsgNotDatabaseFile) + " (" + PathIn("none.pwd") + ": No such file or directory)"},
+        {"folder", {"ls", PathIn("")}, "\n", 1, ": not a regular file)"},
         {"wrong password", {"ls", locked}, "wrong\n", 1, Error(qk::ids::kMsgWrongPasswordOrDamaged)},
         {"no password given", {"export", locked}, "", 1, Error(qk::ids::kMsgOpenPasswordCancelled)},
         {"password too short", {"create", PathIn("short.pwd")}, "abc\n", 1, Error(qk::ids::kMsgPasswordTooShort)},

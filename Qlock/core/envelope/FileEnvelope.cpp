@@ -40,7 +40,8 @@ std::string TooLarge() { return "the entries take more room than the 1 MiB a dat
 
 class CReadFile {
 public:
-    explicit CReadFile(const std::string& path) : m_fd(qk::OpenRegularFile(path.c_str(), O_RDONLY)) {}
+    explicit CReadFile(const std::string& path)
+        : m_fd(qk::OpenRegularFile(path.c_str(), O_RDONLY)), m_error(m_fd < 0 ? errno : 0) {}
     ~CReadFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
@@ -48,6 +49,8 @@ public:
     CReadFile& operator=(const CReadFile&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+    // Why the open failed, for the message.
+    std::string Why() const { return m_error == EINVAL ? "not a regular file" : std::strerror(m_error); }
     int Fd() const { return m_fd; }
     // Reads up to n bytes; the count that arrived.
     size_t Read(void* out, size_t n) { return ReadFully(m_fd, out, n); }
@@ -67,6 +70,7 @@ public:
 
 private:
     int m_fd;
+    int m_error;
 };
 
 void RequireFormat(bool ok) {
@@ -155,7 +159,7 @@ Result<void> LoadSteps(CStorageContext& context, const std::string& path) {
     }
 
     CReadFile file(path);
-    RequireFormat(file.IsOpen());
+    if (!file.IsOpen()) return Error(kNotDatabaseFile, path + ": " + file.Why());
     RemoveStaleSaveCopies(path);
     WarnOnceIfOthersCanChange(file.Fd(), path, context.ui);
 
