@@ -45,6 +45,20 @@ QAction* CCommandActions::Action(uint32_t id, const QString& text) {
     return action;
 }
 
+QAction* CCommandActions::MenuAction(uint32_t id, const QString& text, QObject* menu) {
+    QAction* shared = Action(id, text);
+    const auto label = [](const QString& t) { return t.section(QLatin1Char('\t'), 0, 0); };
+    if (text.isEmpty() || label(shared->text()) == label(text)) return shared;
+    // Its state comes from the router when its menu opens, as the shared one's does.
+    auto* own = new QAction(shared->icon(), text, menu);
+    own->setData(id);
+    own->setObjectName(QStringLiteral("cmd%1").arg(id));
+    connect(own, &QAction::triggered, this, [this, id] { m_execute(id); });
+    ShowShortcut(id, own);
+    UpdateOne(id, own);
+    return own;
+}
+
 void CCommandActions::ShowShortcut(uint32_t id, QAction* action) {
     // The key is the shortcut's, not the action's: an action's own shortcut
     // would only fire while the action is enabled, and its enabled state is

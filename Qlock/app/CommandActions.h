@@ -30,6 +30,10 @@ public:
     // non-empty text replaces an empty one). A shortcut named in the text
     // after a tab is replaced by the one of the command table.
     QAction* Action(uint32_t id, const QString& text = {});
+    // The action of the command for one menu: the shared one, unless the menu
+    // names the command with another text (its own mnemonic, as "S&ettings..."
+    // beside "&Show" in the tray), then one of the menu's own, owned by `menu`.
+    QAction* MenuAction(uint32_t id, const QString& text, QObject* menu);
     // A shortcut for each command of the tables that has one, active while
     // `window` (or a child of it) has the focus; shown in the actions' texts.
     // Called again when the router's tables change.

@@ -57,7 +57,7 @@ void FillMenu(QMenu* menu, const MenuNode& node, CCommandActions& actions) {
             FillMenu(sub, item, actions);
             QObject::connect(sub, &QMenu::aboutToShow, &actions, [sub, &actions] { actions.UpdateMenu(sub); });
         } else {
-            menu->addAction(actions.Action(item.command, item.text));
+            menu->addAction(actions.MenuAction(item.command, item.text, menu));
         }
     }
 }

@@ -180,6 +180,29 @@ TEST_F(NestedDialogKeys, MessageOverTheSettingsSheetTakesTheKeyboard) {
     EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+// The tray menu's items answer their own letters: "S&ettings..." is E there,
+// though the Tools menu names the same command "&Settings...".
+TEST_F(NestedDialogKeys, TrayMenuItemsTakeTheirLetters) {
+    CTestDatabase db;
+    Prepare(db);
+    StartQuillock();
+    const qint64 pid = m_app->Pid();
+    QString icon;
+    ASSERT_TRUE(WaitUntil([&] { return !(icon = TrayIconWindow(pid)).isEmpty(); }));
+    // A click on an icon the tray host has only just embedded may go nowhere: click again.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        ClickWindowCentre(icon, 3);
+        shown = WaitUntil([&] { return !PopupMenuWindow(pid).isEmpty(); }, 5s);
+    }
+    ASSERT_TRUE(shown) << "no tray menu";
+    Keys(QStringLiteral("e"));
+    ASSERT_TRUE(FocusOn(QStringLiteral("Settings"))) << FocusReport();
+    Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(Gone(QStringLiteral("page tab"), QStringLiteral("Keyboard"))) << Dump();
+    EXPECT_EQ(Uninstall(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 // The capture dialog over the sheet names the keys as the key list does: the
 // key's cap with Shift as a box, not the character Shift makes of it.
 TEST_F(NestedDialogKeys, CaptureDialogTakesARealKeyPress) {
