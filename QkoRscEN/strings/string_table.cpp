@@ -64,6 +64,9 @@ constexpr StringEntry kStrings[] = {
      "Restore them now? (No deletes the copy.)"},
     {kMsgConvertToHardened,
      "This database uses the older, weaker key protection. Save it with the stronger one from now on?"},
+    {kMsgFileChangedOutside,
+     "The database file was changed by another program after it was opened here. Save over it?\n"
+     "Yes replaces it with this database, and the other program's changes are lost; No does not save."},
     {kTipTextTooLong, "This field holds at most 65,535 bytes; the longer text was not taken."},
     {kTipCommentTooLong, "A comment holds at most 1,024 characters; the longer text was not taken."},
     {kReasonUserNameEmpty, "A user name is required while the user name option is on."},

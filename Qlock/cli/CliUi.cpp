@@ -7,6 +7,7 @@
 
 #include "cli/SecretInput.h"
 #include "document/NewPasswordDialog.h"
+#include "rsc/string_ids.h"
 
 namespace qk::cli {
 
@@ -74,7 +75,10 @@ bool CCliUi::PromptPassword(SecureBuffer& password) {
     return true;
 }
 
-bool CCliUi::AskYesNo(uint32_t) {
+bool CCliUi::AskYesNo(uint32_t id) {
+    // Another program saved the file after this one read it: never save over it.
+    if (id == ids::kMsgFileChangedOutside)
+        Report(id, "The database file was changed by another program after it was read here; it was not saved.");
     // Converting an old-format file while opening is what import-old is for.
     return false;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 
 #include "Accessible.h"
@@ -53,6 +54,7 @@ public:
         return WaitUntil([&] { return !WindowTitle(m_frame).contains(QLatin1Char('*')); });
     }
     qint64 Pid() const { return m_app.Pid(); }
+    QString Title() const { return WindowTitle(m_frame); }
     int Quit(const CTestFolders& folders) {
         CQuillockRun quit(folders, {QStringLiteral("/u")});
         EXPECT_EQ(quit.WaitExit(), 4);
@@ -117,6 +119,53 @@ TEST(SaveFormat, YesRewritesTheFileHardenedAndItOpensAgain) {
         EXPECT_EQ(FormatOf(database), QStringLiteral("3.0"));
         EXPECT_EQ(run.Quit(folders), 0);
     }
+}
+
+const QString kChangedOutside = QStringLiteral(
+    "The database file was changed by another program after it was opened here. Save over it?\n"
+    "Yes replaces it with this database, and the other program's changes are lost; No does not save.");
+
+// quillock-cli on `database` (no master password); its exit status and output.
+std::pair<int, QString> Cli(const CTestFolders& folders, const QStringList& args) {
+    QProcess cli;
+    cli.setProcessEnvironment(folders.Environment());
+    cli.start(CQuillockRun::BinFolder() + QStringLiteral("/quillock-cli"), args + QStringList{"--password-stdin"});
+    cli.write("\n");
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(60000)) return {-1, {}};
+    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput())};
+}
+
+// The program has the database open while quillock-cli adds a note to the file:
+// the program's next save asks before it replaces that file. No keeps the
+// note in the file and the program's changes unsaved; Yes saves over it.
+TEST(SaveFormat, AFileChangedByQuillockCliMeanwhileIsNotSavedOverUnasked) {
+    CTestFolders folders;
+    const QString database = folders.Root() + QStringLiteral("/Shared.pwd");
+    CTestDatabase db;
+    db.AddNote("First", "text");
+    ASSERT_TRUE(db.Save(database));
+    OpenAtStart(folders, database);
+    SaveFormatRun run(folders, QStringLiteral("Shared.pwd"));
+    ASSERT_EQ(Cli(folders, {"add-note", database, "From the shell", "--text", "x"}).first, 0);
+
+    run.ChangeAndSave();
+    ASSERT_TRUE(WaitAccessible(run.Pid(), QStringLiteral("label"), kChangedOutside))
+        << AccessibleDump(run.Pid()).toStdString();
+    ASSERT_TRUE(Click(run.Pid(), QStringLiteral("push button"), QStringLiteral("No")));
+    ASSERT_TRUE(WaitUntil([&] { return !FindAccessible(run.Pid(), QStringLiteral("label"), kChangedOutside); }));
+    EXPECT_TRUE(run.Title().contains(QLatin1Char('*'))) << run.Title().toStdString();
+    EXPECT_TRUE(Cli(folders, {"ls", database}).second.contains(QStringLiteral("From the shell")));
+
+    PressKeysIn(VisibleWindows(run.Pid(), QStringLiteral("Shared.pwd")).value(0), QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(Click(run.Pid(), QStringLiteral("push button"), QStringLiteral("Yes")))
+        << AccessibleDump(run.Pid()).toStdString();
+    ASSERT_TRUE(run.Saved());
+    const auto [status, listing] = Cli(folders, {"ls", database});
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(listing.contains(QStringLiteral("From the shell"))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("First"))) << listing.toStdString();
+    EXPECT_EQ(run.Quit(folders), 0);
 }
 
 }  // namespace

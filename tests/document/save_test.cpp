@@ -114,6 +114,42 @@ TEST_F(SaveTest, FailedSaveReports1278ClearsTheKeyAndStaysModified) {
     EXPECT_EQ(Logins().size(), 2u);
 }
 
+// Another program saved the file after it was opened here: a save asks first
+// (No keeps the other file and the changes here), and an exit with AutoSave
+// keeps the changes in the recovery copy instead of saving over it.
+TEST_F(SaveTest, AFileAnotherProgramSavedIsNotOverwrittenUnasked) {
+    const std::string path = OpenModified("shared.pwd");
+    ASSERT_TRUE(m_doc.OnFileSave());
+    EXPECT_TRUE(m_docUi.events.empty());  // our own save changes nothing here
+    m_db.SetModified(1);
+    // The other program's save: a new file renamed over this one.
+    const std::vector<uint8_t> ours = ReadAll(path);
+    const std::string other = PathIn("other.pwd");
+    WriteAll(other, ours);
+    std::filesystem::rename(other, path);
+    const std::vector<uint8_t> theirs = ReadAll(path);
+
+    m_docUi.base.answers = {false};
+    EXPECT_FALSE(m_doc.OnFileSave());
+    EXPECT_EQ(m_docUi.events, Events{"yes/no 1288"});
+    EXPECT_EQ(ReadAll(path), theirs);
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_TRUE(m_cipher.HasKey());
+
+    m_options.AutoSave = 1;
+    EXPECT_TRUE(m_doc.KeepChangesUnasked());
+    EXPECT_EQ(ReadAll(path), theirs);
+    EXPECT_TRUE(std::filesystem::exists(CQlkDoc::RecoveryPath(path)));
+
+    m_docUi.base.answers = {true};
+    EXPECT_TRUE(m_doc.OnFileSave());
+    EXPECT_NE(ReadAll(path), theirs);
+    EXPECT_FALSE(m_doc.IsModified());
+    m_db.SetModified(1);
+    EXPECT_TRUE(m_doc.OnFileSave());  // saved by us last: nothing to ask
+    EXPECT_EQ(m_docUi.events.size(), 2u);
+}
+
 TEST_F(SaveTest, ChangeMasterPasswordToEmptyNeedsNoPromptAfterwards) {
     const std::string path = SavedFile("m.pwd", "old secret");
     m_docUi.base.passwords = {"old secret"};

@@ -48,6 +48,7 @@ constexpr uint32_t kMsgFileDamaged = 1284;          // hardened file: contents d
 constexpr uint32_t kMsgOthersCanChangeFile = 1285;  // %s path; once per file and run
 constexpr uint32_t kMsgRestoreRecovery = 1286;      // Yes / No, a recovery copy beside the opened file
 constexpr uint32_t kMsgConvertToHardened = 1287;    // Yes / No, on the first save of a classic file
+constexpr uint32_t kMsgFileChangedOutside = 1288;   // Yes / No, a save over a file another program replaced
 constexpr uint32_t kMsgPasswordTooShort = 1340;
 constexpr uint32_t kMsgPasswordTooLong = 1341;
 constexpr uint32_t kMsgPasswordsDiffer = 1342;

@@ -1,5 +1,7 @@
 #include "document/QlkDoc.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -174,7 +176,22 @@ void CQlkDoc::ReportFailure(const Error& failure) {
     m_ui.ShowMessage(uint32_t(code), MessageIcon::kStop, text);
 }
 
+std::optional<CQlkDoc::CFileStamp> CQlkDoc::StampOf(const std::string& path) {
+    struct stat info {};
+    // Only a database file counts: nothing, or a folder, in its place is no other save.
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return CFileStamp{uint64_t(info.st_dev), uint64_t(info.st_ino), uint64_t(info.st_size), info.st_mtim.tv_sec,
+                      info.st_mtim.tv_nsec};
+}
+
+bool CQlkDoc::ChangedOutside() const {
+    if (!m_stamp || m_currentPath.empty()) return false;
+    const std::optional<CFileStamp> now = StampOf(m_currentPath);
+    return now && !(*now == *m_stamp);
+}
+
 void CQlkDoc::BecomeFile(const std::string& path) {
+    m_stamp = StampOf(path);
     SetModifiedFlag(false);
     for (IDocumentObserver* observer : m_observers) observer->OnAddToRecentFiles(path);
     m_currentPath = path;
@@ -211,6 +228,10 @@ Result<void> CQlkDoc::OpenDocument(const std::string& path) {
 
 Result<void> CQlkDoc::SaveDocument(const std::string& path) {
     if (path == qk::doc::kCardPath) return {};
+    // Another program (quillock-cli, a second copy of this one) saved the file
+    // meanwhile: saving over it loses its changes, so ask first.
+    if (path == m_currentPath && ChangedOutside() && !m_ui.AskYesNo(qk::ids::kMsgFileChangedOutside))
+        return Error(qk::kSavePromptCancelled);
     const Result<void> result = Save(path);
     if (!result) {
         m_cipher.ClearKey();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,9 @@ private:
     Result<void> RetryWrongPassword(const std::string& path);
     void ReportFailure(const Error& failure);
     void BecomeFile(const std::string& path);
+    // True when the file at the current path is no longer the one this
+    // database was opened from or last saved to (another program saved it).
+    bool ChangedOutside() const;
     // Message 1286 for a recovery copy of `path`: Yes restores it (the
     // database stays marked changed), No deletes it.
     void OfferRecoveryCopy(const std::string& path);
@@ -162,6 +166,15 @@ private:
     bool m_forceHardened = false;
     std::string m_title;
     bool m_offersRecovery = false;
+    // The file as it was opened or last saved: device, inode (a save renames a
+    // new file into place), size and modification time.
+    struct CFileStamp {
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const CFileStamp&) const = default;
+    };
+    static std::optional<CFileStamp> StampOf(const std::string& path);
+    std::optional<CFileStamp> m_stamp;
 };
 
 }  // namespace qk

@@ -24,7 +24,8 @@ bool CQlkDoc::KeepChangesUnasked() {
         context.saveFormat = m_format;
         return qk::storage::SaveFile(context, path).HasValue();
     };
-    if (m_options.AutoSave && write(m_currentPath)) {
+    // A file another program changed meanwhile is not overwritten unasked.
+    if (m_options.AutoSave && !ChangedOutside() && write(m_currentPath)) {
         std::remove(RecoveryPath(m_currentPath).c_str());
         return true;
     }
