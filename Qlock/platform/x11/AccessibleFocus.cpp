@@ -65,12 +65,7 @@ public:
         if (!call) return nullptr;
         if (firstArgType != DBUS_TYPE_INVALID)
             dbus_message_append_args(call.get(), firstArgType, arg, DBUS_TYPE_INVALID);
-        DBusError error;
-        dbus_error_init(&error);
-        MessagePtr reply(
-            dbus_connection_send_with_reply_and_block(m_connection, call.get(), static_cast<int>(left), &error));
-        dbus_error_free(&error);
-        return reply;
+        return Send(call.get());
     }
 
     std::vector<Object> Children(const Object& o) {
@@ -170,13 +165,30 @@ public:
     }
 
 private:
+    long LeftMs() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+    }
+
+    // The reply, or null on an error reply, a lost connection or the deadline.
+    // The connection is driven here with the time left rather than through
+    // dbus_connection_send_with_reply_and_block, whose time-out does not hold
+    // while the connection is still authenticating: a bus that accepted the
+    // connection and never answers (a stopped one) would keep it for ever.
     MessagePtr Send(DBusMessage* call) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+        long left = LeftMs();
         if (left <= 0) return nullptr;
-        DBusError error;
-        dbus_error_init(&error);
-        MessagePtr reply(dbus_connection_send_with_reply_and_block(m_connection, call, static_cast<int>(left), &error));
-        dbus_error_free(&error);
+        DBusPendingCall* raw = nullptr;
+        if (!dbus_connection_send_with_reply(m_connection, call, &raw, static_cast<int>(left)) || !raw) return nullptr;
+        const std::unique_ptr<DBusPendingCall, void (*)(DBusPendingCall*)> pending(raw, [](DBusPendingCall* p) {
+            dbus_pending_call_cancel(p);
+            dbus_pending_call_unref(p);
+        });
+        while (!dbus_pending_call_get_completed(pending.get())) {
+            if ((left = LeftMs()) <= 0) return nullptr;
+            if (!dbus_connection_read_write_dispatch(m_connection, static_cast<int>(left))) return nullptr;
+        }
+        MessagePtr reply(dbus_pending_call_steal_reply(pending.get()));
+        if (reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_ERROR) return nullptr;
         return reply;
     }
 
@@ -246,15 +258,39 @@ std::optional<FocusedAccessible> AskFocusedObject(CBusCalls& bus, uint32_t pid, 
     return result;
 }
 
+// A private connection to the bus at `address`, registered within the
+// deadline. dbus_bus_get_private and dbus_bus_register wait libdbus's default
+// 25 s for a bus that took the connection and never answers (one that is
+// stopped or hung): the worker, and with it the program's exit, would wait too.
+ConnectionPtr OpenRegistered(const std::string& address, Clock::time_point deadline) {
+    if (address.empty()) return nullptr;
+    DBusError error;
+    dbus_error_init(&error);
+    ConnectionPtr connection(dbus_connection_open_private(address.c_str(), &error));
+    dbus_error_free(&error);
+    if (!connection) return nullptr;
+    dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
+    CBusCalls calls(connection.get(), deadline);
+    MessagePtr reply = calls.Call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
+    const char* name = nullptr;
+    if (!reply || !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) || !name ||
+        !dbus_bus_set_unique_name(connection.get(), name))
+        return nullptr;
+    return connection;
+}
+
+std::string SessionBusAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string("unix:path=") + runtime + "/bus";
+    return {};
+}
+
 // The accessibility bus's address: AT_SPI_BUS_ADDRESS, else the session bus's org.a11y.Bus.
 std::string AccessibilityBusAddress(Clock::time_point deadline) {
     if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) return address;
-    DBusError error;
-    dbus_error_init(&error);
-    ConnectionPtr session(dbus_bus_get_private(DBUS_BUS_SESSION, &error));
-    dbus_error_free(&error);
+    ConnectionPtr session = OpenRegistered(SessionBusAddress(), deadline);
     if (!session) return {};
-    dbus_connection_set_exit_on_disconnect(session.get(), FALSE);
     CBusCalls calls(session.get(), deadline);
     MessagePtr reply = calls.Call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
     const char* address = nullptr;
@@ -330,16 +366,7 @@ private:
 
     void Connect(Clock::time_point deadline) {
         m_connection.reset();
-        const std::string address = AccessibilityBusAddress(deadline);
-        if (address.empty()) return;
-        DBusError error;
-        dbus_error_init(&error);
-        ConnectionPtr connection(dbus_connection_open_private(address.c_str(), &error));
-        if (connection && dbus_bus_register(connection.get(), &error)) {
-            dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
-            m_connection = std::move(connection);
-        }
-        dbus_error_free(&error);
+        m_connection = OpenRegistered(AccessibilityBusAddress(deadline), deadline);
     }
 
     std::mutex m_mutex;
