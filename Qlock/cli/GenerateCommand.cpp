@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/SecureOutput.h"
+#include "generator/GeneratorForm.h"
 #include "generator/PasswordClasses.h"
 #include "generator/PasswordGenerator.h"
 #include "rsc/string_ids.h"
@@ -78,7 +79,9 @@ int RunGenerate(CCliSession& session, const CCliArgs& args) {
         return kExitUsage;  // a wrong command line
     }
     if (*length < kMinLength || *length > kMaxLength) return session.Fail(ids::kMsgLengthOutOfRange);
-    if (*method < kMethodSimple || *method > kMethodAes || *classes == 0) return session.Fail(ids::kMsgNoMethodOrClass);
+    if (*method < kMethodSimple || *method > kMethodAes || *classes == 0 ||
+        CGeneratorForm::AlphabetSize({*length, *classes, *method, symbols}) == 0)
+        return session.Fail(ids::kMsgNoMethodOrClass);
 
     CSecureOutput out;
     for (int i = 0; i < *count; ++i) {

@@ -333,6 +333,11 @@ TEST_F(CliTest, GenerateWithEachMethod) {
     EXPECT_NE(m_cli->Run({"generate", "--method", "4"}).err.find(Error(qk::ids::kMsgNoMethodOrClass)),
               std::string::npos);
     EXPECT_EQ(m_cli->Run({"generate", "--length", "129"}).status, 1);
+    // Symbols alone without symbol text: nothing to draw from, so no (empty) password.
+    const CCliRun noSymbols = m_cli->Run({"generate", "--method", "1", "--classes", "symbols", "--symbols", ""});
+    EXPECT_EQ(noSymbols.status, 1);
+    EXPECT_EQ(noSymbols.out, "");
+    EXPECT_NE(noSymbols.err.find(Error(qk::ids::kMsgNoMethodOrClass)), std::string::npos);
 }
 
 TEST_F(CliTest, TextsLongerThanAStoredTextCanHoldAreRefused) {

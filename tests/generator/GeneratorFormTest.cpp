@@ -100,6 +100,34 @@ TEST(GeneratorForm, ChecksOfTheConfirmation) {
     }
 }
 
+// Symbols alone draw from the symbol text under the simple method: with none
+// typed there is nothing to draw from (the dialog once closed with an empty
+// password); the table methods draw from their own punctuation.
+TEST(GeneratorForm, SymbolsAloneNeedSymbolTextUnderTheSimpleMethod) {
+    struct Case {
+        const char* name;
+        int methodRow;
+        const char* symbolText;
+        uint32_t message;
+    };
+    const Case cases[] = {
+        {"simple, no text", 2, "", 3429},
+        {"simple, one symbol", 2, "#", 0},
+        {"table method, no text", 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        CGeneratorForm form{PwgPars{}};
+        form.lengthText = "8";
+        form.methodRow = c.methodRow;
+        form.digits = false;
+        form.letters = false;
+        form.letterCase = qk::kNoCase;
+        form.symbols = true;
+        form.symbolText = c.symbolText;
+        EXPECT_EQ(form.Check().message, c.message) << c.name;
+    }
+}
+
 TEST(GeneratorForm, RequestAndStoredParameters) {
     CGeneratorForm form{PwgPars{}};
     form.lengthText = "12";

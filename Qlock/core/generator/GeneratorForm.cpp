@@ -90,7 +90,9 @@ GeneratorCheck CGeneratorForm::Check() const {
     check.request.classes = Classes();
     check.request.method = MethodOfRow(methodRow);
     if (symbols) check.request.symbols = symbolText;
-    if (check.request.method == 0 || check.request.classes == 0) check.message = kMsgNoMethodOrClass;
+    // Symbols alone with no symbol text would give an empty password under the simple method.
+    if (check.request.method == 0 || check.request.classes == 0 || AlphabetSize(check.request) == 0)
+        check.message = kMsgNoMethodOrClass;
     return check;
 }
 
@@ -108,13 +110,18 @@ PwgPars CGeneratorForm::Parameters() const {
     return p;
 }
 
-double CGeneratorForm::StrengthBits(const GeneratorRequest& r) {
+int CGeneratorForm::AlphabetSize(const GeneratorRequest& r) {
     int alphabet = 0;
     if (r.classes & kClassDigits) alphabet += kDigitCount;
     if (r.classes & kClassUpper) alphabet += kLetterCount;
     if (r.classes & kClassLower) alphabet += kLetterCount;
     if (r.classes & kClassSymbols)
         alphabet += r.method == kMethodSimple ? static_cast<int>(r.symbols.size()) : kTablePunctuationCount;
+    return alphabet;
+}
+
+double CGeneratorForm::StrengthBits(const GeneratorRequest& r) {
+    const int alphabet = AlphabetSize(r);
     return alphabet > 0 ? r.length * std::log2(static_cast<double>(alphabet)) : 0.0;
 }
 

@@ -59,6 +59,8 @@ public:
     GeneratorCheck Check() const;
     // The parameters to store after a confirmation (symbol text cut to 64).
     PwgPars Parameters() const;
+    // The number of characters the request draws from (0: none, so no password).
+    static int AlphabetSize(const GeneratorRequest& request);
     // length × log2 of the alphabet the request draws from; 0 when it draws from none.
     static double StrengthBits(const GeneratorRequest& request);
     // The strength of what the controls show now (0 when they do not pass the checks).
