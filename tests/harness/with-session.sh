@@ -67,6 +67,7 @@ export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 QT_Q
 if [ -z "${QK_SESSION_NO_TRAY:-}" ] && command -v trayer >/dev/null; then
   trayer --edge top --align right --widthtype pixel --width 200 --height 24 >"$QK_SESSION_ROOT/trayer.log" 2>&1 &
   pids+=($!)
+  tray=1
 fi
 
 # Wait until the window manager owns the screen.
@@ -74,6 +75,12 @@ for _ in $(seq 1 100); do
   if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then break; fi
   sleep 0.05
 done
+
+# A program started before the tray host owns the tray finds none (and shows
+# its window instead of an icon): the command runs only once it does.
+if [ -n "${tray:-}" ]; then
+  "$(dirname "$0")/wait-for-tray.py" || { cat "$QK_SESSION_ROOT/trayer.log" >&2; exit 1; }
+fi
 
 status=0
 "$@" || status=$?
