@@ -27,6 +27,12 @@ bool CWriterLock::Acquire(const std::string& path) {
             return true;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // A file system without locks: go on; the save still refuses to
+            // replace a file that another program saved meanwhile.
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
+                ::close(fd);
+                return true;
+            }
             if (errno != EWOULDBLOCK) {
                 const int error = errno;
                 ::close(fd);

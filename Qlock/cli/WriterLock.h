@@ -4,7 +4,9 @@
 // so two quillock-cli runs at once cannot lose each other's changes. A save
 // replaces the file by renaming a new one over it, so the lock is taken on
 // the file the path names once the lock is held (a writer that waited on the
-// replaced file tries again on the new one).
+// replaced file tries again on the new one). Where the file system has no
+// locks, the document's own check remains: a save does not replace a file
+// that changed after it was read.
 
 #include <string>
 
