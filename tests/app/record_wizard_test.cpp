@@ -152,6 +152,34 @@ TEST_F(RecordWizard, GeneratedPasswordWithTheTargetLaterAfterGoingBackToTheOther
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
 }
 
+// Choosing "User name" puts the keyboard in its field: the name is typed without a click
+// there, whether the radio button was clicked or chosen by its mnemonic.
+TEST_F(RecordWizard, ChoosingAUserNameTakesItFromTheKeyboard) {
+    CTestDatabase db;
+    ASSERT_NO_FATAL_FAILURE(StartWith(db));
+    QString wizard;
+    ASSERT_NO_FATAL_FAILURE(wizard = OpenWizard());
+    ASSERT_FALSE(wizard.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("User name:")));
+    Type(QStringLiteral("dora"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")) == QStringLiteral("dora");
+    }, 5s)) << "clicked: " << AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")).value_or("-").toStdString();
+    ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("No user name")));
+    ASSERT_TRUE(WaitUntil([&] { return !AccessibleEnabled(Pid(), QStringLiteral("text"), QStringLiteral("User name")); }, 5s));
+    Keys(QStringLiteral("alt+u"));
+    // The mnemonic clicks a moment later: the field is enabled by that click.
+    ASSERT_TRUE(WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("text"), QStringLiteral("User name")); }, 5s));
+    Keys(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("emil"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")) == QStringLiteral("emil");
+    }, 5s)) << "mnemonic: " << AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")).value_or("-").toStdString();
+    Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(Gone(QStringLiteral("New Application Login")));
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 TEST_F(RecordWizard, EditingALoginWithTheWizardKeepsItsValuesAndRebuildsItsSequence) {
     m_database = m_folders.Root() + QStringLiteral("/Web.pwd");
     ASSERT_EQ(Cli({QStringLiteral("create"), m_database, QStringLiteral("--password-stdin")}, "\n"), 0);

@@ -96,7 +96,11 @@ public:
         m_tab = Check(ids::kRecTabAfterUser);
         Radio(m_group, ids::kRecNoUserName, 0);
         m_layout->addStretch();
-        connect(m_group, &QButtonGroup::idClicked, this, &CPwdWiz10::Choose);
+        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+            Choose(id);
+            // The user name is typed next: the keyboard follows the choice (it stayed on the radio button).
+            if (id == 1) m_user->setFocus();
+        });
     }
     void OnShow() override {
         Buttons(CNewPSWiz::kNext);
