@@ -83,7 +83,7 @@ int RunGenerate(CCliSession& session, const CCliArgs& args) {
         CGeneratorForm::AlphabetSize({*length, *classes, *method, symbols}) == 0)
         return session.Fail(ids::kMsgNoMethodOrClass);
 
-    CSecureOutput out;
+    CSecureOutput out(Holds::kPasswords);
     for (int i = 0; i < *count; ++i) {
         const SecureBuffer password = GeneratePassword(*length, *classes, *method, symbols);
         out.Write(password);

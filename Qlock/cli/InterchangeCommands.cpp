@@ -69,7 +69,7 @@ int RunForeignExport(CCliSession& session, const CCliArgs& args, const std::stri
         if (!WriteExportFile(*output, contents)) return session.Fail(*output + ": the file cannot be written");
         return kExitOk;
     }
-    CSecureOutput out;
+    CSecureOutput out(Holds::kPasswords);
     out.Write(contents.view());
     return out.Flush() ? kExitOk : kExitFailed;
 }

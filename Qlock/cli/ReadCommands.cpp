@@ -147,7 +147,7 @@ int RunShow(CCliSession& session, const CCliArgs& args) {
                             (sameFolder ? "choose one with --kind app, web or note" : "name one as FOLDER/NAME"));
     }
 
-    CSecureOutput out;
+    CSecureOutput out(args.Has("show-password") ? Holds::kPasswords : Holds::kText);
     CTextSink sink(out, args.Has("show-password"));
     DescribeEntry(*matches[0].second, matches[0].first->Name(), sink);
     return out.Flush() ? kExitOk : kExitFailed;
@@ -162,7 +162,7 @@ int RunExport(CCliSession& session, const CCliArgs& args) {
     if (format != "json") return RunForeignExport(session, args, format);
     if (!session.Open(args.positional.at(0))) return kExitFailed;
     CDbAccess access(session.lock);
-    CSecureOutput out;
+    CSecureOutput out(args.Has("with-passwords") ? Holds::kPasswords : Holds::kText);
     CJsonWriter json(out);
     CJsonSink sink(json, args.Has("with-passwords"));
     json.BeginObject();

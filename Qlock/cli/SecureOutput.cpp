@@ -1,10 +1,17 @@
 #include "cli/SecureOutput.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace qk::cli {
+
+CSecureOutput::CSecureOutput(Holds holds, int fd) : m_fd(fd) {
+    struct stat info {};
+    if (holds == Holds::kPasswords && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        ::fchmod(fd, info.st_mode & 0700);
+}
 
 void CSecureOutput::Write(std::string_view text) {
     m_buffer.append(text.data(), text.size());

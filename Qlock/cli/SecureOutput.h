@@ -13,9 +13,14 @@ namespace qk::cli {
 // false when the descriptor refuses.
 bool WriteAll(int fd, const void* data, size_t size);
 
+// Output that holds passwords: when it goes to a file of ours (a shell's
+// "> out.json" makes it with the umask, often readable by everyone), the file
+// is made readable by its owner only before anything is written.
+enum class Holds { kText, kPasswords };
+
 class CSecureOutput {
 public:
-    explicit CSecureOutput(int fd = 1) : m_fd(fd) {}
+    explicit CSecureOutput(Holds holds = Holds::kText, int fd = 1);
     ~CSecureOutput() { Flush(); }
     CSecureOutput(const CSecureOutput&) = delete;
     CSecureOutput& operator=(const CSecureOutput&) = delete;

@@ -88,6 +88,36 @@ TEST_F(CliTest, ShowTellsKindsOfTheSameNameApart) {
     EXPECT_EQ(Stdin({"show", file, "Work/Mail", "--kind", "card"}, "\n").status, 2);
 }
 
+// Passwords sent to a file ("> out.json" in a shell, made with the umask) make
+// that file private first; output without passwords leaves it as it is.
+TEST_F(CliTest, OutputWithPasswordsIntoAFileMakesItPrivate) {
+    const std::string file = WriteRichDatabase("out.pwd", "");
+    const std::string out = PathIn(".stdout");  // where the runner sends standard output
+    struct Case {
+        Args args;
+        mode_t mode;
+    } cases[] = {
+        {{"export", file, "--with-passwords"}, 0600},
+        {{"export", file, "--format", "csv"}, 0600},
+        {{"export", file, "--format", "keepass-xml"}, 0600},
+        {{"show", file, "Shop", "--show-password"}, 0600},
+        {{"generate", "--count", "2"}, 0600},
+        {{"export", file}, 0644},
+        {{"ls", file}, 0644},
+        {{"show", file, "Shop"}, 0644},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(out).flush();
+        ASSERT_EQ(::chmod(out.c_str(), 0644), 0);
+        const CCliRun run = Stdin(c.args, "\n");
+        EXPECT_EQ(run.status, 0) << c.args[0] << ": " << run.err;
+        EXPECT_FALSE(run.out.empty()) << c.args[0];
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.args[0] << " " << c.args.back();
+    }
+}
+
 // Writers at the same moment: each change is kept (they take turns on the
 // file); none reports success for a change that a later save threw away.
 TEST_F(CliTest, WritersAtTheSameTimeLoseNoChange) {
