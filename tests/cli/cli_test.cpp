@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <sys/stat.h>
 
@@ -116,6 +117,47 @@ TEST_F(CliTest, OutputWithPasswordsIntoAFileMakesItPrivate) {
         ASSERT_EQ(::stat(out.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, c.mode) << c.args[0] << " " << c.args.back();
     }
+}
+
+// Another program replaces the file while a command has it open (here between
+// the master password and the entry's): the command does not save over it.
+TEST_F(CliTest, AFileReplacedWhileACommandHasItOpenIsNotSavedOver) {
+    const std::string file = PathIn("replaced.pwd");
+    ASSERT_EQ(Stdin({"create", file}, "\n").status, 0);
+    ASSERT_EQ(Stdin({"add-note", file, "Theirs", "--text", "x"}, "\n").status, 0);
+    const std::vector<uint8_t> theirs = ReadAll(file);
+    // Group-writable: the open says so (message 1285), which tells the test the file was read.
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+
+    QProcess cli;
+    QProcessEnvironment env;
+    for (const std::string& entry : m_cli->Environment()) {
+        const size_t eq = entry.find('=');
+        env.insert(QString::fromStdString(entry.substr(0, eq)), QString::fromStdString(entry.substr(eq + 1)));
+    }
+    cli.setProcessEnvironment(env);
+    cli.setWorkingDirectory(QString::fromStdString(m_folder.string()));
+    cli.start(QString::fromStdString(CCliRunner::Binary()),
+              {"add-app", QString::fromStdString(file), "Mine", "--password-stdin"});
+    ASSERT_TRUE(cli.waitForStarted());
+    cli.setReadChannel(QProcess::StandardError);  // what waitForReadyRead waits on
+    cli.write("\n");
+    QByteArray err;
+    while (!err.contains("error 1285") && cli.waitForReadyRead(30000)) err += cli.readAllStandardError();
+    err += cli.readAllStandardError();
+    ASSERT_TRUE(err.contains("error 1285")) << err.toStdString();
+
+    // The other program's save: a new file renamed over the old one.
+    std::ofstream(PathIn("new.tmp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(theirs.data()), std::streamsize(theirs.size()));
+    std::filesystem::rename(PathIn("new.tmp"), file);
+    cli.write("entry-pw\n");
+    cli.closeWriteChannel();
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    err += cli.readAllStandardError();
+    EXPECT_EQ(cli.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("error 1288")) << err.toStdString();
+    EXPECT_EQ(ReadAll(file), theirs);
 }
 
 // Writers at the same moment: each change is kept (they take turns on the

@@ -205,6 +205,9 @@ Result<void> CQlkDoc::OpenDocument(const std::string& path) {
     if (path == qk::doc::kCardPath) return {};
     if (!m_cipher.HasKey()) m_cipher.SetKey(std::string_view());
 
+    // Taken before the read: a file replaced while it is read counts as
+    // changed, so the next save asks rather than replacing it unseen.
+    const std::optional<CFileStamp> before = StampOf(path);
     Result<void> result = Load(path);
     if (result.Code() == qk::kWrongPasswordOrDamaged) result = RetryWrongPassword(path);
 
@@ -222,6 +225,7 @@ Result<void> CQlkDoc::OpenDocument(const std::string& path) {
         return result;
     }
     BecomeFile(path);
+    m_stamp = before;
     if (m_offersRecovery) OfferRecoveryCopy(path);
     return {};
 }
