@@ -129,6 +129,8 @@ void BrowserConnection::OnEvent(const QJsonObject& message) {
             auto it = m_targetOfSession.find(message.value("sessionId").toString());
             if (it != m_targetOfSession.end()) m_committedLoader[it->second] = frame.value("loaderId").toString();
         }
+    } else if (method == "Page.javascriptDialogOpening" || method == "Page.javascriptDialogClosed") {
+        m_pipe->DialogShown(message.value("sessionId").toString(), method == "Page.javascriptDialogOpening");
     } else if (method == "Page.frameDetached") {
         m_worlds.erase({message.value("sessionId").toString(), params.value("frameId").toString()});
     }

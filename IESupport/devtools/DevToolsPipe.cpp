@@ -168,8 +168,14 @@ QJsonObject DevToolsPipe::Wait(int id, const QString& sessionId, const QString& 
     for (;;) {
         if (!sessionId.isEmpty() && m_goneSessions.count(sessionId))
             throw IeAutomationError(kIeStatusPageChanged, "target closed during " + method.toStdString(), true);
-        if (!ReadMessage(deadline, msg))
+        if (!sessionId.isEmpty() && m_dialogSessions.count(sessionId)) {
+            // Only what has already arrived is read: it may be the answer, or the dialog's close.
+            if (!ReadMessage(NowMs() + 5, msg))
+                throw IeAutomationError(kIeStatusDialogOpen, "the page shows a dialog during " + method.toStdString(),
+                                        true);
+        } else if (!ReadMessage(deadline, msg)) {
             throw IeAutomationError(kIeStatusTimeout, "no answer to " + method.toStdString());
+        }
         if (msg.contains("id")) {
             int answered = msg.value("id").toInt();
             if (answered == id) return Result(msg);
@@ -199,6 +205,16 @@ void DevToolsPipe::Pump(int milliseconds) {
     }
 }
 
-void DevToolsPipe::SessionGone(const QString& sessionId) { m_goneSessions.insert(sessionId); }
+void DevToolsPipe::SessionGone(const QString& sessionId) {
+    m_goneSessions.insert(sessionId);
+    m_dialogSessions.erase(sessionId);
+}
+
+void DevToolsPipe::DialogShown(const QString& sessionId, bool shown) {
+    if (shown)
+        m_dialogSessions.insert(sessionId);
+    else
+        m_dialogSessions.erase(sessionId);
+}
 
 }  // namespace qk::ie

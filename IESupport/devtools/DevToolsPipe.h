@@ -46,6 +46,9 @@ public:
     void Pump(int milliseconds);
     // Calls waiting on a session that detaches fail at once.
     void SessionGone(const QString& sessionId);
+    // While a page shows a dialog its scripts wait for the user: calls waiting
+    // on its session fail at once instead of when their time is up.
+    void DialogShown(const QString& sessionId, bool shown);
     bool IsOpen() const { return m_readFd >= 0 && m_writeFd >= 0; }
     int PendingPosts() const { return static_cast<int>(m_posted.size()); }
     // Calls answered or failed so far (the round trips a caller waited for).
@@ -70,6 +73,7 @@ private:
     std::set<int> m_sent;                  // SendRaw calls not awaited yet
     std::map<int, QJsonObject> m_answers;  // their answers that came early
     std::set<QString> m_goneSessions;
+    std::set<QString> m_dialogSessions;
     EventHandler m_onEvent;
 };
 

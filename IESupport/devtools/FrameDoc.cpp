@@ -271,7 +271,15 @@ void FrameDoc::ApplyPending() {
     Run("apply", arg);
 }
 
-void FrameDoc::Act(int element, const char* what) { Run("act", QJsonObject{{"i", element}, {"what", what}}); }
+void FrameDoc::Act(int element, const char* what) {
+    try {
+        Run("act", QJsonObject{{"i", element}, {"what", what}});
+    } catch (const IeAutomationError& e) {
+        // A click whose handler opened a dialog (a page that says "thank you"
+        // on submit) has been done: the page now waits for the user, not for us.
+        if (e.Code() != kIeStatusDialogOpen || std::string_view(what) != "click") throw;
+    }
+}
 
 std::pair<FrameDoc*, int> FrameDoc::ElementAt(int x, int y, int depth) {
     EnsureSnapshot();

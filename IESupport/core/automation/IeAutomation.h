@@ -41,6 +41,7 @@ enum IeStatus : uint32_t {
     kIeStatusNoObject = 0x80004003,     // a required object is missing
     kIeStatusPageChanged = 0x8000000A,  // the document was replaced while it was used
     kIeStatusTimeout = 0x800705B4,
+    kIeStatusDialogOpen = 0x800704C7,  // the page shows a dialog (alert, confirm, prompt, leave) and waits for the user
 };
 
 class IHtmlElementCollection;
