@@ -162,19 +162,29 @@ TEST_F(RecordWizard, ChoosingAUserNameTakesItFromTheKeyboard) {
     ASSERT_FALSE(wizard.isEmpty());
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("User name:")));
     Type(QStringLiteral("dora"));
-    EXPECT_TRUE(WaitUntil([&] {
-        return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")) == QStringLiteral("dora");
-    }, 5s)) << "clicked: " << AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")).value_or("-").toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")) == QStringLiteral("dora");
+        },
+        5s))
+        << "clicked: "
+        << AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")).value_or("-").toStdString();
     ASSERT_NO_FATAL_FAILURE(Press(QStringLiteral("radio button"), QStringLiteral("No user name")));
-    ASSERT_TRUE(WaitUntil([&] { return !AccessibleEnabled(Pid(), QStringLiteral("text"), QStringLiteral("User name")); }, 5s));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !AccessibleEnabled(Pid(), QStringLiteral("text"), QStringLiteral("User name")); }, 5s));
     Keys(QStringLiteral("alt+u"));
     // The mnemonic clicks a moment later: the field is enabled by that click.
-    ASSERT_TRUE(WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("text"), QStringLiteral("User name")); }, 5s));
+    ASSERT_TRUE(
+        WaitUntil([&] { return AccessibleEnabled(Pid(), QStringLiteral("text"), QStringLiteral("User name")); }, 5s));
     Keys(QStringLiteral("ctrl+a"));
     Type(QStringLiteral("emil"));
-    EXPECT_TRUE(WaitUntil([&] {
-        return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")) == QStringLiteral("emil");
-    }, 5s)) << "mnemonic: " << AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")).value_or("-").toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")) == QStringLiteral("emil");
+        },
+        5s))
+        << "mnemonic: "
+        << AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("User name")).value_or("-").toStdString();
     Keys(QStringLiteral("Escape"));
     EXPECT_TRUE(Gone(QStringLiteral("New Application Login")));
     EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();

@@ -31,7 +31,8 @@ TEST_F(SingleInstance, UninstallWithNoneRunningExitsOne) { EXPECT_EQ(RunSecond({
 TEST_F(SingleInstance, SecondStartRaisesTheHiddenFirstWindowAndExitsZero) {
     auto first = StartFirst();
     EXPECT_TRUE(VisibleWindows(first->Pid(), QStringLiteral("Quillock")).isEmpty())
-        << "hidden at start\n" << first->ErrorOutput().toStdString();
+        << "hidden at start\n"
+        << first->ErrorOutput().toStdString();
     EXPECT_EQ(RunSecond({}), 0);
     EXPECT_TRUE(WaitUntil([&] { return !VisibleWindows(first->Pid(), QStringLiteral("Quillock")).isEmpty(); }));
     EXPECT_TRUE(first->Running());
