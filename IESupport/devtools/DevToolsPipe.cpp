@@ -22,6 +22,9 @@ DevToolsPipe::DevToolsPipe(int readFd, int writeFd) : m_readFd(readFd), m_writeF
     // A browser that died must give an error, not end our process.
     signal(SIGPIPE, SIG_IGN);
     fcntl(m_readFd, F_SETFL, fcntl(m_readFd, F_GETFL) | O_NONBLOCK);
+    // A browser that stopped reading (hung, or stopped by a signal) fills the
+    // pipe: a blocking write would then keep us, our exit included, for ever.
+    fcntl(m_writeFd, F_SETFL, fcntl(m_writeFd, F_GETFL) | O_NONBLOCK);
 }
 
 DevToolsPipe::~DevToolsPipe() { Close(); }
@@ -39,10 +42,19 @@ void DevToolsPipe::Close() {
 
 void DevToolsPipe::Write(const char* data, size_t size) {
     if (m_writeFd < 0) throw IeAutomationError(kIeStatusFailed, "browser connection closed");
+    const qint64 deadline = NowMs() + kWriteTimeoutMs;
     while (size > 0) {
         ssize_t n = write(m_writeFd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                const qint64 left = deadline - NowMs();
+                pollfd room{m_writeFd, POLLOUT, 0};
+                const int ready = left > 0 ? poll(&room, 1, static_cast<int>(left)) : 0;
+                if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+                Close();
+                throw IeAutomationError(kIeStatusFailed, "the browser does not read its connection");
+            }
             Close();
             throw IeAutomationError(kIeStatusFailed, "browser connection lost");
         }

@@ -55,6 +55,9 @@ public:
     long RoundTrips() const { return m_roundTrips; }
 
     static constexpr int kDefaultTimeoutMs = 15000;
+    // How long one message may wait for room in the pipe before the browser
+    // counts as gone.
+    static constexpr int kWriteTimeoutMs = 10000;
 
 private:
     void Write(const char* data, size_t size);
