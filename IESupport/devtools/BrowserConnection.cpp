@@ -160,6 +160,29 @@ std::vector<PageTarget> BrowserConnection::PagesIn(const QJsonObject& r) {
 }
 
 QString BrowserConnection::CreateWindow() {
+    try {
+        return OpenWindow();
+    } catch (const IeAutomationError& e) {
+        // A visible browser whose last window was closed ends by itself and,
+        // until it has gone, answers but opens no window ("Failed to open a
+        // new tab", then a closed pipe): the window opens in a new browser.
+        if (!EndsWithin(kEndingBrowserWaitMs)) throw;
+        IE_TRACE("BrowserConnection - the browser ended while a window was asked (%s); starting it again", e.what());
+        if (!EnsureRunning()) throw;
+        return OpenWindow();
+    }
+}
+
+bool BrowserConnection::EndsWithin(int milliseconds) {
+    const qint64 end = QDateTime::currentMSecsSinceEpoch() + milliseconds;
+    while (IsRunning()) {
+        if (QDateTime::currentMSecsSinceEpoch() >= end) return false;
+        Pump(50);  // reads up to the pipe's end, which closes it
+    }
+    return true;
+}
+
+QString BrowserConnection::OpenWindow() {
     if (!m_initialWindowTaken) {
         m_initialWindowTaken = true;
         auto pages = PageTargets();

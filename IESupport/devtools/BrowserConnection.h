@@ -101,6 +101,11 @@ private:
     void OnEvent(const QJsonObject& message);
     static std::vector<PageTarget> PagesIn(const QJsonObject& getTargetsAnswer);
     int SendWindowQuestion(const QString& targetId);
+    QString OpenWindow();
+    // Whether the browser ends (its pipe closes) within the given time.
+    bool EndsWithin(int milliseconds);
+    // A browser on its way out ends within this even under load.
+    static constexpr int kEndingBrowserWaitMs = 10000;
     void AutoAttach(const QString& sessionId);
 
     BrowserLaunchOptions m_options;

@@ -111,6 +111,29 @@ TEST_F(WebWindowTest, ElementUnderAScreenPointIncludingFrames) {
     EXPECT_FALSE(IEGetPointInfo(top.toArray().at(0).toInt(), top.toArray().at(1).toInt(), bar));
 }
 
+TEST_F(WebWindowTest, PageOpensWhileTheBrowserEndsAfterItsLastWindowClosed) {
+    // Closing the last window ends a visible browser; until it has gone it
+    // still answers but opens no window.
+    ASSERT_NE(Open("/login"), 0u);
+    const pid_t before = Conn().BrowserPid();
+    for (const auto& p : Conn().PageTargets()) Conn().Call("Target.closeTarget", QJsonObject{{"targetId", p.targetId}});
+    m_opened.clear();
+    for (int i = 0; i < 200; ++i) {
+        try {
+            if (Conn().PageTargets().empty()) break;
+        } catch (const ie::IeAutomationError&) {
+            break;  // already gone
+        }
+        Conn().Pump(20);
+    }
+    ie::WndHandle w = Open("/login");
+    ASSERT_NE(w, 0u);
+    EXPECT_NE(Conn().BrowserPid(), before) << "a new browser";
+    IePointInfo info;
+    ASSERT_TRUE(IEGetWndInfo(w, info));
+    EXPECT_NE(info.windowTitle.find("Login"), std::string::npos) << info.windowTitle;
+}
+
 TEST_F(WebWindowTest, WebPageSourceReportsAddressTitleAndLoadState) {
     CIeWebPageSource source;
     ie::WndHandle w = Open("/login");
