@@ -9,7 +9,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config zlib1g-dev libgcrypt20-dev
   libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev file libcsv-dev libsm-dev libice-dev)
 run_pkgs=(at-spi2-core xdg-utils chromium)
 test_pkgs=(xvfb xauth openbox dbus dbus-x11 at-spi2-core xdotool x11-xkb-utils x11-utils xterm
-  trayer imagemagick chromium git clang clang-format libclang-rt-14-dev python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-tk python3-xlib procps desktop-file-utils appstream libglib2.0-bin
+  trayer imagemagick chromium git clang clang-format libclang-rt-14-dev python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 python3-tk python3-xlib procps gdb desktop-file-utils appstream libglib2.0-bin
   keepassxc python3-pykeepass)
 
 case "${1:-build}" in
