@@ -100,6 +100,34 @@ TEST_F(WebEntryDialog, RefreshKeepsTheValuesAndLeavesANewFieldUntickedThenSaves)
     EXPECT_EQ(Elements(entry), "user=alice pass=s3cret Sign in=");
 }
 
+// Each mnemonic of the dialog names one control: Alt+A the address (it also named the
+// automatic fill, and Qt acts on neither of two), Alt+O the automatic fill.
+TEST_F(WebEntryDialog, MnemonicsReachTheirControls) {
+    m_server.AddPage("/edit", LoginPage(""));
+    CTestDatabase db;
+    db.AddWebLogin("Shop", StoredLogin(m_server.Url("/edit"), "old-pw"), 3);
+    ASSERT_NO_FATAL_FAILURE(StartWith(db));
+    QString dialog;
+    ASSERT_NO_FATAL_FAILURE(dialog = OpenDialog(QStringLiteral("Shop")));
+    ASSERT_FALSE(dialog.isEmpty());
+    const QString autoFill = QStringLiteral("Fill automatically when the browser shows the page");
+    ASSERT_EQ(AccessibleChecked(Pid(), QStringLiteral("check box"), autoFill), std::optional<bool>(false));
+    Activate(dialog);
+    Keys(QStringLiteral("alt+o"));
+    EXPECT_TRUE(WaitUntil([&] { return AccessibleChecked(Pid(), QStringLiteral("check box"), autoFill) == true; }, 5s));
+    Keys(QStringLiteral("alt+a"));
+    Keys(QStringLiteral("ctrl+a"));
+    Type(QStringLiteral("http://127.0.0.1/"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("Page address")) ==
+               QStringLiteral("http://127.0.0.1/");
+    }, 5s));
+    EXPECT_EQ(AccessibleChecked(Pid(), QStringLiteral("check box"), autoFill), std::optional<bool>(true));
+    Keys(QStringLiteral("Escape"));
+    EXPECT_TRUE(Gone(QStringLiteral("Web Login Properties")));
+    EXPECT_EQ(Quit(), 0) << m_app->ErrorOutput().toStdString();
+}
+
 TEST_F(WebEntryDialog, ShowValuesAndAGeneratedPasswordThatReachesThePage) {
     m_server.AddPage("/edit", LoginPage(""));
     CTestDatabase db;
