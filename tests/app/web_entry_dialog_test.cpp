@@ -118,10 +118,12 @@ TEST_F(WebEntryDialog, MnemonicsReachTheirControls) {
     Keys(QStringLiteral("alt+a"));
     Keys(QStringLiteral("ctrl+a"));
     Type(QStringLiteral("http://127.0.0.1/"));
-    EXPECT_TRUE(WaitUntil([&] {
-        return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("Page address")) ==
-               QStringLiteral("http://127.0.0.1/");
-    }, 5s));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return AccessibleText(Pid(), QStringLiteral("text"), QStringLiteral("Page address")) ==
+                   QStringLiteral("http://127.0.0.1/");
+        },
+        5s));
     EXPECT_EQ(AccessibleChecked(Pid(), QStringLiteral("check box"), autoFill), std::optional<bool>(true));
     Keys(QStringLiteral("Escape"));
     EXPECT_TRUE(Gone(QStringLiteral("Web Login Properties")));
