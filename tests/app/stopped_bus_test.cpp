@@ -78,8 +78,8 @@ TEST_F(StoppedAccessibilityBus, TheQuestionGoesToTheUserAndTheProgramStillEnds) 
     Activate(target->Window());
     Keys(QStringLiteral("ctrl+shift+F1"));
     QStringList box;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return !(box = VisibleWindows(m_app->Pid(), QStringLiteral("^Quillock$"))).isEmpty(); }, 30s))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(box = VisibleWindows(m_app->Pid(), QStringLiteral("^Quillock$"))).isEmpty(); }, 30s))
         << target->Lines().join(QLatin1Char('\n')).toStdString();
     PressKeysIn(box.first(), QStringLiteral("alt+n"));
     ASSERT_TRUE(WaitUntil([&] { return VisibleWindows(m_app->Pid()).isEmpty(); }, 30s));
