@@ -5,6 +5,7 @@
 #include <X11/XKBlib.h>
 
 #include "MixedText.h"
+#include "keysender/ClientBarrier.h"
 #include "keyseq/KeyNames.h"
 
 namespace qk::test {
@@ -41,6 +42,16 @@ TEST_F(KeySenderTest, CapsLockChangesNothing) {
     XkbLockModifiers(d, XkbUseCoreKbd, LockMask, 0);
     XSync(d, False);
     EXPECT_EQ(t.LastText("user"), kMixedText);
+}
+
+// A lent key is remapped only once the target has read the presses before it;
+// without the target's answer only a short fixed wait is left, which a busy
+// machine outlasts (the target then reads old presses with the new map).
+TEST_F(KeySenderTest, FocusedTargetAnswersTheBarrier) {
+    StartTarget();
+    keysender::CClientBarrier barrier;
+    EXPECT_TRUE(barrier.Wait());
+    EXPECT_TRUE(barrier.Wait());
 }
 
 TEST_F(KeySenderTest, LayoutAnswersFollowTheActiveLayout) {

@@ -44,7 +44,9 @@ bool CClientBarrier::Wait() {
     const Window client = FocusedClient();
     if (client == None) return false;
     const Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, SubstructureNotifyMask);
+    // Answers go to the root with the notify masks: GTK and most toolkits
+    // send with SubstructureNotify, Qt with StructureNotify.
+    XSelectInput(d, root, StructureNotifyMask | SubstructureNotifyMask);
 
     // The serial goes where the timestamp would; the client sends it back as it is.
     const long token = 0x51000000 + (++m_serial & 0xFFFFFF);

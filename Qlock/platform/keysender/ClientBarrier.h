@@ -13,9 +13,11 @@ namespace qk::keysender {
 
 class CClientBarrier {
 public:
-    // Clients that answer do so within milliseconds; Qt 6.4 programs do not
-    // answer at all, so a long wait only costs time.
-    static constexpr std::chrono::milliseconds kTimeout{20};
+    // Clients answer within milliseconds when idle, but a busy machine can
+    // hold one back far longer, and remapping a key before the client has
+    // read its earlier presses types the wrong character. Only a client that
+    // offers the ping is waited for, so the long bound costs nothing else.
+    static constexpr std::chrono::milliseconds kTimeout{2000};
 
     // Opens a connection of its own, so the pings' answers queue nowhere else.
     CClientBarrier();
