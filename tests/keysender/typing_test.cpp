@@ -25,6 +25,7 @@ TEST_P(MixedTextTest, ArrivesExactlyInBothFields) {
     TargetApp& t = StartTarget();
     // The user name is read as keys: "<" must be written "<<>" there; the password is typed as it is.
     EXPECT_TRUE(Send(Record(keyseq::EscapeText(kMixedText), kMixedText, "<USERNAME><_TAB><PASSWORD>")));
+    t.WaitFor([](const TargetReport& r) { return r.LastText("password") == kMixedText; });
     EXPECT_EQ(t.LastText("user"), kMixedText);
     EXPECT_EQ(t.LastText("password"), kMixedText);
     EXPECT_TRUE(m_ui.asked.empty());
@@ -39,6 +40,11 @@ TEST_F(KeySenderTest, CapsLockChangesNothing) {
     XkbLockModifiers(d, XkbUseCoreKbd, LockMask, LockMask);
     XSync(d, False);
     EXPECT_TRUE(Send(Record(keyseq::EscapeText(kMixedText), "", "<USERNAME>")));
+    // Wait for the whole text, not for a quiet spell: a loaded target can pause longer.
+    t.WaitFor([](const TargetReport& r) { return r.LastText("user") == kMixedText; });
+    XkbStateRec state{};
+    XkbGetState(d, XkbUseCoreKbd, &state);
+    EXPECT_TRUE(state.locked_mods & LockMask) << "Caps Lock was not left as it was";
     XkbLockModifiers(d, XkbUseCoreKbd, LockMask, 0);
     XSync(d, False);
     EXPECT_EQ(t.LastText("user"), kMixedText);
