@@ -1,6 +1,6 @@
 #pragma once
 // The browser automation interface over a Chromium connection the caller owns.
-// The owner installs it with ie::IeSetAutomation for the page functions.
+// The owner hands it to the page functions.
 
 #include <memory>
 

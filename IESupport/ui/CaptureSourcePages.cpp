@@ -44,9 +44,10 @@ QCursor PickCursor(const qk::ResourceLibrary* resources) {
 }
 
 // The tip's browser half: our browser's page under a screen point.
-bool BrowserAt(const QPoint& global, qk::ui::BrowserPoint& out) {
+bool BrowserAt(IBrowserAutomation* automation, const QPoint& global, qk::ui::BrowserPoint& out) {
+    if (!automation) return false;
     IePointInfo info;
-    if (!IEGetPointInfo(global.x(), global.y(), info)) return false;
+    if (!IEGetPointInfo(*automation, global.x(), global.y(), info)) return false;
     out.topWindow = info.topWindow;
     out.address = info.address;
     out.title = info.title;
@@ -103,7 +104,12 @@ CSourcePage::CSourcePage(int code, CCaptureContext& c) : CWizardPage(code, 181, 
         floatingLayout->addWidget(new QLabel(Text(qk::ids::kPickFloatingHelp), m_floating));
         if (c.env.windows) {
             m_tip = new qk::ui::CWndInfoTip(*c.env.windows, c.env.ownWindow, m_floating);
-            m_tip->SetBrowserDescriber(BrowserAt, true, QStringLiteral("Chromium"));
+            IBrowserAutomation* automation = c.env.automation;
+            m_tip->SetBrowserDescriber(
+                [automation](const QPoint& global, qk::ui::BrowserPoint& out) {
+                    return BrowserAt(automation, global, out);
+                },
+                true, QStringLiteral("Chromium"));
         }
     } else {
         button->setAutoDefault(false);
@@ -141,7 +147,7 @@ void CSourcePage::OnLeave() {
 void CSourcePage::Tick() {
     if (!isVisible() || !window()->isActiveWindow()) return;
     auto page = std::make_unique<CIePageInfo>();
-    if (m_window && IEGetPageInfo(m_window, page.get(), true)) {
+    if (m_window && m_c.env.automation && IEGetPageInfo(*m_c.env.automation, m_window, page.get(), true)) {
         m_address->setText(QString::fromStdString(page->Address()));
         m_title->setText(QString::fromStdString(page->Title()));
         m_c.SetCaptured(std::move(page));
@@ -159,7 +165,8 @@ void CSourcePage::Tick() {
 bool CSourcePage::OnNext() {
     auto page = std::make_unique<CIePageInfo>();
     bool leftOut = false;
-    if (!m_window || !IEGetPageInfo(m_window, page.get(), false, &leftOut)) {
+    if (!m_window || !m_c.env.automation ||
+        !IEGetPageInfo(*m_c.env.automation, m_window, page.get(), false, &leftOut)) {
         qk::ui::ShowMessage(this, qk::ids::kMsgPageReadFailed, qk::MessageIcon::kStop);
         return false;
     }
@@ -169,7 +176,9 @@ bool CSourcePage::OnNext() {
 }
 
 void CSourcePage::OpenAddress() {
-    m_window = IEOpenExplorer(m_address->text().trimmed().toStdString(), 0, m_c.env.pageAttempts);
+    m_window = m_c.env.automation ? IEOpenExplorer(*m_c.env.automation, m_address->text().trimmed().toStdString(), 0,
+                                                   m_c.env.pageAttempts)
+                                  : 0;
     window()->raise();
     window()->activateWindow();
     if (!m_timer.isActive()) m_timer.start();

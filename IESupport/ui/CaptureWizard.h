@@ -19,6 +19,9 @@ namespace qk {
 class ResourceLibrary;
 }
 
+namespace qk::ie {
+class IBrowserAutomation;
+}
 namespace qk::ie::ui {
 
 struct CCaptureWizardData {
@@ -42,8 +45,9 @@ struct CCaptureWizardEnv {
     qk::WindowHandle ownWindow = 0;
     QWidget* mainWindow = nullptr;  // hidden while a browser window is picked
     std::function<std::optional<qk::SecureBuffer>()> generate;
-    int pageAttempts = 30;                 // "WebPageTout"
-    QPointer<QWidget>* running = nullptr;  // set to the sheet while it runs
+    int pageAttempts = 30;                     // "WebPageTout"
+    IBrowserAutomation* automation = nullptr;  // the program's browser; null: no page can be read
+    QPointer<QWidget>* running = nullptr;      // set to the sheet while it runs
 };
 
 // Runs the wizard; true after Finish. The sheet is modal, but runs in a loop

@@ -161,7 +161,9 @@ void CWebEntryDialog::Generate() {
 }
 
 void CWebEntryDialog::Refresh() {
-    const WndHandle window = IEOpenExplorer(m_address->text().toStdString(), 0, m_env.pageAttempts);
+    IBrowserAutomation* automation = m_env.automation;
+    const WndHandle window =
+        automation ? IEOpenExplorer(*automation, m_address->text().toStdString(), 0, m_env.pageAttempts) : 0;
     if (!window) {
         qk::ui::ShowMessage(this, qk::ids::kMsgNoBrowserWindow, qk::MessageIcon::kStop);
         return;
@@ -169,7 +171,7 @@ void CWebEntryDialog::Refresh() {
     auto current = IePageFromRows(*m_base, m_list->Rows());
     auto fresh = std::make_unique<CIePageInfo>();
     bool leftOut = false;
-    if (!IEGetPageInfo(window, fresh.get(), false, &leftOut)) {
+    if (!IEGetPageInfo(*automation, window, fresh.get(), false, &leftOut)) {
         qk::ui::ShowMessage(this, qk::ids::kMsgPageUnreadable, qk::MessageIcon::kStop);
         return;
     }

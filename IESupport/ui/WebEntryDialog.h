@@ -18,6 +18,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace qk::ie {
+class IBrowserAutomation;
+}
 namespace qk::ie::ui {
 
 class CElementList;
@@ -37,7 +40,8 @@ struct CWebEntryEnv {
     std::function<bool(const std::string&)> nameUnique;
     // A new password from the generator, nullopt when the user cancelled.
     std::function<std::optional<qk::SecureBuffer>()> generate;
-    int pageAttempts = 30;  // "WebPageTout"
+    int pageAttempts = 30;                     // "WebPageTout"
+    IBrowserAutomation* automation = nullptr;  // the program's browser; null: no page can be read
 };
 
 // A submit choice list that is refilled just before it opens.

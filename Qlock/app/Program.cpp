@@ -103,8 +103,8 @@ int CProgram::ReadSettings() {
 }
 
 std::unique_ptr<CMainViewAdapter> CProgram::MakeView() {
-    const ui::ViewContext view(m_lock, m_document, m_options, m_frame, m_platform.windows, m_viewHost,
-                               &m_platform.resources);
+    ui::ViewContext view(m_lock, m_document, m_options, m_frame, m_platform.windows, m_viewHost, &m_platform.resources);
+    view.browser = m_platform.browser;
     return std::make_unique<CMainViewAdapter>(view, m_frame);
 }
 

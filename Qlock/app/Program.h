@@ -30,6 +30,9 @@
 #include "targets/HandledWindows.h"
 #include "targets/WebPageSource.h"
 
+namespace qk::ie {
+class IBrowserAutomation;
+}
 namespace qk::ui {
 class CQlkView;
 }
@@ -52,6 +55,7 @@ struct ProgramPlatform {
     const IClock& clock;
     CMainFrame::LockIndicators lockIndicators;  // empty: none shown
     std::string userFolder;                     // the user's own files (debug storage, recovery copies)
+    ie::IBrowserAutomation* browser = nullptr;  // the program's browser for the page dialogs; may be null
 };
 
 class CProgram final {

@@ -83,11 +83,7 @@ public:
 CQuillockApp::CQuillockApp(std::string commandLine)
     : m_commandLine(std::move(commandLine)), m_windowPaths(std::make_unique<CWindowPathLibrary>()) {}
 
-CQuillockApp::~CQuillockApp() {
-    m_program.reset();
-    // The page functions must not reach the automation once it is gone.
-    if (m_automation) ie::IeSetAutomation(nullptr);
-}
+CQuillockApp::~CQuillockApp() { m_program.reset(); }
 
 void CQuillockApp::ReportStartupError(int code) {
     char text[512];
@@ -186,9 +182,8 @@ int CQuillockApp::BuildProgram() {
     if (browser.binary.empty()) browser.binary = BrowserSetting(*m_settingsStore);
     m_browser = std::make_unique<ie::BrowserConnection>(browser);
     m_automation = std::make_unique<ie::DevToolsAutomation>(*m_browser);
-    ie::IeSetAutomation(m_automation.get());
     m_webLogin = std::make_unique<CWebLogin>(*m_automation);
-    m_webPages = std::make_unique<CIeWebPageSource>();
+    m_webPages = std::make_unique<CIeWebPageSource>(*m_automation);
     // The user's files (the debug storage files and the support log among them)
     // go to the user's data folder, made owner-only at the first start.
     EnsureUserDataFolder();
@@ -207,6 +202,7 @@ int CQuillockApp::BuildProgram() {
         .clock = *m_clock,
         .lockIndicators = KeyboardLockIndicators,
         .userFolder = UserDataFolder(),
+        .browser = m_automation.get(),
     });
     if (const int built = m_program->BuildResult(); built != kStartOk) return built;
 

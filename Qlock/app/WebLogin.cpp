@@ -15,17 +15,17 @@ IWebLogin::Plan CWebLogin::FillPlan(const CPwdWebItem& entry, uint32_t requestFl
 
 std::optional<std::string> CWebLogin::PageAddress(WindowHandle browser) {
     CIePageInfo page;
-    if (!IEGetPageInfo(browser, &page, true)) return std::nullopt;
+    if (!IEGetPageInfo(m_browser, browser, &page, true)) return std::nullopt;
     return page.Address();
 }
 
 WindowHandle CWebLogin::OpenBrowser(const std::string& address, uint32_t attempts) {
-    return IEOpenExplorer(address, 0, static_cast<int>(attempts));
+    return IEOpenExplorer(m_browser, address, 0, static_cast<int>(attempts));
 }
 
 bool CWebLogin::SetPageContent(WindowHandle browser, CPwdWebItem& entry, uint32_t& options, std::string& address) {
     CIePageInfo* page = entry.Page();
-    return page && IeSetPageContent(browser, *page, options, &address);
+    return page && IeSetPageContent(m_browser, browser, *page, options, &address);
 }
 
 bool CWebLogin::PressSubmitKeys(WindowHandle browser) {

@@ -48,14 +48,13 @@ bool CapturePage(const std::string& address, const std::string& browser, int att
     // A browser of this capture only, on its own temporary profile.
     ie::BrowserConnection connection(options);
     ie::DevToolsAutomation automation(connection);
-    ie::IeSetAutomation(&automation);
     bool read = false;
     bool leftOut = false;
     if (!connection.EnsureRunning()) {
         error = "cannot start the browser (see the \"Browser\" setting)";
-    } else if (const ie::WndHandle window = IEOpenExplorer(address, 0, attempts); !window) {
+    } else if (const ie::WndHandle window = IEOpenExplorer(automation, address, 0, attempts); !window) {
         error = "the page did not load: " + address;
-    } else if (!IEGetPageInfo(window, &page, false, &leftOut)) {
+    } else if (!IEGetPageInfo(automation, window, &page, false, &leftOut)) {
         error = "the page cannot be read: " + address;
     } else {
         read = true;
@@ -63,7 +62,6 @@ bool CapturePage(const std::string& address, const std::string& browser, int att
     }
     // The browser goes before its profile folder.
     connection.Shutdown();
-    ie::IeSetAutomation(nullptr);
     return read;
 }
 

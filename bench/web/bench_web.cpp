@@ -72,10 +72,9 @@ struct BenchPage {
                                    "<iframe src=\"http://localhost:{PORT}/cross\"></iframe></body></html>");
         server.AddPage("/same", "<html><body>" + Form("s", 200) + "</body></html>");
         server.AddPage("/cross", "<html><body>" + Form("c", 200) + "</body></html>");
-        ie::IeSetAutomation(&automation);
-        window = IEOpenExplorer(server.Url("/big"), 0, 30);
+        window = IEOpenExplorer(automation, server.Url("/big"), 0, 30);
         stored = std::make_unique<CIePageInfo>();
-        if (!window || !IEGetPageInfo(window, stored.get(), false)) return;
+        if (!window || !IEGetPageInfo(automation, window, stored.get(), false)) return;
         for (const auto& e : stored->Elements()) {
             if (e->Type() == ie::kElText || e->Type() == ie::kElPassword) e->SetText("value-" + e->Name());
             if (e->Type() == ie::kElCheckBox) e->SetChecked(1);
@@ -108,7 +107,8 @@ void BM_FullRead(benchmark::State& state) {
     const long before = Page().browser.RoundTrips();
     for (auto _ : state) {
         CIePageInfo page;
-        if (!IEGetPageInfo(p.window, &page, false) || page.ElementCount() != 500) state.SkipWithError("read failed");
+        if (!IEGetPageInfo(p.automation, p.window, &page, false) || page.ElementCount() != 500)
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(page.ElementCount());
     }
     CountRoundTrips(state, before);
@@ -124,7 +124,7 @@ void BM_FullFill(benchmark::State& state) {
     const long before = Page().browser.RoundTrips();
     for (auto _ : state) {
         uint32_t options = ie::kFillCheckTitle | ie::kFillCheckAddress | ie::kFillCheckComplete | ie::kFillCheckOrder;
-        if (!IeSetPageContent(p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
+        if (!IeSetPageContent(p.automation, p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
     }
     CountRoundTrips(state, before);
 }
@@ -198,12 +198,13 @@ void BM_BesidePlainScript(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         CIePageInfo page;
-        if (!IEGetPageInfo(p.window, &page, false) || page.ElementCount() != 500) state.SkipWithError("read failed");
+        if (!IEGetPageInfo(p.automation, p.window, &page, false) || page.ElementCount() != 500)
+            state.SkipWithError("read failed");
         const auto t1 = Clock::now();
         const double sr = script.Run("read", 500);
         const auto t2 = Clock::now();
         uint32_t options = fillOptions;  // the fill reports through it
-        if (!IeSetPageContent(p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
+        if (!IeSetPageContent(p.automation, p.window, *p.stored, options, nullptr)) state.SkipWithError("fill failed");
         const auto t3 = Clock::now();
         const double sf = script.Run("fill", 500);
         if (sr <= 0 || sf <= 0) {

@@ -36,7 +36,7 @@ std::string StayingLoginPage(const std::string& title) {
 // The description of a live page of the test server with the values to fill and the button to press.
 std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const char* pass) {
     auto page = std::make_unique<CIePageInfo>();
-    if (!w || !IEGetPageInfo(w, page.get(), false)) return nullptr;
+    if (!w || !IEGetPageInfo(webtest::WebTest::Automation(), w, page.get(), false)) return nullptr;
     IEGetItemById(page.get(), "Itxt_user")->SetText(user);
     IEGetItemById(page.get(), "Ipwd_pass")->SetText(pass);
     page->SetSubmit("Isub_Sign in");
@@ -91,7 +91,7 @@ TEST_F(WebLogin, QuickSlotOpensTheBrowserFillsAndSubmitsThePage) {
     const ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
     auto page = std::make_unique<CIePageInfo>();
-    ASSERT_TRUE(IEGetPageInfo(w, page.get(), false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, page.get(), false));
     IEGetItemById(page.get(), "Itxt_user")->SetText("alice");
     IEGetItemById(page.get(), "Ipwd_pass")->SetText("s3cret");
     page->SetSubmit("Isub_Sign in");

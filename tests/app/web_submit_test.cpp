@@ -37,7 +37,7 @@ TEST_F(WebSubmit, EnterSubmitReachesAScriptPageTheProgramOpenedItself) {
     const ie::WndHandle w = Open("/script-login");
     ASSERT_NE(w, 0u);
     auto page = std::make_unique<CIePageInfo>();
-    ASSERT_TRUE(IEGetPageInfo(w, page.get(), false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, page.get(), false));
     auto* user = IEGetItemById(page.get(), "Itxt_user");
     auto* pass = IEGetItemById(page.get(), "Ipwd_pass");
     ASSERT_TRUE(user && pass) << page->ElementCount();

@@ -210,22 +210,20 @@ TEST(SupportLogTrace, AddressesAreTracedWithoutTheirUserNameAndPassword) {
     const std::string address = "http://bob:AddressPass7@127.0.0.1/login";
     auto doc = std::make_shared<fakedom::Doc>(fakedom::Doc{{{"user"}}, {}, {}, false, address});
     OneWindowAutomation automation(doc);
-    IeSetAutomation(&automation);
     IeSetSuppLogFolder(folder);
     IeSetSuppLog(true);
 
-    EXPECT_EQ(IEOpenExplorer(address, 0, 3), OneWindowAutomation::kWindow);
+    EXPECT_EQ(IEOpenExplorer(automation, address, 0, 3), OneWindowAutomation::kWindow);
     CIePageInfo page;
-    EXPECT_TRUE(IEGetPageInfo(OneWindowAutomation::kWindow, &page, true));
+    EXPECT_TRUE(IEGetPageInfo(automation, OneWindowAutomation::kWindow, &page, true));
     EXPECT_EQ(page.Address(), address) << "only the trace hides the password";
     uint32_t options = 0;
-    IeSetPageContent(OneWindowAutomation::kWindow, page, options, nullptr);
+    IeSetPageContent(automation, OneWindowAutomation::kWindow, page, options, nullptr);
     IePointInfo info;
-    IEGetPointInfo(10, 10, info);
+    IEGetPointInfo(automation, 10, 10, info);
 
     IeSetSuppLog(false);
     IeSetSuppLogFolder("");
-    IeSetAutomation(nullptr);
     std::stringstream text;
     text << std::ifstream(fs::path(folder) / "IeSuppLog.txt").rdbuf();
     fs::remove_all(folder);

@@ -30,7 +30,6 @@ void WebTest::SetUpTestSuite() {
         s_automation = g_automation.get();
     }
     ASSERT_TRUE(Conn().EnsureRunning()) << "Chromium did not start";
-    ie::IeSetAutomation(s_automation);
 }
 
 void WebTest::TearDownTestSuite() {}
@@ -49,7 +48,7 @@ void WebTest::TearDown() {
 }
 
 ie::WndHandle WebTest::Open(const std::string& path, const std::string& host) {
-    ie::WndHandle w = IEOpenExplorer(s_server->Url(path, host), 0, 15);
+    ie::WndHandle w = IEOpenExplorer(Automation(), s_server->Url(path, host), 0, 15);
     EXPECT_NE(w, 0u) << "page did not open: " << path;
     if (w) m_opened.push_back(w);
     return w;

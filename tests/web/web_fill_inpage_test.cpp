@@ -185,10 +185,10 @@ protected:
         ie::WndHandle w = Fresh(c.path);
         if (!w) return o;
         CIePageInfo page;
-        EXPECT_TRUE(IEGetPageInfo(w, &page, false));
+        EXPECT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
         c.describe(page);
         o.options = c.options;
-        o.result = IeSetPageContent(w, page, o.options, &o.address);
+        o.result = IeSetPageContent(Automation(), w, page, o.options, &o.address);
         o.address = o.address.substr(0, o.address.find("?run"));  // each run loads the page anew
         for (const auto& e : page.Elements())
             o.matches += e->Id() + ":" + std::to_string(e->MatchCount()) + "/" + std::to_string(e->MatchPos()) + "/" +
@@ -202,7 +202,7 @@ protected:
             return o;
         }
         CIePageInfo after;
-        EXPECT_TRUE(IEGetPageInfo(w, &after, false));
+        EXPECT_TRUE(IEGetPageInfo(Automation(), w, &after, false));
         o.page = Dump(after);
         o.focus = Eval(w, "document.activeElement.tagName + ':' + (document.activeElement.name || '')")
                       .toString()
@@ -287,9 +287,9 @@ TEST_F(WebFillInPageTest, SameOutcomeAfterFramesNavigatedOrWereAdded) {
         ie::WndHandle w = Fresh("/twoframes");
         if (!w) return o;
         CIePageInfo first;
-        EXPECT_TRUE(IEGetPageInfo(w, &first, false));
+        EXPECT_TRUE(IEGetPageInfo(Automation(), w, &first, false));
         uint32_t options = 0;
-        EXPECT_TRUE(IeSetPageContent(w, first, options, nullptr));
+        EXPECT_TRUE(IeSetPageContent(Automation(), w, first, options, nullptr));
         Eval(w,
              "document.querySelectorAll('iframe')[0].src = '/login'; document.querySelectorAll('iframe')[1].src = '" +
                  s_server->Url("/login", "localhost") + "'; document.body.insertAdjacentHTML('afterbegin', " +
@@ -297,17 +297,17 @@ TEST_F(WebFillInPageTest, SameOutcomeAfterFramesNavigatedOrWereAdded) {
         auto page = std::make_unique<CIePageInfo>();
         for (int i = 0; i < 100; ++i) {
             page = std::make_unique<CIePageInfo>();
-            if (IEGetPageInfo(w, page.get(), false) && page->ElementCount() == 11) break;
+            if (IEGetPageInfo(Automation(), w, page.get(), false) && page->ElementCount() == 11) break;
             Conn().Pump(100);
         }
         EXPECT_EQ(page->ElementCount(), 11) << Dump(*page);
         FillEverything(*page);
         o.options = kFillCheckComplete;
-        o.result = IeSetPageContent(w, *page, o.options, nullptr);
+        o.result = IeSetPageContent(Automation(), w, *page, o.options, nullptr);
         for (const auto& e : page->Elements())
             o.matches += e->Id() + ":" + std::to_string(e->MatchCount()) + "/" + std::to_string(e->MatchPos()) + " ";
         CIePageInfo after;
-        EXPECT_TRUE(IEGetPageInfo(w, &after, false));
+        EXPECT_TRUE(IEGetPageInfo(Automation(), w, &after, false));
         o.page = Dump(after);
         return o;
     };

@@ -23,7 +23,7 @@ protected:
     // given the values to fill.
     std::unique_ptr<CIePageInfo> StoredLogin(ie::WndHandle w, const std::string& submit = "Isub_Sign in") {
         auto page = std::make_unique<CIePageInfo>();
-        EXPECT_TRUE(IEGetPageInfo(w, page.get(), false));
+        EXPECT_TRUE(IEGetPageInfo(Automation(), w, page.get(), false));
         IEGetItemById(page.get(), "Itxt_user")->SetText("alice");
         IEGetItemById(page.get(), "Ipwd_pass")->SetText("s3cret");
         IEGetItemById(page.get(), "Ichk_keep")->SetChecked(1);
@@ -41,7 +41,7 @@ TEST_F(WebFillTest, FillsAndSubmitsByTheStoredButton) {
     auto page = StoredLogin(w);
     uint32_t options = kFillCheckTitle | kFillCheckAddress | kFillCheckComplete | kFillCheckOrder;
     std::string address;
-    ASSERT_TRUE(IeSetPageContent(w, *page, options, &address));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, *page, options, &address));
     EXPECT_EQ(address, Url("/login"));
     EXPECT_FALSE(options & kFillOutSimulateEnter);
     auto posts = WaitForPosts();
@@ -63,7 +63,7 @@ TEST_F(WebFillTest, SupportLogTracesTheFillButNoValue) {
     ASSERT_NE(w, 0u);
     auto page = StoredLogin(w, "");
     uint32_t options = kFillCheckComplete;
-    const bool filled = IeSetPageContent(w, *page, options, nullptr);
+    const bool filled = IeSetPageContent(Automation(), w, *page, options, nullptr);
     IeSetSuppLog(false);
     IeSetSuppLogFolder({});
     ASSERT_TRUE(filled);
@@ -123,7 +123,7 @@ TEST_F(WebFillTest, ChecksTitleAddressCompletenessAndOrder) {
         auto page = StoredLogin(w);
         c.change(*page);
         uint32_t options = c.options | kFillMatchOnly;
-        EXPECT_EQ(IeSetPageContent(w, *page, options, nullptr), c.expected) << c.name;
+        EXPECT_EQ(IeSetPageContent(Automation(), w, *page, options, nullptr), c.expected) << c.name;
     }
     // Match-only wrote and submitted nothing.
     EXPECT_EQ(Field(w, "user"), "");
@@ -143,7 +143,7 @@ TEST_F(WebFillTest, PositionalModeFillsTextAndPasswordByOrder) {
     page.AddElement(std::move(text));
     page.AddElement(std::move(pass));
     uint32_t options = kFillPositional;
-    ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, page, options, nullptr));
     EXPECT_EQ(Field(w, "user"), "pos-user");
     EXPECT_EQ(Field(w, "pass"), "pos-pass");
     EXPECT_FALSE(Eval(w, "document.forms[0].keep.checked").toBool());
@@ -155,7 +155,7 @@ TEST_F(WebFillTest, SimulatedEnterFocusesTheLastFilledField) {
     auto page = StoredLogin(w, kSubmitEnter);
     page->RemoveTypes(kElCheckBox);
     uint32_t options = kFillCheckComplete;
-    ASSERT_TRUE(IeSetPageContent(w, *page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, *page, options, nullptr));
     EXPECT_TRUE(options & kFillOutSimulateEnter);
     EXPECT_EQ(Eval(w, "document.activeElement.name").toString(), "pass");
     EXPECT_TRUE(WaitForPosts(300).empty()) << "the caller presses Enter, not the fill";
@@ -169,7 +169,7 @@ TEST_F(WebFillTest, SimulatedEnterWithNothingWrittenFocusesNothing) {
     page->RemoveTypes(kElPassword);
     page->RemoveTypes(kElCheckBox);
     uint32_t options = kFillOutSimulateEnter;  // cleared by every fill
-    ASSERT_TRUE(IeSetPageContent(w, *page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, *page, options, nullptr));
     EXPECT_FALSE(options & kFillOutSimulateEnter);
     EXPECT_EQ(Eval(w, "document.activeElement.tagName").toString(), "BODY");
 }
@@ -179,7 +179,7 @@ TEST_F(WebFillTest, MissingSubmitButtonClicksNothing) {
     ASSERT_NE(w, 0u);
     auto page = StoredLogin(w, "Isub_Nope");
     uint32_t options = 0;
-    ASSERT_TRUE(IeSetPageContent(w, *page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, *page, options, nullptr));
     EXPECT_EQ(Field(w, "user"), "alice");
     EXPECT_TRUE(WaitForPosts(500).empty());
 }
@@ -195,7 +195,7 @@ TEST_F(WebFillTest, PartialFillsWriteOnlyWhatIsAllowedAndNeverSubmit) {
         ASSERT_NE(w, 0u);
         auto page = StoredLogin(w);
         uint32_t options = c.options;
-        ASSERT_TRUE(IeSetPageContent(w, *page, options, nullptr));
+        ASSERT_TRUE(IeSetPageContent(Automation(), w, *page, options, nullptr));
         EXPECT_EQ(Field(w, "user"), c.user);
         EXPECT_EQ(Field(w, "pass"), c.pass);
     }
@@ -206,13 +206,13 @@ TEST_F(WebFillTest, RadioAndSelectionValuesAreSet) {
     ie::WndHandle w = Open("/kinds");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     IEGetItemById(&page, "Irad_sex")->Radio()->SetSelIndex(2);
     IEGetItemById(&page, "Irad_color")->Radio()->SetSelIndex(-1);
     IEGetItemById(&page, "Ise_lang")->Sel()->SetSelIndex(-1);  // clears the live selection
     IEGetItemById(&page, "Ise_none")->Sel()->SetSelIndex(5);   // beyond the live list: left alone
     uint32_t options = kFillCheckComplete | kFillCheckOrder;
-    ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, page, options, nullptr));
     EXPECT_EQ(IEGetItemById(&page, "Irad_sex")->MatchCount(), 3);
     EXPECT_EQ(Eval(w, "document.querySelector('input[name=sex]:checked').value").toString(), "x");
     EXPECT_EQ(Eval(w, "document.querySelectorAll('input[name=color]:checked').length").toInt(), 0);
@@ -224,12 +224,12 @@ TEST_F(WebFillTest, ControlledInputsReachTheScriptState) {
     ie::WndHandle w = Open("/controlled");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     IEGetItemById(&page, "Itxt_user")->SetText("carol");
     IEGetItemById(&page, "Ipwd_pass")->SetText("pa\"ss\\word");
     IEGetItemById(&page, "Ichk_remember")->SetChecked(1);
     uint32_t options = kFillCheckComplete;
-    ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, page, options, nullptr));
     QJsonObject state = Eval(w, "window.appState").toObject();
     EXPECT_EQ(state.value("user").toString(), "carol");
     EXPECT_EQ(state.value("pass").toString(), "pa\"ss\\word");
@@ -240,20 +240,20 @@ TEST_F(WebFillTest, SameFormInTwoFramesIsFilledTwiceAcrossSites) {
     ie::WndHandle w = Open("/twoframes");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     page.RemoveTypes(kElText);
     auto user = std::make_unique<CIeElementDesc>(kElText, "fuser");
     user->SetText("dave");
     user->MakeElementId();
     page.AddElement(std::move(user));
     uint32_t check = kFillCheckComplete | kFillMatchOnly;
-    EXPECT_FALSE(IeSetPageContent(w, page, check, nullptr)) << "matched twice";
+    EXPECT_FALSE(IeSetPageContent(Automation(), w, page, check, nullptr)) << "matched twice";
     uint32_t options = 0;
-    ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, page, options, nullptr));
     EXPECT_EQ(IEGetItemById(&page, "Itxt_fuser")->MatchCount(), 2);
     // Each frame's own view of its input, the cross-site one included.
     CIePageInfo after;
-    ASSERT_TRUE(IEGetPageInfo(w, &after, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &after, false));
     int filled = 0;
     for (const auto& e : after.Elements())
         if (e->Id() == "Itxt_fuser" && e->Text().view() == "dave") ++filled;
@@ -263,7 +263,7 @@ TEST_F(WebFillTest, SameFormInTwoFramesIsFilledTwiceAcrossSites) {
 // The values each form field of the page holds, in walk order ("Itxt_fuser=ann").
 std::vector<std::string> FieldValues(ie::WndHandle w) {
     CIePageInfo after;
-    EXPECT_TRUE(IEGetPageInfo(w, &after, false));
+    EXPECT_TRUE(IEGetPageInfo(WebTest::Automation(), w, &after, false));
     std::vector<std::string> values;
     for (const auto& e : after.Elements()) values.push_back(e->Id() + "=" + std::string(e->Text().view()));
     return values;
@@ -279,7 +279,7 @@ TEST_F(WebFillTest, APasswordByPositionNeverGoesIntoAFrameOfAnotherSite) {
     page.GetElement(1)->SetText("pos-secret");
     for (const auto& e : page.Elements()) e->MakeElementId();
     uint32_t options = kFillPositional;
-    IeSetPageContent(w, page, options, nullptr);
+    IeSetPageContent(Automation(), w, page, options, nullptr);
     // The user name goes to the first text field, wherever it is; the password
     // skips the other site's frame and lands in the page's own.
     EXPECT_EQ(FieldValues(w),
@@ -293,7 +293,7 @@ TEST_F(WebFillTest, APasswordByPositionNeverGoesIntoAFrameOfAnotherSite) {
     exact.GetElement(0)->SetText("named-secret");
     exact.GetElement(0)->MakeElementId();
     options = 0;
-    ASSERT_TRUE(IeSetPageContent(named, exact, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), named, exact, options, nullptr));
     EXPECT_EQ(FieldValues(named), (std::vector<std::string>{"Itxt_fuser=", "Ipwd_fpass=named-secret",
                                                             "Itxt_fuser=", "Ipwd_fpass=named-secret"}));
 }
@@ -301,7 +301,7 @@ TEST_F(WebFillTest, APasswordByPositionNeverGoesIntoAFrameOfAnotherSite) {
 TEST_F(WebFillTest, PageReplacedDuringAFillFailsCleanly) {
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
-    auto browser = IEConnectBrowser(w);
+    auto browser = IEConnectBrowser(Automation(), w);
     ASSERT_NE(browser, nullptr);
     auto doc = browser->Document();
     CElPosInfo walker;
@@ -336,7 +336,7 @@ TEST_F(WebFillTest, PageReplacedDuringAFillFailsCleanly) {
     auto page = StoredLogin(w);
     page->SetAddress(Url("/login"));
     uint32_t options = kFillCheckAddress;
-    EXPECT_FALSE(IeSetPageContent(w, *page, options, nullptr));
+    EXPECT_FALSE(IeSetPageContent(Automation(), w, *page, options, nullptr));
     EXPECT_EQ(Field(w, "user"), "");
 }
 

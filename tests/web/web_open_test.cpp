@@ -16,7 +16,7 @@ class WebOpenTest : public WebTest {};
 
 TEST_F(WebOpenTest, ZeroAttemptsAnswerAtOnceAndLeaveTheWindowOpen) {
     const QString url = QString::fromStdString(Url("/login"));
-    EXPECT_EQ(IEOpenExplorer(Url("/login"), 0, 0), 0u);
+    EXPECT_EQ(IEOpenExplorer(Automation(), Url("/login"), 0, 0), 0u);
     // The window was opened and goes on loading the page.
     QString shown;
     for (int i = 0; i < 100 && shown.isEmpty(); ++i) {
@@ -37,7 +37,7 @@ TEST_F(WebOpenTest, NewWindowsAreWindowsOfTheOneBrowser) {
     EXPECT_NE(a, b);
     EXPECT_EQ(Conn().BrowserPid(), pid);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(b, &page, true));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), b, &page, true));
     EXPECT_EQ(page.Title(), "Kinds");
 }
 
@@ -45,19 +45,19 @@ TEST_F(WebOpenTest, RewrittenAddressIsAcceptedAtTheEleventhMismatch) {
     // The browser adds the trailing slash, so the address never equals the
     // requested one: the window is answered after eleven complete readings.
     const std::string bare = "http://127.0.0.1:" + std::to_string(s_server->Port());
-    ie::WndHandle w = IEOpenExplorer(bare, 0, 30);
+    ie::WndHandle w = IEOpenExplorer(Automation(), bare, 0, 30);
     ASSERT_NE(w, 0u);
     m_opened.push_back(w);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, true));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, true));
     EXPECT_EQ(page.Address(), bare + "/");
     // With too few attempts for eleven mismatches the call gives up.
-    EXPECT_EQ(IEOpenExplorer(bare, 0, 4), 0u);
+    EXPECT_EQ(IEOpenExplorer(Automation(), bare, 0, 4), 0u);
 }
 
 TEST_F(WebOpenTest, UnreachableAddressGivesUpAfterTheAttempts) {
     // Nothing listens on port 9 of the loopback: the browser shows its error page.
-    EXPECT_EQ(IEOpenExplorer("http://127.0.0.1:9/", 0, 3), 0u);
+    EXPECT_EQ(IEOpenExplorer(Automation(), "http://127.0.0.1:9/", 0, 3), 0u);
 }
 
 }  // namespace
@@ -73,15 +73,15 @@ TEST_F(WebOpenTest, DeadBrowserGivesCleanFailuresAndIsStartedAgain) {
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     CIePageInfo page;
-    EXPECT_FALSE(IEGetPageInfo(w, &page, true));
+    EXPECT_FALSE(IEGetPageInfo(Automation(), w, &page, true));
     uint32_t options = 0;
-    EXPECT_FALSE(IeSetPageContent(w, page, options, nullptr));
+    EXPECT_FALSE(IeSetPageContent(Automation(), w, page, options, nullptr));
     // The next window starts a new browser on the same profile.
     m_opened.clear();
     ie::WndHandle again = Open("/login");
     ASSERT_NE(again, 0u);
     EXPECT_NE(Conn().BrowserPid(), pid);
-    EXPECT_TRUE(IEGetPageInfo(again, &page, true));
+    EXPECT_TRUE(IEGetPageInfo(Automation(), again, &page, true));
 }
 
 // Whoever owns the profile folder owns the browser and every page in it: a

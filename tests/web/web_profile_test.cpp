@@ -30,12 +30,12 @@ TEST_F(WebProfileTest, AFilledAndSubmittedLoginLeavesNoValueInTheProfile) {
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     IEGetItemById(&page, "Itxt_user")->SetText("profile-probe-user");
     IEGetItemById(&page, "Ipwd_pass")->SetText("profile-probe-pass");
     page.SetSubmit("Isub_Sign in");
     uint32_t options = 0;
-    ASSERT_TRUE(IeSetPageContent(w, page, options, nullptr));
+    ASSERT_TRUE(IeSetPageContent(Automation(), w, page, options, nullptr));
     ASSERT_FALSE(WaitForPosts(5000).empty());
     // A second page load after the post, as a user goes on, gives the browser
     // its usual moment to offer saving.

@@ -22,7 +22,7 @@ TEST_F(WebReadTest, ReadsPlainLoginForm) {
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
     CIePageInfo simplex;
-    ASSERT_TRUE(IEGetPageInfo(w, &simplex, true));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &simplex, true));
     EXPECT_EQ(simplex.Title(), "Login");
     EXPECT_EQ(simplex.Address(), Url("/login"));
     EXPECT_EQ(simplex.PageComplete(), 1);
@@ -30,7 +30,7 @@ TEST_F(WebReadTest, ReadsPlainLoginForm) {
 
     Eval(w, "document.forms[0].user.value = 'typed'; document.forms[0].keep.checked = true");
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     EXPECT_EQ(Ids(page), (std::vector<std::string>{"Itxt_user", "Ipwd_pass", "Ichk_keep", "Isub_Sign in"}));
     EXPECT_EQ(page.GetElement(0)->Text().view(), "typed");
     EXPECT_EQ(page.GetElement(2)->Checked(), 1);
@@ -40,7 +40,7 @@ TEST_F(WebReadTest, WalksFormsThenFramesThenImagesUpToFiveLevels) {
     ie::WndHandle w = Open("/order");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     // Frames five levels deep (d5 and below) are skipped; the form without
     // elements and the frame without forms give nothing; the image button in
     // the form comes twice with the same identifier.
@@ -59,7 +59,7 @@ TEST_F(WebReadTest, DescribesRadioGroupsSelectionsAndButtons) {
     ie::WndHandle w = Open("/kinds");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     // Hidden, file and textarea elements are not described; an input without
     // a type (or of a type the classic model did not know) is a text input.
     EXPECT_EQ(Ids(page),
@@ -89,7 +89,7 @@ TEST_F(WebReadTest, ReadsCrossSiteFramesAndHidesItselfFromThePage) {
     ie::WndHandle w = Open("/twoframes");
     ASSERT_NE(w, 0u);
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false));
     EXPECT_EQ(Ids(page),
               (std::vector<std::string>{"Itxt_top", "Itxt_fuser", "Ipwd_fpass", "Itxt_fuser", "Ipwd_fpass"}));
     // Our code ran in a world of its own: the page's globals know nothing of it.
@@ -102,7 +102,7 @@ std::vector<std::string> ReadUntil(ie::WndHandle w, const std::vector<std::strin
     std::vector<std::string> ids;
     for (int i = 0; i < 100 && ids != expected; ++i) {
         CIePageInfo page;
-        if (IEGetPageInfo(w, &page, false)) ids = Ids(page);
+        if (IEGetPageInfo(WebTest::Automation(), w, &page, false)) ids = Ids(page);
         if (ids != expected) WebTest::Conn().Pump(100);
     }
     return ids;
@@ -135,20 +135,20 @@ TEST_F(WebReadTest, PageScriptsCannotForgeWhatWeRead) {
     ASSERT_NE(w, 0u);
     EXPECT_EQ(Eval(w, "document.title").toString(), "forged");
     CIePageInfo page;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, true));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, true));
     EXPECT_EQ(page.Title(), "App");
 }
 
 TEST_F(WebReadTest, WindowsThatAreNotOursAreNotBrowsers) {
     CIePageInfo page;
-    EXPECT_FALSE(IEGetPageInfo(0, &page, true));
-    EXPECT_FALSE(IEGetPageInfo(ie::kHeadlessWindowBit | 0x7fff, &page, true));
-    EXPECT_EQ(IEConnectBrowser(0), nullptr);
+    EXPECT_FALSE(IEGetPageInfo(Automation(), 0, &page, true));
+    EXPECT_FALSE(IEGetPageInfo(Automation(), ie::kHeadlessWindowBit | 0x7fff, &page, true));
+    EXPECT_EQ(IEConnectBrowser(Automation(), 0), nullptr);
     IePointInfo info;
-    EXPECT_FALSE(IEGetWndInfo(0, info));
+    EXPECT_FALSE(IEGetWndInfo(Automation(), 0, info));
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
-    EXPECT_TRUE(IEGetWndInfo(w, info));
+    EXPECT_TRUE(IEGetWndInfo(Automation(), w, info));
     EXPECT_EQ(info.topWindow, w);
     EXPECT_EQ(info.windowTitle, "Login");
 }
@@ -169,11 +169,11 @@ protected:
                               build + "\ndocument.getElementById('f').innerHTML = parts.join('');\n" + after +
                               "\n</script></body></html>");
         // Building the page takes the browser a while: a longer wait than Open's.
-        const ie::WndHandle w = IEOpenExplorer(Url(path), 0, 120);
+        const ie::WndHandle w = IEOpenExplorer(Automation(), Url(path), 0, 120);
         ASSERT_NE(w, 0u);
         m_opened.push_back(w);
         leftOut = false;
-        ASSERT_TRUE(IEGetPageInfo(w, &page, false, &leftOut));
+        ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false, &leftOut));
         CPwdStream out;
         ASSERT_NO_THROW(page.StoreToStream(out, ie::kVerDatabase));
         CPwdStream in(out.Buffer(), out.Size());
@@ -229,7 +229,7 @@ TEST_F(WebCaptureLimitTest, APageThatFitsIsTakenWithoutAWord) {
     ASSERT_NE(w, 0u);
     CIePageInfo page;
     bool leftOut = true;
-    ASSERT_TRUE(IEGetPageInfo(w, &page, false, &leftOut));
+    ASSERT_TRUE(IEGetPageInfo(Automation(), w, &page, false, &leftOut));
     EXPECT_GT(page.ElementCount(), 0);
     EXPECT_FALSE(leftOut);
 }

@@ -40,7 +40,7 @@ TEST_F(WebWindowTest, BrowserWindowsAreX11WindowsOfOurBrowser) {
     ASSERT_NE(w, 0u);
     EXPECT_EQ(w & ie::kHeadlessWindowBit, 0u) << "a real X window";
     IePointInfo info;
-    ASSERT_TRUE(IEGetWndInfo(w, info));
+    ASSERT_TRUE(IEGetWndInfo(Automation(), w, info));
     EXPECT_EQ(info.topWindow, w);
     EXPECT_NE(info.windowTitle.find("Login"), std::string::npos) << info.windowTitle;
 
@@ -51,13 +51,13 @@ TEST_F(WebWindowTest, BrowserWindowsAreX11WindowsOfOurBrowser) {
     XStoreName(d.get(), other, "Not a browser");
     XSync(d.get(), False);
     IePointInfo otherInfo;
-    EXPECT_FALSE(IEGetWndInfo(static_cast<ie::WndHandle>(other), otherInfo));
+    EXPECT_FALSE(IEGetWndInfo(Automation(), static_cast<ie::WndHandle>(other), otherInfo));
     EXPECT_EQ(otherInfo.windowTitle, "Not a browser");
     XDestroyWindow(d.get(), other);
     XSync(d.get(), False);
     // A window that vanished is no browser either, and asking costs nothing else.
-    EXPECT_FALSE(IEGetWndInfo(static_cast<ie::WndHandle>(other), otherInfo));
-    EXPECT_FALSE(IEConnectBrowser(static_cast<ie::WndHandle>(other)));
+    EXPECT_FALSE(IEGetWndInfo(Automation(), static_cast<ie::WndHandle>(other), otherInfo));
+    EXPECT_FALSE(IEConnectBrowser(Automation(), static_cast<ie::WndHandle>(other)));
 }
 
 TEST_F(WebWindowTest, WindowWithTabsAnswersForTheSelectedTab) {
@@ -71,10 +71,12 @@ TEST_F(WebWindowTest, WindowWithTabsAnswersForTheSelectedTab) {
     const QString second = tab.value("targetId").toString();
     ASSERT_EQ(Automation().WindowOfTarget(second), w) << "the tab opened in the same window";
     CIePageInfo page;
-    for (int i = 0; i < 40 && !(IEGetPageInfo(w, &page, true) && page.Title() == "Kinds"); ++i) Conn().Pump(50);
+    for (int i = 0; i < 40 && !(IEGetPageInfo(Automation(), w, &page, true) && page.Title() == "Kinds"); ++i)
+        Conn().Pump(50);
     EXPECT_EQ(page.Title(), "Kinds");
     Conn().Call("Target.activateTarget", QJsonObject{{"targetId", first}});
-    for (int i = 0; i < 40 && !(IEGetPageInfo(w, &page, true) && page.Title() == "Login"); ++i) Conn().Pump(50);
+    for (int i = 0; i < 40 && !(IEGetPageInfo(Automation(), w, &page, true) && page.Title() == "Login"); ++i)
+        Conn().Pump(50);
     EXPECT_EQ(page.Title(), "Login");
     Conn().Call("Target.closeTarget", QJsonObject{{"targetId", second}});
 }
@@ -99,7 +101,7 @@ TEST_F(WebWindowTest, ElementUnderAScreenPointIncludingFrames) {
     for (const auto& c : cases) {
         ie::IePoint p = ScreenPoint(w, c.point);
         IePointInfo info;
-        ASSERT_TRUE(IEGetPointInfo(p.x, p.y, info)) << c.point << " at " << p.x << "," << p.y;
+        ASSERT_TRUE(IEGetPointInfo(Automation(), p.x, p.y, info)) << c.point << " at " << p.x << "," << p.y;
         ASSERT_NE(info.element, nullptr) << c.point;
         EXPECT_EQ(info.element->Id(), c.id);
         EXPECT_EQ(info.title, "Two frames");
@@ -108,7 +110,7 @@ TEST_F(WebWindowTest, ElementUnderAScreenPointIncludingFrames) {
     // The browser's own tool bar lies outside the page view.
     QJsonValue top = Eval(w, "[screenX + 40, screenY + 10]");
     IePointInfo bar;
-    EXPECT_FALSE(IEGetPointInfo(top.toArray().at(0).toInt(), top.toArray().at(1).toInt(), bar));
+    EXPECT_FALSE(IEGetPointInfo(Automation(), top.toArray().at(0).toInt(), top.toArray().at(1).toInt(), bar));
 }
 
 TEST_F(WebWindowTest, PageOpensWhileTheBrowserEndsAfterItsLastWindowClosed) {
@@ -135,7 +137,7 @@ TEST_F(WebWindowTest, PageOpensWhileTheBrowserEndsAfterItsLastWindowClosed) {
 }
 
 TEST_F(WebWindowTest, WebPageSourceReportsAddressTitleAndLoadState) {
-    CIeWebPageSource source;
+    CIeWebPageSource source(Automation());
     ie::WndHandle w = Open("/login");
     ASSERT_NE(w, 0u);
     ASSERT_EQ(source.BrowserWindowOf(w), std::optional<qk::WindowHandle>(w));
@@ -148,7 +150,7 @@ TEST_F(WebWindowTest, WebPageSourceReportsAddressTitleAndLoadState) {
     EXPECT_FALSE(source.CurrentPage(0));
 
     // A page whose image is still coming is not complete yet.
-    ie::WndHandle loading = IEOpenExplorer(Url("/loading"), 0, 1);
+    ie::WndHandle loading = IEOpenExplorer(Automation(), Url("/loading"), 0, 1);
     EXPECT_EQ(loading, 0u);
     ie::WndHandle slow = 0;
     for (const auto& p : Conn().PageTargets())

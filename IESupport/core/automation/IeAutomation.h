@@ -261,9 +261,4 @@ public:
     virtual IWindowOps& WindowOps() = 0;
 };
 
-// The automation the web module uses; installed by the program at start (and
-// by tests). Nothing is installed at first: every web function then fails.
-void IeSetAutomation(IBrowserAutomation* automation);
-IBrowserAutomation* IeAutomation();
-
 }  // namespace qk::ie

@@ -7,13 +7,11 @@ namespace qk {
 
 using namespace ie;
 
-std::unique_ptr<IWebBrowser> IEConnectBrowser(WndHandle window) {
+std::unique_ptr<IWebBrowser> IEConnectBrowser(IBrowserAutomation& automation, WndHandle window) {
     IE_TRACE("::IEConnectBrowser - HWND: %04x", window);
-    IBrowserAutomation* automation = IeAutomation();
-    if (!automation) return nullptr;
     try {
-        if (!automation->WindowOps().IsWindow(window)) return nullptr;
-        auto windows = automation->CreateShellWindows();
+        if (!automation.WindowOps().IsWindow(window)) return nullptr;
+        auto windows = automation.CreateShellWindows();
         IE_TRACE("::IEConnectBrowser - IShellWindows_ instance created - disp %08x", IeObjId(windows.get()));
         if (!windows) throw IeAutomationError(kIeStatusNoObject, "no list of browser windows");
         const int count = windows->Count();
@@ -42,19 +40,17 @@ void IEReleaseBrowser(std::unique_ptr<IWebBrowser>& browser) {
     browser.reset();
 }
 
-WndHandle IEOpenExplorer(const std::string& address, int, int attempts) {
+WndHandle IEOpenExplorer(IBrowserAutomation& automation, const std::string& address, int, int attempts) {
     IE_TRACE("::IEOpenExplorer <%s>", IeLogAddress(address).c_str());
-    IBrowserAutomation* automation = IeAutomation();
-    if (!automation) return 0;
     std::unique_ptr<IWebBrowser> browser;
     try {
-        browser = automation->CreateBrowser();
+        browser = automation.CreateBrowser();
         IE_TRACE("::IEOpenExplorer - Dispatch = %08x", IeObjId(browser.get()));
         if (!browser) {
             IE_TRACE("::IEOpenExplorer - CUserException");
             return 0;
         }
-        IWindowOps& ops = automation->WindowOps();
+        IWindowOps& ops = automation.WindowOps();
         browser->SetVisible(true);
         if (address.empty())
             browser->GoHome();

@@ -223,16 +223,15 @@ bool WalkAndFill(IHtmlDocument& doc, CIePageInfo& page, uint32_t& options, std::
 
 }  // namespace
 
-bool IeSetPageContent(WndHandle window, CIePageInfo& page, uint32_t& options, std::string* address) {
+bool IeSetPageContent(IBrowserAutomation& automation, WndHandle window, CIePageInfo& page, uint32_t& options,
+                      std::string* address) {
     IE_TRACE("::IeSetPageContent - Entry");
     options &= ~static_cast<uint32_t>(kFillOutSimulateEnter);
-    IBrowserAutomation* automation = IeAutomation();
-    if (!automation) return false;
     bool ok = false;
     std::unique_ptr<IWebBrowser> browser;
     try {
         // IEConnectBrowser answers none for a window that is gone.
-        browser = IEConnectBrowser(automation->WindowOps().TopLevelWindow(window));
+        browser = IEConnectBrowser(automation, automation.WindowOps().TopLevelWindow(window));
         IE_TRACE("::IeSetPageContent - Browser disp: %08x", IeObjId(browser.get()));
         if (!browser) return false;
         auto doc = browser->Document();

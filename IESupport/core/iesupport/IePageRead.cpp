@@ -168,10 +168,10 @@ void IEPackRadioButtonItems(CIePageInfo& page, bool* leftOut) {
     page.RemoveTypes(kElRadioAbsorbed);
 }
 
-bool IEGetPageInfo(WndHandle window, CIePageInfo* page, bool simplex, bool* leftOut) {
+bool IEGetPageInfo(IBrowserAutomation& automation, WndHandle window, CIePageInfo* page, bool simplex, bool* leftOut) {
     IE_TRACE("::IEGetPageInfo <Hwnd: %04x, Simplex: %d>", window, simplex ? 1 : 0);
     if (!page) return false;
-    auto browser = IEConnectBrowser(window);
+    auto browser = IEConnectBrowser(automation, window);
     if (!browser) return false;
     bool ok = false;
     try {

@@ -24,18 +24,19 @@ struct IePointInfo {
 };
 
 // The browser object of a top-level browser window, or nullptr.
-std::unique_ptr<ie::IWebBrowser> IEConnectBrowser(ie::WndHandle window);
+std::unique_ptr<ie::IWebBrowser> IEConnectBrowser(ie::IBrowserAutomation& automation, ie::WndHandle window);
 void IEReleaseBrowser(std::unique_ptr<ie::IWebBrowser>& browser);
 // Opens the address (empty = the home page) in a new browser window and waits
 // up to `attempts` seconds for it; the window, or 0. The second argument is unused.
-ie::WndHandle IEOpenExplorer(const std::string& address, int unused, int attempts);
+ie::WndHandle IEOpenExplorer(ie::IBrowserAutomation& automation, const std::string& address, int unused, int attempts);
 
-bool IEGetWndInfo(ie::WndHandle window, IePointInfo& info);
-bool IEGetPointInfo(int x, int y, IePointInfo& info);
+bool IEGetWndInfo(ie::IBrowserAutomation& automation, ie::WndHandle window, IePointInfo& info);
+bool IEGetPointInfo(ie::IBrowserAutomation& automation, int x, int y, IePointInfo& info);
 // Reads address and title (simplex) or also all elements of the page. The
 // description is cut to what a stored page can keep (pagedesc/PageLimits.h);
 // *leftOut tells whether something was left out.
-bool IEGetPageInfo(ie::WndHandle window, CIePageInfo* page, bool simplex, bool* leftOut = nullptr);
+bool IEGetPageInfo(ie::IBrowserAutomation& automation, ie::WndHandle window, CIePageInfo* page, bool simplex,
+                   bool* leftOut = nullptr);
 // The description of a live element, or nullptr when it is not fillable;
 // texts cut as a stored page keeps them, and *leftOut set when one was.
 std::unique_ptr<CIeElementDesc> IEGetElementInfo(ie::IHtmlElement& element, bool* leftOut = nullptr);
@@ -63,7 +64,8 @@ struct IeFillContext {
 
 // Fills (or with kFillMatchOnly only matches) the page of a browser window;
 // true when everything asked for passed. `address` receives the live address.
-bool IeSetPageContent(ie::WndHandle window, CIePageInfo& page, uint32_t& options, std::string* address);
+bool IeSetPageContent(ie::IBrowserAutomation& automation, ie::WndHandle window, CIePageInfo& page, uint32_t& options,
+                      std::string* address);
 bool IeSetElementValue(IeFillContext& context);
 bool IeSetElMatch(const CIeElementDesc& stored, const CIeElementDesc& live);
 

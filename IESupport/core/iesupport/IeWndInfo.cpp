@@ -5,12 +5,10 @@ namespace qk {
 
 using namespace ie;
 
-bool IEGetWndInfo(WndHandle window, IePointInfo& info) {
+bool IEGetWndInfo(IBrowserAutomation& automation, WndHandle window, IePointInfo& info) {
     IE_TRACE("::IEGetWndInfo <Hwnd: %04x>", window);
-    IBrowserAutomation* automation = IeAutomation();
-    if (!automation) return false;
     try {
-        IWindowOps& ops = automation->WindowOps();
+        IWindowOps& ops = automation.WindowOps();
         if (!ops.IsWindow(window)) return false;
         const WndHandle top = ops.TopLevelWindow(window);
         if (!top) return false;
@@ -26,18 +24,16 @@ bool IEGetWndInfo(WndHandle window, IePointInfo& info) {
     return false;
 }
 
-bool IEGetPointInfo(int x, int y, IePointInfo& info) {
+bool IEGetPointInfo(IBrowserAutomation& automation, int x, int y, IePointInfo& info) {
     IE_TRACE("::IEGetPointInfo");
     info = IePointInfo{};
-    IBrowserAutomation* automation = IeAutomation();
-    if (!automation) return false;
     bool ok = false;
     std::unique_ptr<IWebBrowser> browser;
     try {
-        IWindowOps& ops = automation->WindowOps();
+        IWindowOps& ops = automation.WindowOps();
         const WndHandle under = ops.WindowFromPoint(IePoint{x, y});
-        if (!under || !IEGetWndInfo(under, info)) return false;
-        browser = IEConnectBrowser(info.topWindow);
+        if (!under || !IEGetWndInfo(automation, under, info)) return false;
+        browser = IEConnectBrowser(automation, info.topWindow);
         IE_TRACE("::IEGetPointInfo - connect browser disp: %08x", IeObjId(browser.get()));
         if (!browser) return false;
         auto doc = browser->Document();

@@ -23,6 +23,9 @@ namespace qk::login {
 class ILoginRequestSink;
 }
 
+namespace qk::ie {
+class IBrowserAutomation;
+}
 namespace qk::ui {
 
 // What the view asks of the window that hosts it.
@@ -62,7 +65,8 @@ struct ViewContext {
     login::ILoginRequestSink* sink;  // the main frame
     IWindowSystem* windows;          // window picker, last target checks
     IViewHost* host;
-    const ResourceLibrary* resources;  // picker cursor, row icons; may be null
+    const ResourceLibrary* resources;           // picker cursor, row icons; may be null
+    ie::IBrowserAutomation* browser = nullptr;  // web pages are read through it; may be null
 };
 
 }  // namespace qk::ui

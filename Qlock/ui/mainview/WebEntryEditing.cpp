@@ -32,6 +32,7 @@ bool RunWebEntryDialog(CQlkView& view, CPwdWebItem& copy, uint32_t folderId, uin
     data.secondOption = copy.HasFlag(kEntryUserOption);
     data.page = copy.Page() ? copy.Page()->Clone() : nullptr;
     ie::ui::CWebEntryEnv env;
+    env.automation = c.browser;
     CDbLock* lock = c.lock;
     env.nameUnique = [lock, folderId, ignoreId](const std::string& name) {
         CDbAccess access(*lock);

@@ -49,6 +49,7 @@ bool RunCaptureWizardOn(CQlkView& view, CPwdWebItem& web, uint32_t folderId, uin
     ie::ui::CCaptureWizardEnv env;
     env.resources = c.resources;
     env.windows = c.windows;
+    env.automation = c.browser;
     env.ownWindow = WindowHandle(view.window()->winId());
     env.mainWindow = view.window();
     if (COptions* options = c.options) {
