@@ -90,7 +90,7 @@ TEST_F(WebSubmit, APageThatOpensADialogOnSubmitLeavesTheProgramFree) {
     const ie::WndHandle w = Open("/thanks");
     ASSERT_NE(w, 0u);
     auto page = std::make_unique<CIePageInfo>();
-    ASSERT_TRUE(IEGetPageInfo(w, page.get(), false));
+    ASSERT_TRUE(IEGetPageInfo(webtest::WebTest::Automation(), w, page.get(), false));
     IEGetItemById(page.get(), "Itxt_user")->SetText("alice");
     IEGetItemById(page.get(), "Ipwd_pass")->SetText("s3cret");
     page->SetSubmit("Isub_Sign in");

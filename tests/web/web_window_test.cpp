@@ -132,7 +132,7 @@ TEST_F(WebWindowTest, PageOpensWhileTheBrowserEndsAfterItsLastWindowClosed) {
     ASSERT_NE(w, 0u);
     EXPECT_NE(Conn().BrowserPid(), before) << "a new browser";
     IePointInfo info;
-    ASSERT_TRUE(IEGetWndInfo(w, info));
+    ASSERT_TRUE(IEGetWndInfo(WebTest::Automation(), w, info));
     EXPECT_NE(info.windowTitle.find("Login"), std::string::npos) << info.windowTitle;
 }
 
