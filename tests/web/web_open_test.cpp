@@ -55,6 +55,19 @@ TEST_F(WebOpenTest, RewrittenAddressIsAcceptedAtTheEleventhMismatch) {
     EXPECT_EQ(IEOpenExplorer(Automation(), bare, 0, 4), 0u);
 }
 
+TEST_F(WebOpenTest, APageWhosePictureNeverArrivesIsTakenOnceItsDocumentIsRead) {
+    // The form is all there, but the picture keeps the page loading past the attempts.
+    s_server->AddPage("/stalled", "<html><head><title>Stalled</title></head><body><form><input name=\"user\">"
+                                  "<input type=\"password\" name=\"pass\"></form><img src=\"/stalled.png\">"
+                                  "</body></html>");
+    s_server->SetDelay("/stalled.png", 60000);
+    ie::WndHandle w = IEOpenExplorer(Automation(), Url("/stalled"), 0, 15);
+    ASSERT_NE(w, 0u);
+    m_opened.push_back(w);
+    EXPECT_EQ(Eval(w, "document.readyState").toString(), "interactive");
+    EXPECT_EQ(Eval(w, "document.forms[0].elements.length").toInt(), 2);
+}
+
 TEST_F(WebOpenTest, UnreachableAddressGivesUpAfterTheAttempts) {
     // Nothing listens on port 9 of the loopback: the browser shows its error page.
     EXPECT_EQ(IEOpenExplorer(Automation(), "http://127.0.0.1:9/", 0, 3), 0u);

@@ -197,6 +197,7 @@ public:
 };
 
 // ReadyState value of a page that has finished loading.
+constexpr int kReadyStateInteractive = 3;
 constexpr int kReadyStateComplete = 4;
 
 class IWebBrowser {

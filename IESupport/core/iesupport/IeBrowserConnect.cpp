@@ -57,12 +57,19 @@ WndHandle IEOpenExplorer(IBrowserAutomation& automation, const std::string& addr
         else
             browser->Navigate(address);
         int mismatches = 0;
+        // Readings in a row of a parsed document whose resources still load: a
+        // picture or tracker that never answers keeps a page from completing,
+        // while its forms are all there. Such a page is taken after a few.
+        constexpr int kInteractiveReadings = 5;
+        int interactive = 0;
         while (attempts > 0) {
             bool complete = false;
             std::unique_ptr<IHtmlDocument> doc;
             std::string url;
             try {
-                complete = browser->ReadyState() == kReadyStateComplete;
+                const int state = browser->ReadyState();
+                interactive = state == kReadyStateInteractive ? interactive + 1 : 0;
+                complete = state == kReadyStateComplete || interactive >= kInteractiveReadings;
                 if (complete) {
                     doc = browser->Document();
                     IE_TRACE("::IEOpenExplorer - GetDocument disp.: %08x", IeObjId(doc.get()));
@@ -72,6 +79,7 @@ WndHandle IEOpenExplorer(IBrowserAutomation& automation, const std::string& addr
                 // The document was replaced while we looked: still loading.
                 if (e.Code() != kIeStatusPageChanged) throw;
                 complete = false;
+                interactive = 0;
             }
             if (!complete) {
                 mismatches = 0;
