@@ -57,9 +57,10 @@ TEST_F(WebOpenTest, RewrittenAddressIsAcceptedAtTheEleventhMismatch) {
 
 TEST_F(WebOpenTest, APageWhosePictureNeverArrivesIsTakenOnceItsDocumentIsRead) {
     // The form is all there, but the picture keeps the page loading past the attempts.
-    s_server->AddPage("/stalled", "<html><head><title>Stalled</title></head><body><form><input name=\"user\">"
-                                  "<input type=\"password\" name=\"pass\"></form><img src=\"/stalled.png\">"
-                                  "</body></html>");
+    s_server->AddPage("/stalled",
+                      "<html><head><title>Stalled</title></head><body><form><input name=\"user\">"
+                      "<input type=\"password\" name=\"pass\"></form><img src=\"/stalled.png\">"
+                      "</body></html>");
     s_server->SetDelay("/stalled.png", 60000);
     ie::WndHandle w = IEOpenExplorer(Automation(), Url("/stalled"), 0, 15);
     ASSERT_NE(w, 0u);
