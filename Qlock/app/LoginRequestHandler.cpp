@@ -7,6 +7,7 @@
 #include "database/PwdRecentItem.h"
 #include "database/PwdWebItem.h"
 #include "iesupport/IeFillFlags.h"
+#include "supportlog/IeSuppLog.h"
 #include "rsc/string_ids.h"
 #include "sender/LoginRecord.h"
 #include "sender/SenderFlags.h"
@@ -21,6 +22,11 @@ namespace {
 using namespace qk::login;
 
 constexpr uint32_t kWaitAfterProgramStart = 1000;
+// A page that builds its login form by script after loading (as single-page
+// applications do) is checked again this often, this many times, before an
+// automatic login gives it up.
+constexpr uint32_t kPageRecheckInterval = 250;
+constexpr int kPageRechecks = 20;
 constexpr char kSubmitSequence[] = "<_TAB><_ENTER>";
 constexpr char kNoteSequence[] = "<USERNAME>";
 // No confirmation, the password-field check only by option, user name only.
@@ -160,6 +166,22 @@ void CLoginRequestHandler::TypeNote(WindowHandle target, const CPwdItem& note) {
     if (m_keys.SendLogin(target, MakeLoginRecord(typed), kNoteSenderFlags, kKindApp, chosen)) AddHandledFrame(target);
 }
 
+bool CLoginRequestHandler::CheckPage(WindowHandle target, CPwdWebItem& entry, uint32_t check, std::string& address,
+                                     uint32_t requestFlags) {
+    uint32_t options = check;
+    if (m_web->SetPageContent(target, entry, options, address)) return true;
+    if (!(requestFlags & kReqAutomatic)) return false;
+    // The request keeps the busy counter raised meanwhile, so the automatic
+    // login posts nothing more for this window until the handler is done.
+    for (int i = 0; i < kPageRechecks; ++i) {
+        m_starter.Sleep(kPageRecheckInterval);
+        if (!m_windows.IsWindow(target)) return false;
+        options = check;
+        if (m_web->SetPageContent(target, entry, options, address)) return true;
+    }
+    return false;
+}
+
 void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry, uint32_t requestFlags) {
     if (!m_web) return;
     auto* web = static_cast<CPwdWebItem*>(entry.get());
@@ -181,7 +203,13 @@ void CLoginRequestHandler::LogIntoWebPage(WindowHandle target, std::unique_ptr<C
     for (;;) {
         uint32_t check = plan.options | ie::kFillMatchOnly;
         std::string address;
-        if (!m_web->SetPageContent(target, *web, check, address)) {
+        if (!CheckPage(target, *web, check, address, requestFlags)) {
+            // Nobody asked for an automatic login: no message, and the focus stays
+            // where the user put it. The next time the page comes up it is tried again.
+            if (requestFlags & kReqAutomatic) {
+                IE_TRACE("automatic login: the page %s never showed the stored form", IeLogAddress(address).c_str());
+                return;
+            }
             m_ui.BringMainWindowForward();
             m_ui.ShowMessage(ids::kMsgPageMismatch);
             return;

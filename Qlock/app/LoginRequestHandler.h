@@ -44,6 +44,10 @@ private:
     void LogIntoApplication(WindowHandle target, std::unique_ptr<CPwdItem> entry, uint32_t requestFlags);
     void LogIntoWebPage(WindowHandle target, std::unique_ptr<CPwdItem> entry, uint32_t requestFlags);
     void TypeNote(WindowHandle target, const CPwdItem& note);
+    // The page check of a web login; an automatic request checks again for a
+    // few seconds, for a form the page inserts after loading.
+    bool CheckPage(WindowHandle target, CPwdWebItem& entry, uint32_t check, std::string& address,
+                   uint32_t requestFlags);
     WindowHandle StartProgramIfOther(WindowHandle target, const CPwdAppItem& entry);
     void AddHandledFrame(WindowHandle target);
 

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "AccessibleTree.h"
 #include "AppHarness.h"
 #include "ChromiumProcess.h"
 #include "TargetProgram.h"
@@ -33,10 +34,28 @@ std::string StayingLoginPage(const std::string& title) {
            "<input type=\"submit\" name=\"go\" value=\"Sign in\"></form></body></html>";
 }
 
+// The same form, inserted by script some time after the page has loaded (as
+// single-page applications build theirs), without any navigation.
+std::string LateFormPage(const std::string& title, int delayMs) {
+    return "<html><head><title>" + title +
+           "</title></head><body><script>"
+           "setTimeout(function () {"
+           " var f = document.createElement('form');"
+           " f.action = '/submit'; f.method = 'post';"
+           " f.onsubmit = function (event) { event.preventDefault();"
+           "  fetch('/submit', {method: 'POST', body: new URLSearchParams(new FormData(f))}); };"
+           " f.innerHTML = '<input name=\"user\"><input type=\"password\" name=\"pass\">'"
+           "  + '<input type=\"submit\" name=\"go\" value=\"Sign in\">';"
+           " document.body.appendChild(f);"
+           "}, " +
+           std::to_string(delayMs) + ");</script></body></html>";
+}
+
 // The description of a live page of the test server with the values to fill and the button to press.
 std::unique_ptr<CIePageInfo> StoredPage(ie::WndHandle w, const char* user, const char* pass) {
     auto page = std::make_unique<CIePageInfo>();
     if (!w || !IEGetPageInfo(webtest::WebTest::Automation(), w, page.get(), false)) return nullptr;
+    if (!IEGetItemById(page.get(), "Itxt_user") || !IEGetItemById(page.get(), "Ipwd_pass")) return nullptr;
     IEGetItemById(page.get(), "Itxt_user")->SetText(user);
     IEGetItemById(page.get(), "Ipwd_pass")->SetText(pass);
     page->SetSubmit("Isub_Sign in");
@@ -180,6 +199,58 @@ TEST_F(WebLogin, AMarkedLoginIsFilledWhenTheBrowserShowsItsPageOncePerAddress) {
     EXPECT_EQ(posts[0].fields["user"], "bob");
     WaitUntil([] { return false; }, 1s);
     EXPECT_EQ(s_server->Posts().size(), 1u);
+}
+
+TEST_F(WebLogin, AnAutomaticLoginWaitsForAFormThePageInsertsAfterLoading) {
+    s_server->AddPage("/opener", StayingLoginPage("Opener"));
+    s_server->AddPage("/late", LateFormPage("Late form", 2500));
+    auto opener = StoredPage(Open("/opener"), "opener", "o-pass");
+    const ie::WndHandle lateWindow = Open("/late");
+    std::unique_ptr<CIePageInfo> late;
+    ASSERT_TRUE(WaitUntil([&] { return (late = StoredPage(lateWindow, "carol", "c-pass")) != nullptr; }));
+    ASSERT_TRUE(opener);
+
+    CTestFolders folders;
+    CTestDatabase db;
+    db.AddWebLogin("Opener", std::move(opener), 1, 0, 0);
+    db.AddWebLogin("Late form", std::move(late), 1, 0x0001);
+    ASSERT_TRUE(SaveAndOpenAtStart(db, folders, QStringLiteral("Late.pwd")));
+    s_server->ClearPosts();
+
+    auto app = std::make_unique<CQuillockRun>(folders, QStringList{}, CQuillockRun::BinFolder(),
+                                              QStringList{QStringLiteral("XDG_DATA_HOME=") + folders.Root()});
+    ASSERT_TRUE(WaitUntil([&] { return folders.SharedAreaReady(); }));
+    CTargetProgram target(folders.Root() + QStringLiteral("/target.txt"));
+    ASSERT_FALSE(target.WaitReady().isEmpty());
+    PressQuickSlotOneFrom(folders, target);
+    std::vector<PostedForm> posts;
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 40s))
+        << app->ErrorOutput().toStdString();
+    s_server->ClearPosts();
+
+    // The page comes to the front before its form exists.
+    const QString profile = folders.Root() + QStringLiteral("/Quillock/Browser");
+    ASSERT_TRUE(HandOverAddress(profile, {QStringLiteral("--new-window"), QString::fromStdString(Url("/late"))}));
+    QStringList shown;
+    ASSERT_TRUE(WaitUntil([&] { return !(shown = WindowsTitled(QStringLiteral("Late form"))).isEmpty(); }, 20s));
+    Activate(folders, shown[0]);
+
+    ASSERT_TRUE(WaitUntil([&] { return !(posts = s_server->Posts()).empty(); }, 20s))
+        << app->ErrorOutput().toStdString();
+    EXPECT_EQ(posts[0].fields["user"], "carol");
+    EXPECT_EQ(posts[0].fields["pass"], "c-pass");
+    // No message about a page that does not match, and the browser kept the focus.
+    CAccessibleTree tree;
+    ASSERT_TRUE(WaitUntil([&] { return !(tree = CAccessibleTree::Read(app->Pid())).Empty(); }));
+    EXPECT_FALSE(
+        tree.Find(QStringLiteral("label"), QStringLiteral("The page in the browser is not the page of this login.")))
+        << tree.Dump();
+    EXPECT_EQ(RunTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed(), shown[0]);
+
+    // The asking instance reports that the running one was told to end; the running one ends cleanly.
+    CQuillockRun quit(folders, {QStringLiteral("/u")});
+    quit.WaitExit(30s);
+    EXPECT_EQ(app->WaitExit(30s), 0) << app->ErrorOutput().toStdString();
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(AutoLogin, AMatchingWindowIsLoggedIntoOnceUntilItCloses) {
     EXPECT_EQ(sink.requests[0].target, kAppInput);
     EXPECT_EQ(sink.requests[0].kind, qk::kKindApp);
     EXPECT_EQ(sink.requests[0].id, id);
-    EXPECT_EQ(sink.requests[0].flags, qk::login::kReqBusyRaised);
+    EXPECT_EQ(sink.requests[0].flags, qk::login::kReqBusyRaised | qk::login::kReqAutomatic);
     EXPECT_EQ(document.busy, 1);
     EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{150ms, 300ms}));
     EXPECT_TRUE(autoLogin->HandledWindows().Contains(kApp));

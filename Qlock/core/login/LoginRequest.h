@@ -21,6 +21,7 @@ inline constexpr uint32_t kReqWebOpenNewWindow = 0x10;  // web: a new browser wi
 inline constexpr uint32_t kReqWebNoNewWindow = 0x20;    // web: never a new browser window
 inline constexpr uint32_t kReqStartProgram = 0x40;      // app: start the program; web: open the stored address
 inline constexpr uint32_t kReqBusyRaised = 0x80;        // the poster raised the document's busy counter
+inline constexpr uint32_t kReqAutomatic = 0x100;        // posted by the automatic login, not asked for by the user
 
 inline constexpr uint32_t kLoginRequestSize = 20;
 

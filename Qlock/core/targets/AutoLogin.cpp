@@ -111,7 +111,8 @@ void CAutoLogin::WebBranch(WindowHandle browser) {
     if (matched == 0) return;
     // The login handler extends the handled list once it has filled the page.
     m_document.RaiseBusy();
-    m_requests.PostLoginRequest(login::MakeLoginRequest(browser, kKindWeb, matched, login::kReqBusyRaised));
+    m_requests.PostLoginRequest(
+        login::MakeLoginRequest(browser, kKindWeb, matched, login::kReqBusyRaised | login::kReqAutomatic));
 }
 
 void CAutoLogin::ApplicationBranch(WindowHandle target, WindowHandle frame) {
@@ -151,7 +152,8 @@ void CAutoLogin::ApplicationBranch(WindowHandle target, WindowHandle frame) {
     Wait(kAutoLoginPostWait);
     m_handled.AddApplication(frame);
     m_document.RaiseBusy();
-    m_requests.PostLoginRequest(login::MakeLoginRequest(target, kKindApp, matched, login::kReqBusyRaised));
+    m_requests.PostLoginRequest(
+        login::MakeLoginRequest(target, kKindApp, matched, login::kReqBusyRaised | login::kReqAutomatic));
 }
 
 }  // namespace qk
