@@ -1,9 +1,11 @@
 #include "app/AppAdapters.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <chrono>
 #include <thread>
@@ -37,5 +39,11 @@ bool CProgramStarter::Open(const std::string& path) {
 }
 
 void CProgramStarter::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void CProgramStarter::WaitServingEvents(uint32_t ms) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 }  // namespace qk::app

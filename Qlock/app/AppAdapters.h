@@ -76,6 +76,7 @@ class CProgramStarter final : public IProgramStarter {
 public:
     bool Open(const std::string& path) override;
     void Sleep(uint32_t ms) override;
+    void WaitServingEvents(uint32_t ms) override;
 };
 
 }  // namespace qk::app

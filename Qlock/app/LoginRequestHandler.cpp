@@ -172,9 +172,10 @@ bool CLoginRequestHandler::CheckPage(WindowHandle target, CPwdWebItem& entry, ui
     if (m_web->SetPageContent(target, entry, options, address)) return true;
     if (!(requestFlags & kReqAutomatic)) return false;
     // The request keeps the busy counter raised meanwhile, so the automatic
-    // login posts nothing more for this window until the handler is done.
+    // login posts nothing more for this window until the handler is done; the
+    // program goes on answering while it waits, as it does under a dialog.
     for (int i = 0; i < kPageRechecks; ++i) {
-        m_starter.Sleep(kPageRecheckInterval);
+        m_starter.WaitServingEvents(kPageRecheckInterval);
         if (!m_windows.IsWindow(target)) return false;
         options = check;
         if (m_web->SetPageContent(target, entry, options, address)) return true;

@@ -78,6 +78,9 @@ public:
     virtual ~IProgramStarter() = default;
     virtual bool Open(const std::string& path) = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // A wait during which the program goes on answering (hot keys, repaints,
+    // other requests), for waits on another program that may be long.
+    virtual void WaitServingEvents(uint32_t ms) { Sleep(ms); }
 };
 
 class IBusyCounter {
