@@ -251,20 +251,20 @@ TEST(DatabaseStream, CutInsideAnEntryLoadsWithEmptyRest) {
 TEST(DatabaseStream, ShortReadsFollowTheStreamRules) {
     // A text count running past the end consumes only the count; the pair is
     // read only when 8 bytes are left.
-    Bytes bytes = Cat({{0x41, 0x84, 0x00, 0x00},
-                       {0x01, 0x00},
-                       Text(""),
-                       {0x00, 0x01, 0x03, 0x00},
-                       Text(""),
-                       {0x01, 0x00},
-                       {0x00, 0x00},
-                       Text("A"),
-                       Text(""),
-                       {0x02},
-                       Text(""),
-                       Text(""),
-                       {0x00, 0x10},
-                       {0x01, 0x02, 0x03, 0x04, 0x05}});
+    // One application login named "A" in the root folder, up to its pair form.
+    const Bytes head = Cat({{0x41, 0x84, 0x00, 0x00},
+                            {0x01, 0x00},
+                            Text(""),
+                            {0x00, 0x01, 0x03, 0x00},
+                            Text(""),
+                            {0x01, 0x00},
+                            {0x00, 0x00},
+                            Text("A"),
+                            Text(""),
+                            {0x02},
+                            Text(""),
+                            Text("")});
+    Bytes bytes = Cat({head, {0x00, 0x10}, {0x01, 0x02, 0x03, 0x04, 0x05}});
     CPwdDatabase loaded;
     ASSERT_TRUE(LoadBytes(loaded, bytes));
     const auto* app = static_cast<const CPwdAppItem*>(loaded.RootFolder(qk::kKindApp)->EntryAt(0));
@@ -274,23 +274,7 @@ TEST(DatabaseStream, ShortReadsFollowTheStreamRules) {
     EXPECT_EQ(app->PasswordLength(), 0);
 
     // A password stored with a zero byte is taken up to it.
-    Bytes withZero = Cat({{0x41, 0x84, 0x00, 0x00},
-                          {0x01, 0x00},
-                          Text(""),
-                          {0x00, 0x01, 0x03, 0x00},
-                          Text(""),
-                          {0x01, 0x00},
-                          {0x00, 0x00},
-                          Text("A"),
-                          Text(""),
-                          {0x02},
-                          Text(""),
-                          Text(""),
-                          {0x00, 0x00},
-                          Text(""),
-                          Text(""),
-                          Text(""),
-                          {0x03, 0x00, 'a', 0x00, 'b'}});
+    Bytes withZero = Cat({head, {0x00, 0x00}, Text(""), Text(""), Text(""), {0x03, 0x00, 'a', 0x00, 'b'}});
     ASSERT_TRUE(LoadBytes(loaded, withZero));
     app = static_cast<const CPwdAppItem*>(loaded.RootFolder(qk::kKindApp)->EntryAt(0));
     EXPECT_EQ(app->PasswordValue().view(), "a");
